@@ -1,0 +1,25 @@
+#pragma once
+
+// One-line "debug" rendering of texts: everything that could be invisible,
+// break the line, or merge with a neighbouring character is shown as an
+// escape, so the rendered form identifies the text exactly. Texts that are
+// not valid UTF-8 (file-system paths keep raw bytes) are rendered too: each
+// malformed byte appears as \u{..} with the byte's value.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cmdline {
+
+// Appends the escaped body of `text` (no surrounding quotes) to `out`.
+void append_escaped(std::string& out, std::string_view text);
+
+// `"` + escaped body + `"`.
+std::string quoted(std::string_view text);
+
+// Terminal columns of an already-escaped text (wide characters count two,
+// everything else one per code point).
+std::size_t display_width(std::string_view escaped) noexcept;
+
+}  // namespace cmdline
