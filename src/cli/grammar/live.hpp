@@ -1,0 +1,102 @@
+// `live` and its sub-commands: live agents, their psyche state, the Spine.
+#pragma once
+
+#include "cmdline/command.hpp"
+
+namespace cli::grammar {
+
+using cmdline::Arg;
+using cmdline::command;
+using cmdline::flag;
+using cmdline::option;
+using cmdline::positional;
+using cmdline::ValueType;
+
+// `start` and `revive` take the same arguments.
+inline constexpr Arg kLiveStartArgs[] = {
+    positional("id", "ID").required(),
+    option("period", "period", "PERIOD").with_type(ValueType::kU64),
+};
+
+inline constexpr Arg kLiveStopArgs[] = {
+    positional("id", "ID"),
+    flag("all", "all", "ALL"),
+};
+
+// `commune`, `psyche-download` and `clear-psyche` take the same argument.
+inline constexpr Arg kLiveSelfIdArgs[] = {
+    positional("self_id", "SELF_ID"),
+};
+
+inline constexpr Arg kLivePulseWaitArgs[] = {
+    positional("seconds", "SECONDS").with_type(ValueType::kU64).required(),
+};
+
+inline constexpr Arg kLiveContextSaveArgs[] = {
+    positional("self_id", "SELF_ID").required(),
+    positional("summary", "SUMMARY").trailing(),
+};
+
+inline constexpr Arg kLiveBootSpineArgs[] = {
+    positional("id", "ID").required(),
+};
+
+inline constexpr Arg kLiveSignoffArgs[] = {
+    positional("id", "ID").required(),
+    positional("has_psyche", "HAS_PSYCHE"),
+    option("message", "message", "MESSAGE")
+        .with_short('m')
+        .with_help("Optional final commune message bundled with signoff"),
+};
+
+inline constexpr Arg kLiveAmendSignoffArgs[] = {
+    positional("self_id", "SELF_ID").required(),
+    positional("message", "MESSAGE").trailing(),
+};
+
+inline constexpr Arg kLiveForkArgs[] = {
+    positional("src", "SRC")
+        .required()
+        .with_help("Source agent ID \u2014 must have an existing context file in psyches/tracked/"),
+    positional("new_id", "NEW_ID").required().with_help("New agent ID \u2014 must not already have an kivery perch"),
+    option("period", "period", "PERIOD").with_type(ValueType::kU64),
+};
+
+inline constexpr Arg kLivePickSpecArgs[] = {
+    option("resolve", "resolve", "RESOLVE")
+        .with_help("Resolve a user-typed agent name against project + kivery state. When set, output kind is "
+                   "\"resolve\" instead of auto/pick/prompt-new"),
+};
+
+inline constexpr cmdline::Command kLiveSubcommands[] = {
+    command("start", "Start a live agent").args(kLiveStartArgs),
+    command("stop", "Stop a live agent or all live agents").args(kLiveStopArgs),
+    command("list", "List live agents"),
+    command("commune", "Send a communal update (reads message body from stdin)").args(kLiveSelfIdArgs),
+    command("pulse-wait", "Wait for a pulse").args(kLivePulseWaitArgs),
+    command("list-psyches", "List psyche processes"),
+    command("context-save", "Save context for a live agent").args(kLiveContextSaveArgs),
+    command("psyche-download", "Download psyche state").args(kLiveSelfIdArgs),
+    command("clear-psyche", "Clear psyche state").args(kLiveSelfIdArgs),
+    command("revive", "Revive a live agent").args(kLiveStartArgs),
+    command("boot-spine", "Start the Spine supervisor").args(kLiveBootSpineArgs),
+    command("signoff", "Graceful signoff with INIT_SIGNOFF").args(kLiveSignoffArgs),
+    command("amend-signoff", "Amend Psyche context after signoff with additional notes").args(kLiveAmendSignoffArgs),
+    command("fork",
+            "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md and "
+            "{src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are validated against "
+            "id_validate regex")
+        .args(kLiveForkArgs),
+    command("pick-spec",
+            "Build an AskUserQuestion-ready JSON spec for /vtq:live no-arg picker. Without --resolve, emits an "
+            "`auto`/`pick`/`prompt-new` spec based on project-local repo history. With --resolve <name>, emits a "
+            "`resolve` spec describing cross-repo collision state for that name")
+        .args(kLivePickSpecArgs),
+};
+
+inline constexpr auto kLive = command("live", "Live agent subcommands")
+                                  .with_subcommands(kLiveSubcommands)
+                                  .require_subcommand()
+                                  .show_help_on_empty();
+
+}  // namespace cli::grammar

@@ -1,0 +1,37 @@
+// The root command `kiv` and its 28 top-level commands, in the order in
+// which help lists them and the conversion tries their names.
+#pragma once
+
+#include "cli/grammar/hooks.hpp"
+#include "cli/grammar/live.hpp"
+#include "cli/grammar/management.hpp"
+#include "cli/grammar/messaging.hpp"
+#include "cmdline/validate.hpp"
+
+namespace cli::grammar {
+
+inline constexpr cmdline::Command kTopLevelCommands[] = {
+    kSetup,          kPoll,          kSend,          kRing,
+    kList,           kWhoami,        kStop,          kCleanupSession,
+    kGsdSetup,       kReboot,        kSignoff,       kStash,
+    kReply,          kSessionResume, kPluginSessionStart, kLive,
+    kNewAlarm,       kHookSubagentStart, kHookSubagentStop, kListWorking,
+    kPsycheWrapper,  kSpineWrapper,  kTouchWrapper,  kHookCheck,
+    kHookIdle,       kHookPrompt,    kDoctor,        kEchoCommune,
+};
+
+inline constexpr auto kRoot = command("kiv", "Carrier kiv messaging for Claude Code")
+                                  .with_subcommands(kTopLevelCommands)
+                                  .with_version("1.10.3")
+                                  .show_help_on_empty();
+
+static_assert(std::size(kTopLevelCommands) == 28);
+static_assert(std::size(kLiveSubcommands) == 15);
+static_assert(cmdline::names_are_unique(kRoot), "two commands or aliases share a name");
+static_assert(cmdline::arguments_are_unique(kRoot), "two arguments of a command share an id or a name");
+static_assert(cmdline::positionals_are_ordered(kRoot), "a required positional follows an optional one");
+static_assert(cmdline::values_are_consistent(kRoot), "an argument's kind, type or default do not fit");
+static_assert(cmdline::texts_have_no_full_stop(kRoot), "an about or help text ends in a full stop");
+static_assert(cmdline::fits_limits(kRoot), "the grammar exceeds the engine's match storage");
+
+}  // namespace cli::grammar

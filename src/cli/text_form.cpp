@@ -1,0 +1,37 @@
+#include "cli/text_form.hpp"
+
+#include "cmdline/escape.hpp"
+
+namespace cli {
+
+std::string to_text(std::string_view text) { return cmdline::quoted(text); }
+std::string to_text(const char* text) { return cmdline::quoted(text); }
+std::string to_text(const std::string& text) { return cmdline::quoted(text); }
+// On POSIX a path's native form is its bytes as given.
+std::string to_text(const std::filesystem::path& path) { return cmdline::quoted(path.native()); }
+std::string to_text(bool flag) { return flag ? "true" : "false"; }
+std::string to_text(std::uint64_t number) { return std::to_string(number); }
+std::string to_text(std::uint32_t number) { return std::to_string(number); }
+
+std::string to_text(const std::vector<std::string>& list) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i != 0) out += ", ";
+    out += to_text(list[i]);
+  }
+  out += ']';
+  return out;
+}
+
+std::string to_text(const LiveCommands& command) {
+  return std::visit([](const auto& alternative) { return to_text(alternative); }, command);
+}
+
+std::string to_text(const Commands& command) {
+  return std::visit([](const auto& alternative) { return to_text(alternative); }, command);
+}
+
+std::ostream& operator<<(std::ostream& os, const Commands& command) { return os << to_text(command); }
+std::ostream& operator<<(std::ostream& os, const LiveCommands& command) { return os << to_text(command); }
+
+}  // namespace cli

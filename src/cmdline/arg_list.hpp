@@ -1,0 +1,51 @@
+// A read-only view of an argument list, whatever container the caller holds.
+//
+// Callers hand the engine a `std::vector<std::string>`, a list of string
+// views, or `argc`/`argv`. Copying those into one representation would cost
+// an allocation per parse, so the view keeps a pointer to the caller's
+// elements and reads words through it. The caller's list must outlive the view
+// and everything that refers to its words (matches, not records: records own
+// their texts).
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cmdline {
+
+class ArgList {
+ public:
+  constexpr ArgList() = default;
+  constexpr ArgList(std::span<const std::string> words) noexcept  // NOLINT(google-explicit-constructor)
+      : data_(words.data()), size_(words.size()), rep_(Rep::kStrings) {}
+  constexpr ArgList(std::span<const std::string_view> words) noexcept  // NOLINT(google-explicit-constructor)
+      : data_(words.data()), size_(words.size()), rep_(Rep::kViews) {}
+  ArgList(std::span<const char* const> words) noexcept  // NOLINT(google-explicit-constructor)
+      : data_(words.data()), size_(words.size()), rep_(Rep::kCStrings) {}
+
+  constexpr std::size_t size() const noexcept { return size_; }
+  constexpr bool empty() const noexcept { return size_ == 0; }
+
+  std::string_view operator[](std::size_t i) const noexcept {
+    switch (rep_) {
+      case Rep::kStrings: return static_cast<const std::string*>(data_)[i];
+      case Rep::kViews: return static_cast<const std::string_view*>(data_)[i];
+      case Rep::kCStrings: {
+        const char* w = static_cast<const char* const*>(data_)[i];
+        return w ? std::string_view(w) : std::string_view{};
+      }
+    }
+    return {};
+  }
+
+ private:
+  enum class Rep : unsigned char { kStrings, kViews, kCStrings };
+  const void* data_ = nullptr;
+  std::size_t size_ = 0;
+  Rep rep_ = Rep::kViews;
+};
+
+}  // namespace cmdline

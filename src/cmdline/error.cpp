@@ -1,0 +1,166 @@
+#include "cmdline/error.hpp"
+
+#include <utility>
+
+#include "cmdline/escape.hpp"
+#include "cmdline/utf8.hpp"
+
+namespace cmdline {
+namespace {
+
+// Longest word a message shows in full, in code points.
+constexpr std::size_t kShownWordLength = 48;
+// Words shown on each side of the offending word.
+constexpr std::size_t kContextWords = 4;
+
+// A word of the command line as the context line shows it: empty words and
+// words with blanks in quotes, so that the line reads unambiguously.
+std::string context_word(std::string_view word) {
+  bool needs_quotes = word.empty();
+  for (char c : word)
+    if (c == ' ' || c == '\t') needs_quotes = true;
+  std::string shown = display_word(word);
+  return needs_quotes ? "\"" + shown + "\"" : shown;
+}
+
+}  // namespace
+
+std::string_view to_string(ErrorKind kind) noexcept {
+  switch (kind) {
+    case ErrorKind::HelpOnEmptyInput: return "HelpOnEmptyInput";
+    case ErrorKind::HelpShown: return "HelpShown";
+    case ErrorKind::VersionShown: return "VersionShown";
+    case ErrorKind::CommandNotRecognized: return "CommandNotRecognized";
+    case ErrorKind::ArgumentNotRecognized: return "ArgumentNotRecognized";
+    case ErrorKind::RequiredValueMissing: return "RequiredValueMissing";
+    case ErrorKind::ValueInvalid: return "ValueInvalid";
+    case ErrorKind::CommandRequired: return "CommandRequired";
+  }
+  return "Unknown";
+}
+
+std::string display_word(std::string_view word) {
+  std::size_t end = 0;
+  std::size_t count = 0;
+  while (end < word.size() && count < kShownWordLength) {
+    end += utf8::decode(word, end).length;
+    ++count;
+  }
+  std::string out;
+  append_escaped(out, word.substr(0, end));
+  if (end < word.size()) out += "...";
+  return out;
+}
+
+Error Error::help(ErrorKind kind, CommandPath path) {
+  Error e(kind, std::move(path));
+  e.message_ = render_help(e.path_, Style::kPlain);
+  return e;
+}
+
+Error Error::version(CommandPath path) {
+  Error e(ErrorKind::VersionShown, std::move(path));
+  e.message_ = render_version(e.path_);
+  return e;
+}
+
+Error Error::usage(ErrorKind kind, std::string detail, CommandPath path, std::optional<std::size_t> word_index,
+                   ArgList words) {
+  Error e(kind, std::move(path));
+  e.detail_ = std::move(detail);
+  if (word_index && *word_index < words.size() && *word_index > 0) {
+    const std::size_t index = *word_index;
+    e.word_index_ = index;
+    const std::size_t first = index > kContextWords ? index - kContextWords : 1;
+    e.context_before_ = e.path_.program;
+    if (first > 1) e.context_before_ += " ...";
+    for (std::size_t i = first; i < index; ++i) {
+      e.context_before_ += ' ';
+      e.context_before_ += context_word(words[i]);
+    }
+    e.context_before_ += ' ';
+    e.context_word_ = context_word(words[index]);
+    const std::size_t last = std::min(words.size(), index + 1 + kContextWords);
+    for (std::size_t i = index + 1; i < last; ++i) {
+      e.context_after_ += ' ';
+      e.context_after_ += context_word(words[i]);
+    }
+    if (last < words.size()) e.context_after_ += " ...";
+  } else if (word_index) {
+    e.word_index_ = word_index;
+  }
+  e.message_ = e.render(Style::kPlain);
+  return e;
+}
+
+Error& Error::with_tip(std::string text, std::string suggestion) {
+  if (!suggestion.empty()) suggestions_.push_back(suggestion);
+  tips_.push_back(Tip{std::move(text), std::move(suggestion)});
+  message_ = render(Style::kPlain);
+  return *this;
+}
+
+std::string Error::render(Style style) const {
+  switch (kind_) {
+    case ErrorKind::HelpOnEmptyInput:
+    case ErrorKind::HelpShown: return style == Style::kPlain ? message_ : render_help(path_, style);
+    case ErrorKind::VersionShown: return message_;
+    default: break;
+  }
+  std::string out;
+  append_styled(out, style, Role::kErrorLabel, "error:");
+  out += ' ';
+  out += detail_;
+  out += '\n';
+  if (!context_word_.empty()) {
+    out += "\n  ";
+    out += context_before_;
+    append_styled(out, style, Role::kInvalid, context_word_);
+    out += context_after_;
+    out += "\n  ";
+    out.append(display_width(context_before_), ' ');
+    append_styled(out, style, Role::kInvalid, std::string(display_width(context_word_), '^'));
+    out += '\n';
+  }
+  if (!tips_.empty()) {
+    out += '\n';
+    for (const Tip& tip : tips_) {
+      out += "  tip: ";
+      const auto hole = tip.text.find("{}");
+      if (hole == std::string::npos) {
+        out += tip.text;
+      } else {
+        out.append(tip.text, 0, hole);
+        append_styled(out, style, Role::kValid, tip.suggestion);
+        out.append(tip.text, hole + 2);
+      }
+      out += '\n';
+    }
+  }
+  if (path_.depth > 0) {
+    out += '\n';
+    append_styled(out, style, Role::kHeading, "Usage:");
+    out += ' ';
+    out += render_usage(path_, style);
+    out += '\n';
+  }
+  out += "\nFor more information, try '";
+  append_styled(out, style, Role::kLiteral, "--help");
+  out += "'.\n";
+  return out;
+}
+
+std::string Error::debug_string() const {
+  std::string out = "Error { kind: ";
+  out += to_string(kind_);
+  out += ", word: ";
+  out += word_index_ ? "Some(" + std::to_string(*word_index_) + ")" : std::string("None");
+  out += ", detail: ";
+  out += quoted(detail_);
+  out += ", message: ";
+  out += quoted(message_);
+  out += " }";
+  return out;
+}
+
+}  // namespace cmdline

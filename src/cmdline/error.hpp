@@ -1,0 +1,99 @@
+// Parse errors as values.
+//
+// Every way a parse can end without matches, help and version requests
+// included, is an `Error` with a kind from one flat enum and a message that is
+// ready to show. Usage errors are decorated the usual way:
+//
+//   error: unexpected argument '--timout' found
+//
+//     kiv poll myid --timout 5
+//                   ^^^^^^^^
+//
+//     tip: a similar argument exists: '--timeout'
+//
+//   Usage: kiv poll [OPTIONS] <ID> [MODE]
+//
+//   For more information, try '--help'.
+//
+// `message()` is that text without colour; `render(Style::kAnsi)` is the same
+// text with escape codes for a terminal. Words from the argument list are
+// shown escaped and shortened, so hostile input can neither inject terminal
+// control sequences nor blow up the message.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/arg_list.hpp"
+#include "cmdline/help.hpp"
+#include "cmdline/style.hpp"
+
+namespace cmdline {
+
+enum class ErrorKind : unsigned char {
+  HelpOnEmptyInput,       // a command that shows help when given nothing was given nothing
+  HelpShown,              // -h, --help or the help sub-command
+  VersionShown,           // -V or --version
+  CommandNotRecognized,   // a word in command position names no sub-command
+  ArgumentNotRecognized,  // an undeclared option, a surplus word, a repeated option
+  RequiredValueMissing,   // a required argument is absent
+  ValueInvalid,           // a value is missing after its option, or does not parse as its type
+  CommandRequired,        // a sub-command is required and none was given
+};
+
+std::string_view to_string(ErrorKind kind) noexcept;
+
+// A word as messages show it: escaped, and shortened when very long.
+std::string display_word(std::string_view word);
+
+class Error {
+ public:
+  // The help of `path.leaf()` (kinds HelpOnEmptyInput, HelpShown).
+  static Error help(ErrorKind kind, CommandPath path);
+  // The version of the root of `path`.
+  static Error version(CommandPath path);
+  // A usage error. `detail` is the raw message ("unrecognized subcommand 'x'");
+  // `word_index`, when set, is the offending word's index in `words`.
+  static Error usage(ErrorKind kind, std::string detail, CommandPath path,
+                     std::optional<std::size_t> word_index = std::nullopt, ArgList words = {});
+
+  // Adds a tip line; `suggestion`, when not empty, is highlighted in it and
+  // kept in `suggestions()`.
+  Error& with_tip(std::string text, std::string suggestion = {});
+
+  ErrorKind kind() const noexcept { return kind_; }
+  const std::string& message() const noexcept { return message_; }
+  const std::string& detail() const noexcept { return detail_; }
+  std::optional<std::size_t> word_index() const noexcept { return word_index_; }
+  std::span<const std::string> suggestions() const noexcept { return suggestions_; }
+  const CommandPath& path() const noexcept { return path_; }
+
+  std::string render(Style style) const;
+  // "Error { kind: ValueInvalid, word: 3, detail: \"...\", message: \"...\" }"
+  std::string debug_string() const;
+
+ private:
+  struct Tip {
+    std::string text;        // may contain "{}" where the suggestion goes
+    std::string suggestion;
+  };
+  Error(ErrorKind kind, CommandPath path) : kind_(kind), path_(std::move(path)) {}
+
+  ErrorKind kind_;
+  CommandPath path_;
+  std::string detail_;
+  std::optional<std::size_t> word_index_;
+  // The words around the offending one, escaped: before it, it, after it.
+  std::string context_before_;
+  std::string context_word_;
+  std::string context_after_;
+  std::vector<Tip> tips_;
+  std::vector<std::string> suggestions_;
+  std::string message_;
+};
+
+}  // namespace cmdline

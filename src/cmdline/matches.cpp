@@ -1,0 +1,123 @@
+#include "cmdline/matches.hpp"
+
+namespace cmdline {
+
+std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name; }
+
+std::optional<MatchesView> MatchesView::subcommand() const noexcept {
+  if (level_ + 1 >= matches_->depth_) return std::nullopt;
+  return MatchesView(matches_, level_ + 1);
+}
+
+const ArgMatch* MatchesView::find(std::string_view id) const noexcept {
+  const auto& level = matches_->levels_[level_];
+  for (std::size_t i = 0; i < level.arg_count; ++i)
+    if (level.args[i].id == id) return &level.args[i];
+  return nullptr;
+}
+
+namespace {
+const ArgMatch* present(const ArgMatch* m) noexcept {
+  return m != nullptr && m->source != Source::kAbsent ? m : nullptr;
+}
+}  // namespace
+
+std::optional<std::string_view> MatchesView::text(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || m->type != ValueType::kText || m->is_list) return std::nullopt;
+  return m->text;
+}
+
+std::optional<std::string_view> MatchesView::path(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || m->type != ValueType::kPath) return std::nullopt;
+  return m->text;
+}
+
+std::optional<std::uint64_t> MatchesView::number(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || (m->type != ValueType::kU64 && m->type != ValueType::kU32)) return std::nullopt;
+  return m->number;
+}
+
+std::optional<bool> MatchesView::flag(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || m->type != ValueType::kFlag) return std::nullopt;
+  return m->flag;
+}
+
+WordRange MatchesView::list(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || !m->is_list) return WordRange(matches_->words_, 0, 0);
+  return WordRange(matches_->words_, m->list_begin, m->list_end);
+}
+
+Matches::Matches(ArgList words, std::string_view root_name) noexcept { reset(words, root_name); }
+
+void Matches::reset(ArgList words, std::string_view root_name) noexcept {
+  words_ = words;
+  depth_ = 1;
+  levels_[0].name = root_name;
+  levels_[0].arg_count = 0;
+}
+
+ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
+  Level& level = levels_[depth_ - 1];
+  if (level.arg_count == level.args.size()) return nullptr;
+  ArgMatch& m = level.args[level.arg_count++];
+  m = ArgMatch{.id = id,
+               .type = type,
+               .source = Source::kAbsent,
+               .is_list = false,
+               .flag = false,
+               .number = 0,
+               .text = {},
+               .list_begin = 0,
+               .list_end = 0};
+  return &m;
+}
+
+ArgMatch* Matches::add_text(std::string_view id, std::string_view value) noexcept {
+  ArgMatch* m = add(id, ValueType::kText);
+  if (m != nullptr) { m->source = Source::kCommandLine; m->text = value; }
+  return m;
+}
+
+ArgMatch* Matches::add_path(std::string_view id, std::string_view value) noexcept {
+  ArgMatch* m = add(id, ValueType::kPath);
+  if (m != nullptr) { m->source = Source::kCommandLine; m->text = value; }
+  return m;
+}
+
+ArgMatch* Matches::add_number(std::string_view id, ValueType type, std::uint64_t value) noexcept {
+  ArgMatch* m = add(id, type);
+  if (m != nullptr) { m->source = Source::kCommandLine; m->number = value; }
+  return m;
+}
+
+ArgMatch* Matches::add_flag(std::string_view id, bool value) noexcept {
+  ArgMatch* m = add(id, ValueType::kFlag);
+  if (m != nullptr) { m->source = Source::kCommandLine; m->flag = value; }
+  return m;
+}
+
+ArgMatch* Matches::add_list(std::string_view id, std::size_t begin, std::size_t end) noexcept {
+  ArgMatch* m = add(id, ValueType::kText);
+  if (m != nullptr) {
+    m->source = Source::kCommandLine;
+    m->is_list = true;
+    m->list_begin = begin;
+    m->list_end = end;
+  }
+  return m;
+}
+
+bool Matches::select(std::string_view name) noexcept {
+  if (depth_ == levels_.size()) return false;
+  Level& level = levels_[depth_++];
+  level.name = name;
+  level.arg_count = 0;
+  return true;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,136 @@
+// What the parser matched: values by argument id, and the selected
+// sub-command with its own matches.
+//
+// Storage is fixed-size (see kMaxArgsPerCommand and kMaxDepth in
+// "cmdline/command.hpp"), so matching allocates nothing. Text values are views
+// into the argument list, which must outlive the matches; a trailing list is
+// a range of word indices, since its words are always consecutive.
+//
+// Matches are filled by the parser, or by hand (tests of code that reads
+// matches): `Matches::add` records a value under an id, `select` opens the
+// matches of a sub-command.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "cmdline/arg_list.hpp"
+#include "cmdline/command.hpp"
+
+namespace cmdline {
+
+enum class Source : std::uint8_t { kAbsent, kDefault, kCommandLine };
+
+struct ArgMatch {
+  std::string_view id;
+  ValueType type;
+  Source source;
+  bool is_list;
+  bool flag;
+  std::uint64_t number;
+  std::string_view text;   // text and path values
+  std::size_t list_begin;  // trailing lists: words [list_begin, list_end)
+  std::size_t list_end;
+};
+
+// The words of a trailing list.
+class WordRange {
+ public:
+  WordRange(ArgList words, std::size_t begin, std::size_t end) noexcept
+      : words_(words), begin_(begin), end_(end) {}
+  std::size_t size() const noexcept { return end_ - begin_; }
+  bool empty() const noexcept { return begin_ == end_; }
+  std::string_view operator[](std::size_t i) const noexcept { return words_[begin_ + i]; }
+
+  class iterator {
+   public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(const WordRange* r, std::size_t i) : range_(r), i_(i) {}
+    std::string_view operator*() const noexcept { return (*range_)[i_]; }
+    iterator& operator++() noexcept { ++i_; return *this; }
+    iterator operator++(int) noexcept { iterator t = *this; ++i_; return t; }
+    bool operator==(const iterator& o) const noexcept { return i_ == o.i_; }
+   private:
+    const WordRange* range_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  iterator begin() const noexcept { return {this, 0}; }
+  iterator end() const noexcept { return {this, size()}; }
+
+ private:
+  ArgList words_;
+  std::size_t begin_;
+  std::size_t end_;
+};
+
+class Matches;
+
+// Read access to the matches of one command.
+class MatchesView {
+ public:
+  // The command's name (never an alias).
+  std::string_view name() const noexcept;
+  // The selected sub-command's name and matches, if one was selected.
+  std::optional<MatchesView> subcommand() const noexcept;
+
+  // Typed reads by id. Each returns nothing when the id has no value or was
+  // not recorded with that type.
+  std::optional<std::string_view> text(std::string_view id) const noexcept;
+  std::optional<std::string_view> path(std::string_view id) const noexcept;
+  std::optional<std::uint64_t> number(std::string_view id) const noexcept;  // u64 and u32
+  std::optional<bool> flag(std::string_view id) const noexcept;
+  // All values of a list id, in command-line order; empty when absent.
+  WordRange list(std::string_view id) const noexcept;
+
+  const ArgMatch* find(std::string_view id) const noexcept;
+
+ private:
+  friend class Matches;
+  MatchesView(const Matches* m, std::size_t level) noexcept : matches_(m), level_(level) {}
+  const Matches* matches_;
+  std::size_t level_;
+};
+
+class Matches {
+ public:
+  explicit Matches(ArgList words = {}, std::string_view root_name = {}) noexcept;
+  Matches(const Matches&) = delete;  // views point into it; pass by reference
+  Matches& operator=(const Matches&) = delete;
+
+  MatchesView root() const noexcept { return MatchesView(this, 0); }
+  ArgList words() const noexcept { return words_; }
+
+  // Building. All act on the innermost selected command.
+  // Records a value slot; returns nullptr when the command's slots are full.
+  ArgMatch* add(std::string_view id, ValueType type) noexcept;
+  ArgMatch* add_text(std::string_view id, std::string_view value) noexcept;
+  ArgMatch* add_path(std::string_view id, std::string_view value) noexcept;
+  ArgMatch* add_number(std::string_view id, ValueType type, std::uint64_t value) noexcept;
+  ArgMatch* add_flag(std::string_view id, bool value) noexcept;
+  ArgMatch* add_list(std::string_view id, std::size_t begin, std::size_t end) noexcept;
+  // The i-th slot added to the innermost command (i < the number added).
+  ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].args[i]; }
+  // Selects a sub-command below the innermost one; false when too deep.
+  bool select(std::string_view name) noexcept;
+  std::size_t depth() const noexcept { return depth_; }
+  // Forgets everything below the root and the root's values.
+  void reset(ArgList words, std::string_view root_name) noexcept;
+
+ private:
+  friend class MatchesView;
+  struct Level {
+    std::string_view name;
+    std::size_t arg_count;
+    std::array<ArgMatch, kMaxArgsPerCommand> args;  // only [0, arg_count) are set
+  };
+  ArgList words_;
+  std::size_t depth_ = 1;
+  std::array<Level, kMaxDepth> levels_;
+};
+
+}  // namespace cmdline

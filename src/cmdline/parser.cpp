@@ -1,0 +1,330 @@
+#include "cmdline/parser.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cmdline/suggest.hpp"
+#include "cmdline/value.hpp"
+
+namespace cmdline {
+namespace {
+
+bool looks_like_option(std::string_view word) { return word.size() >= 2 && word[0] == '-'; }
+
+std::string quote_word(std::string_view word) { return "'" + display_word(word) + "'"; }
+
+const Command* find_subcommand(const Command& cmd, std::string_view word) {
+  for (const Command& sub : cmd.subcommands) {
+    if (sub.name == word) return &sub;
+    for (const Alias& alias : sub.aliases)
+      if (alias.name == word) return &sub;
+  }
+  return nullptr;
+}
+
+class Parser {
+ public:
+  Parser(const Command& root, ArgList words, Matches& out) : words_(words), out_(out) {
+    out_.reset(words, root.name);
+    path_[0] = &root;
+  }
+
+  std::expected<void, Error> run() {
+    std::size_t next = words_.empty() ? 0 : 1;
+    for (;;) {
+      const Command& cmd = *path_[depth_ - 1];
+      auto step = match_command(cmd, next);
+      if (!step) return std::unexpected(std::move(step.error()));
+      if (*step == kDone) return {};
+      next = *step;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kDone = static_cast<std::size_t>(-1);
+
+  // Matches the words of `cmd` from `start`. Returns the index at which the
+  // selected sub-command's words begin, or kDone.
+  std::expected<std::size_t, Error> match_command(const Command& cmd, std::size_t start) {
+    for (const Arg& arg : cmd.arguments) out_.add(arg.id, arg.type);
+    std::size_t next_positional = 0;
+    bool options_ended = false;
+    bool given_any = false;
+    ArgMatch* trailing = nullptr;
+
+    for (std::size_t i = start; i < words_.size(); ++i) {
+      const std::string_view word = words_[i];
+      if (trailing != nullptr) {
+        if (auto problem = value_problem(ValueType::kText, word); !problem.empty())
+          return std::unexpected(invalid_value(i, describe_arg(*trailing_arg_), word, problem));
+        trailing->list_end = i + 1;
+        continue;
+      }
+      if (!options_ended && looks_like_option(word)) {
+        if (word == "--") {
+          options_ended = true;
+          continue;
+        }
+        auto consumed = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i);
+        if (!consumed) return std::unexpected(std::move(consumed.error()));
+        i = *consumed;
+        given_any = true;
+        continue;
+      }
+      if (cmd.has_subcommands()) {
+        if (options_ended) return std::unexpected(unexpected_argument(cmd, i));
+        if (word == "help") return std::unexpected(help_command(i + 1));
+        const Command* sub = find_subcommand(cmd, word);
+        if (sub == nullptr) return std::unexpected(unknown_subcommand(cmd, i));
+        out_.select(sub->name);
+        path_[depth_++] = sub;
+        return i + 1;
+      }
+      // A positional word.
+      while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
+        ++next_positional;
+      if (next_positional == cmd.arguments.size()) return std::unexpected(unexpected_argument(cmd, i));
+      const Arg& arg = cmd.arguments[next_positional];
+      ArgMatch& slot = slot_of(cmd, arg);
+      if (auto problem = value_problem(arg.type, word); !problem.empty())
+        return std::unexpected(invalid_value(i, describe_arg(arg), word, problem));
+      if (arg.kind == ArgKind::kTrailing) {
+        slot.source = Source::kCommandLine;
+        slot.is_list = true;
+        slot.list_begin = i;
+        slot.list_end = i + 1;
+        trailing = &slot;
+        trailing_arg_ = &arg;
+      } else {
+        store(slot, arg.type, word);
+        ++next_positional;
+      }
+      given_any = true;
+    }
+    if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
+    return kDone;
+  }
+
+  // The match slot of `arg`: slots are added in declaration order.
+  ArgMatch& slot_of(const Command& cmd, const Arg& arg) {
+    return out_.innermost_slot(static_cast<std::size_t>(&arg - cmd.arguments.data()));
+  }
+
+  // Stores a value already checked by `value_problem`.
+  static void store(ArgMatch& slot, ValueType type, std::string_view word) {
+    slot.source = Source::kCommandLine;
+    switch (type) {
+      case ValueType::kU64:
+      case ValueType::kU32: slot.number = *parse_unsigned(word, max_of(type)); break;
+      case ValueType::kFlag: slot.flag = true; break;
+      default: slot.text = word; break;
+    }
+  }
+
+  // `--name`, `--name=value` or `--name value`. Returns the last index consumed.
+  std::expected<std::size_t, Error> match_long(const Command& cmd, std::size_t i) {
+    const std::string_view word = words_[i];
+    const std::string_view body = word.substr(2);
+    const auto eq = body.find('=');
+    const std::string_view name = body.substr(0, eq);
+    const std::optional<std::string_view> inline_value =
+        eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
+
+    if (name == "help" || (name == "version" && !cmd.version.empty())) {
+      if (inline_value) return std::unexpected(unexpected_value(i, "--" + std::string(name), *inline_value));
+      return std::unexpected(name == "help" ? Error::help(ErrorKind::HelpShown, path())
+                                            : Error::version(path()));
+    }
+    const Arg* arg = nullptr;
+    for (const Arg& a : cmd.arguments)
+      if (!a.long_name.empty() && a.long_name == name) arg = &a;
+    if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, name));
+    return take_value(cmd, *arg, i, inline_value);
+  }
+
+  // `-x`, `-xvalue`, `-x=value` or `-x value`. Returns the last index consumed.
+  std::expected<std::size_t, Error> match_short(const Command& cmd, std::size_t i) {
+    const std::string_view word = words_[i];
+    const char letter = word[1];
+    std::optional<std::string_view> attached;
+    if (word.size() > 2) attached = word[2] == '=' ? word.substr(3) : word.substr(2);
+    if (letter == 'h' || (letter == 'V' && !cmd.version.empty())) {
+      if (attached) return std::unexpected(unexpected_value(i, std::string(word.substr(0, 2)), *attached));
+      return std::unexpected(letter == 'h' ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path()));
+    }
+    const Arg* arg = nullptr;
+    for (const Arg& a : cmd.arguments)
+      if (a.short_name == letter) arg = &a;
+    if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, {}));
+    return take_value(cmd, *arg, i, attached);
+  }
+
+  std::expected<std::size_t, Error> take_value(const Command& cmd, const Arg& arg, std::size_t i,
+                                               std::optional<std::string_view> attached) {
+    ArgMatch& slot = slot_of(cmd, arg);
+    if (slot.source == Source::kCommandLine)
+      return std::unexpected(Error::usage(ErrorKind::ArgumentNotRecognized,
+                                          "the argument '" + describe_arg(arg) + "' cannot be used multiple times",
+                                          path(), i, words_));
+    if (!arg.takes_value()) {
+      if (attached) return std::unexpected(unexpected_value(i, describe_arg(arg), *attached));
+      store(slot, arg.type, {});
+      return i;
+    }
+    std::size_t last = i;
+    std::string_view value;
+    if (attached) {
+      value = *attached;
+    } else if (i + 1 < words_.size() && !looks_like_option(words_[i + 1])) {
+      value = words_[++last];
+    } else {
+      Error e = Error::usage(ErrorKind::ValueInvalid,
+                             "a value is required for '" + describe_arg(arg) + "' but none was supplied", path(), i,
+                             words_);
+      if (i + 1 < words_.size()) {
+        const std::string spelled = (arg.long_name.empty() ? "-" + std::string(1, arg.short_name)
+                                                           : "--" + std::string(arg.long_name)) +
+                                    "=" + display_word(words_[i + 1]);
+        e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '{}'", spelled);
+      }
+      return std::unexpected(std::move(e));
+    }
+    if (auto problem = value_problem(arg.type, value); !problem.empty())
+      return std::unexpected(invalid_value(last, describe_arg(arg), value, problem));
+    store(slot, arg.type, value);
+    return last;
+  }
+
+  // After the last word of `cmd`: help on empty input, a missing sub-command,
+  // missing required arguments, then defaults.
+  std::optional<Error> finish(const Command& cmd, bool given_any) {
+    if (cmd.help_on_empty && !given_any) return Error::help(ErrorKind::HelpOnEmptyInput, path());
+    if (cmd.has_subcommands() && cmd.subcommand_required) {
+      std::string name = path().program;
+      for (std::size_t d = 1; d < depth_; ++d) name += " " + std::string(path_[d]->name);
+      return Error::usage(ErrorKind::CommandRequired,
+                          "'" + name + "' requires a subcommand but one was not provided", path());
+    }
+    std::string missing;
+    for (const Arg& arg : cmd.arguments) {
+      const ArgMatch& slot = slot_of(cmd, arg);
+      if (arg.is_required && slot.source == Source::kAbsent) missing += "\n  " + describe_arg(arg);
+    }
+    if (!missing.empty())
+      return Error::usage(ErrorKind::RequiredValueMissing,
+                          "the following required arguments were not provided:" + missing, path());
+    for (const Arg& arg : cmd.arguments) {
+      ArgMatch& slot = slot_of(cmd, arg);
+      if (slot.source != Source::kAbsent) continue;
+      if (arg.has_default) {
+        store(slot, arg.type, arg.default_text);
+        slot.source = Source::kDefault;
+      } else if (arg.type == ValueType::kFlag) {
+        slot.source = Source::kDefault;  // an absent flag reads false
+      }
+    }
+    return std::nullopt;
+  }
+
+  Error help_command(std::size_t start) {
+    CommandPath p = path();
+    for (std::size_t i = start; i < words_.size(); ++i) {
+      const std::string_view word = words_[i];
+      if (word == "help") continue;
+      const Command& current = p.leaf();
+      const Command* sub = find_subcommand(current, word);
+      if (sub == nullptr || p.depth == kMaxDepth) {
+        Error e = Error::usage(ErrorKind::CommandNotRecognized, "unrecognized subcommand " + quote_word(word), p, i,
+                               words_);
+        suggest_subcommand(e, current, word);
+        return e;
+      }
+      p.push(*sub);
+    }
+    return Error::help(ErrorKind::HelpShown, std::move(p));
+  }
+
+  Error unknown_subcommand(const Command& cmd, std::size_t i) {
+    const std::string_view word = words_[i];
+    Error e = Error::usage(ErrorKind::CommandNotRecognized, "unrecognized subcommand " + quote_word(word), path(), i,
+                           words_);
+    suggest_subcommand(e, cmd, word);
+    return e;
+  }
+
+  static void suggest_subcommand(Error& e, const Command& cmd, std::string_view word) {
+    std::vector<std::string_view> names;
+    for (const Command& sub : cmd.subcommands)
+      if (!sub.hidden) names.push_back(sub.name);
+    names.push_back("help");
+    if (auto best = nearest_name(word, names)) e.with_tip("a similar subcommand exists: '{}'", std::string(*best));
+  }
+
+  Error unexpected_argument(const Command& cmd, std::size_t i) {
+    (void)cmd;
+    return Error::usage(ErrorKind::ArgumentNotRecognized, "unexpected argument " + quote_word(words_[i]) + " found",
+                        path(), i, words_);
+  }
+
+  Error unknown_option(const Command& cmd, std::size_t i, std::string_view long_name) {
+    const std::string_view word = words_[i];
+    Error e = unexpected_argument(cmd, i);
+    if (!long_name.empty()) {
+      std::vector<std::string_view> names;
+      for (const Arg& a : cmd.arguments)
+        if (!a.long_name.empty()) names.push_back(a.long_name);
+      names.push_back("help");
+      if (!cmd.version.empty()) names.push_back("version");
+      if (auto best = nearest_name(long_name, names)) {
+        e.with_tip("a similar argument exists: '{}'", "--" + std::string(*best));
+        return e;
+      }
+    }
+    const bool takes_positionals = std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
+                                               [](const Arg& a) { return a.is_positional(); });
+    if (takes_positionals)
+      e.with_tip("to pass '" + display_word(word) + "' as a value, use '{}'", "-- " + display_word(word));
+    return e;
+  }
+
+  Error unexpected_value(std::size_t i, const std::string& option, std::string_view value) {
+    return Error::usage(ErrorKind::ValueInvalid,
+                        "unexpected value " + quote_word(value) + " for '" + option + "' found; no more were expected",
+                        path(), i, words_);
+  }
+
+  Error invalid_value(std::size_t i, const std::string& arg, std::string_view value, std::string_view problem) {
+    return Error::usage(ErrorKind::ValueInvalid,
+                        "invalid value " + quote_word(value) + " for '" + arg + "': " + std::string(problem), path(),
+                        i, words_);
+  }
+
+  CommandPath path() const {
+    CommandPath p;
+    p.program = program_name(words_.empty() ? std::string_view{} : words_[0], path_[0]->name);
+    for (std::size_t d = 0; d < depth_; ++d) p.push(*path_[d]);
+    return p;
+  }
+
+  ArgList words_;
+  Matches& out_;
+  std::array<const Command*, kMaxDepth> path_{};
+  std::size_t depth_ = 1;
+  const Arg* trailing_arg_ = nullptr;
+};
+
+}  // namespace
+
+std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out) {
+  return Parser(root, words, out).run();
+}
+
+Error format_error(const Command& root, std::string_view first_word, ErrorKind kind, std::string detail) {
+  CommandPath path;
+  path.program = program_name(first_word, root.name);
+  path.push(root);
+  return Error::usage(kind, std::move(detail), std::move(path));
+}
+
+}  // namespace cmdline

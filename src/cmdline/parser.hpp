@@ -1,0 +1,42 @@
+// Matching an argument list against a declared command tree.
+//
+// The parser walks the words once, left to right:
+//  - words[0] is the program name and is not matched; usage and help show
+//    its file-name part;
+//  - a word in command position selects the sub-command whose name or alias
+//    equals it exactly (no abbreviation, case-sensitive); the matches record
+//    the name, never the alias; `help [COMMAND]...` answers with help;
+//  - `--name value`, `--name=value`, `-x value`, `-xvalue`, `-x=value` give
+//    named arguments, before, between or after positionals; a flag takes no
+//    value; a value that looks like an option must be attached with `=`;
+//  - `--` ends option parsing for the current command;
+//  - other words fill positionals in declaration order; a trailing list, once
+//    its first word is taken, takes every later word, `--help` included;
+//  - `-h`/`--help` on every command, `-V`/`--version` where a version is set;
+//  - afterwards: help when a command that asks for it was given nothing, a
+//    missing sub-command or required argument fails, defaults are applied and
+//    absent flags read false.
+// Values are checked by type as they are matched (see "cmdline/value.hpp").
+//
+// Thread-safe: the parser keeps no state between calls and the command tree
+// is read-only.
+#pragma once
+
+#include <expected>
+
+#include "cmdline/arg_list.hpp"
+#include "cmdline/command.hpp"
+#include "cmdline/error.hpp"
+#include "cmdline/matches.hpp"
+
+namespace cmdline {
+
+// Matches `words` against `root` into `out`. On failure `out` holds whatever
+// was matched before the error and must not be read.
+std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out);
+
+// Formats an error raised outside the parser (by code that reads the matches)
+// against `root`, so that it carries the same decoration as the parser's own.
+Error format_error(const Command& root, std::string_view first_word, ErrorKind kind, std::string detail);
+
+}  // namespace cmdline

@@ -1,0 +1,58 @@
+// Typed values of argument words.
+//
+// Argument lists are untrusted input, so numbers are read strictly: ASCII
+// decimal digits only, within the type's range. No sign, no white space, no
+// base prefix, no grouping; leading zeros are decimal ("010" is ten).
+// Everything here is constexpr so that a grammar's default values can be
+// checked at compile time with the same code that checks words at run time.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "cmdline/command.hpp"
+#include "cmdline/utf8.hpp"
+
+namespace cmdline {
+
+// std::from_chars would serve at run time, but it is not constexpr in the
+// standard library we target, and defaults are validated at compile time.
+constexpr std::optional<std::uint64_t> parse_unsigned(std::string_view word, std::uint64_t max) noexcept {
+  if (word.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (max - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+constexpr std::uint64_t max_of(ValueType type) noexcept {
+  return type == ValueType::kU32 ? std::numeric_limits<std::uint32_t>::max()
+                                 : std::numeric_limits<std::uint64_t>::max();
+}
+
+// Why a word is not a valid value of a type; empty when it is valid.
+constexpr std::string_view value_problem(ValueType type, std::string_view word) noexcept {
+  switch (type) {
+    case ValueType::kText:
+      return utf8::is_valid(word) ? std::string_view{} : "invalid UTF-8 in the value";
+    case ValueType::kPath:
+      return word.empty() ? "a path must not be empty" : std::string_view{};
+    case ValueType::kU64:
+      return parse_unsigned(word, max_of(type)) ? std::string_view{}
+                                                : "expected a decimal number from 0 to 18446744073709551615";
+    case ValueType::kU32:
+      return parse_unsigned(word, max_of(type)) ? std::string_view{}
+                                                : "expected a decimal number from 0 to 4294967295";
+    case ValueType::kFlag:
+      return "a flag takes no value";
+  }
+  return "unknown value type";
+}
+
+}  // namespace cmdline
