@@ -52,7 +52,8 @@ constexpr bool names_are_unique(const Command& root) {
 }
 
 // Argument ids, long names and short names are distinct within a command and
-// do not take the engine's own -h/--help and -V/--version.
+// do not take the engine's own -h/--help and -V/--version; a short name is
+// never a digit, so that negative numbers read as values.
 constexpr bool arguments_are_unique(const Command& root) {
   return detail::every_command(root, [](const Command& cmd, std::size_t) {
     const auto& args = cmd.arguments;
@@ -61,6 +62,7 @@ constexpr bool arguments_are_unique(const Command& root) {
       if (a.id.empty()) return false;
       if (a.long_name == "help" || a.long_name == "version") return false;
       if (a.short_name == 'h' || a.short_name == 'V' || a.short_name == '-') return false;
+      if (a.short_name >= '0' && a.short_name <= '9') return false;
       if (a.long_name.starts_with('-') || a.long_name.find('=') != std::string_view::npos) return false;
       for (std::size_t j = 0; j < i; ++j) {
         const Arg& b = args[j];
