@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks and writes bench/RESULTS.md: the machine,
+# the Google Benchmark summary (medians of repeated runs) and, when valgrind
+# is available, callgrind instruction counts per parse, which unlike times do
+# not move with the load other users put on the machine.
+#
+#   bash scripts/bench.sh [BENCHMARK_FLAGS...]
+#
+# REPETITIONS (default 3) sets --benchmark_repetitions; NO_CALLGRIND=1 skips
+# the instruction counts. Extra arguments go to kiv_bench (for example
+# --benchmark_filter=parse_all); RESULTS.md is written only for a full run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+build=build/bench
+results=bench/RESULTS.md
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j 2 --target kiv_bench kiv_profile
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "== load average before: $load_before"
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"$build/bench/kiv_bench" --benchmark_repetitions="${REPETITIONS:-3}" --benchmark_report_aggregates_only=true \
+  --benchmark_color=false "$@" | tee "$output"
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "== load average after: $load_after"
+
+# Instructions inside parse_args per call: the difference between two runs of
+# the fixed workload cancels the one-off cost of the first call.
+instruction_table() {
+  local cases line i few many
+  echo "## Instructions per parse (callgrind)"
+  echo
+  echo "Instructions executed inside \`cli::parse_args\` per call (span overload), from \`kiv_profile\` under"
+  echo "\`valgrind --tool=callgrind --toggle-collect='cli::parse_args*'\`."
+  echo
+  echo "| argument list | instructions |"
+  echo "|---|---:|"
+  mapfile -t cases < <(grep -o '^    "kiv[^"]*"' bench/cases.hpp | tr -d '"' | sed 's/^ *//')
+  for i in "${!cases[@]}"; do
+    few=$(collected 1000 "$i")
+    many=$(collected 2000 "$i")
+    echo "| \`${cases[$i]}\` | $(((many - few) / 1000)) |"
+  done
+}
+collected() {
+  valgrind --tool=callgrind --toggle-collect='cli::parse_args*' --callgrind-out-file=/dev/null \
+    "$build/bench/kiv_profile" "$1" "$2" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+if (($# > 0)); then
+  echo "(a filtered run: $results left as it was)"
+  exit 0
+fi
+
+instructions=""
+if [[ -z ${NO_CALLGRIND:-} ]]; then
+  if ! command -v valgrind >/dev/null; then
+    sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends valgrind
+  fi
+  echo "== callgrind instruction counts"
+  instructions=$(instruction_table)
+fi
+
+{
+  echo "# Benchmark results"
+  echo
+  echo "Produced by \`bash scripts/bench.sh\` on $(date -u +%Y-%m-%d)."
+  echo
+  echo "| | |"
+  echo "|---|---|"
+  echo "| CPU | $(lscpu | sed -n 's/^Model name: *//p' | head -1) |"
+  echo "| cores | $(nproc) ($(lscpu | sed -n 's/^Thread(s) per core: *//p') thread(s) per core) |"
+  echo "| memory | $(free -g | awk '/^Mem:/ {print $2}') GiB |"
+  echo "| compiler | $(g++ --version | head -1) |"
+  echo "| build | preset \`bench\`: RelWithDebInfo (-O2 -g) |"
+  echo "| Google Benchmark | $(dpkg-query -W -f='${Version}' libbenchmark-dev 2>/dev/null) |"
+  echo "| load average (1/5/15 min) | before: $load_before; after: $load_after |"
+  echo "| repetitions | ${REPETITIONS:-3}, medians shown |"
+  echo
+  echo "The machine is shared; times move with other users' load, instruction counts do not."
+  sed -n '/^## Parse, per argument list/,$p' "$output"
+  if [[ -n $instructions ]]; then
+    echo
+    echo "$instructions"
+  fi
+} >"$results"
+echo "== wrote $results"
