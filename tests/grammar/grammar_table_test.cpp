@@ -178,8 +178,9 @@ const Row kTrailingLists[] = {
     ok({"kiv", "live", "context-save", "selfid", "summary", "--all", "text"},
        R"(Live { command: ContextSave { self_id: "selfid", summary: ["summary", "--all", "text"] } })"),
     fails({"kiv", "live", "context-save", "selfid", "--all"}, ErrorKind::ArgumentNotRecognized),
-    ok({"kiv", "live", "amend-signoff", "quill", "-m", "--help", "x"},
-       R"(Live { command: AmendSignoff { self_id: "quill", message: ["-m", "--help", "x"] } })"),
+    ok({"kiv", "live", "amend-signoff", "quill", "extra", "-m", "--help", "x"},
+       R"(Live { command: AmendSignoff { self_id: "quill", message: ["extra", "-m", "--help", "x"] } })"),
+    fails({"kiv", "live", "amend-signoff", "quill", "-m", "x"}, ErrorKind::ArgumentNotRecognized),
     fails({"kiv", "new-alarm", "selfid", "120", "--message-file", ""}, ErrorKind::ValueInvalid),
     fails({"kiv", "new-alarm", "selfid", "120", "--message-file="}, ErrorKind::ValueInvalid),
 };
