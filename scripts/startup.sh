@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up cost of `kiv hook-check` (hooks run it on every tool call) against
+# a C++ program that does nothing, built with the same compiler and flags.
+# Prints both times and the ratio; the goal is a ratio of at most 1.10.
+#
+#   bash scripts/startup.sh [RUNS]
+#
+# Also measures kiv linked with -static-libstdc++ -static-libgcc, to show what
+# not loading libstdc++.so would buy. The machine is shared: run it when the
+# load average is low, and compare ratios rather than absolute times.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+runs=${1:-1000}
+work=build/startup
+mkdir -p "$work"
+
+cmake --preset bench >/dev/null
+if ! cmake --build --preset bench -j 2 --target kiv; then
+  echo "startup.sh: cannot build the kiv target (src/kiv)" >&2
+  exit 1
+fi
+kiv=build/bench/src/kiv/kiv
+
+# The same variant with the C++ runtime linked in.
+cmake --preset bench -B build/startup-static \
+  -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" >/dev/null
+cmake --build build/startup-static -j 2 --target kiv
+kiv_static=build/startup-static/src/kiv/kiv
+
+# RelWithDebInfo's flags, as the bench preset builds kiv.
+flags=(-std=c++23 -O2 -g -DNDEBUG)
+echo 'int main() {}' >"$work/empty.cpp"
+g++ "${flags[@]}" "$work/empty.cpp" -o "$work/empty"
+g++ "${flags[@]}" -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/empty-static"
+
+"$kiv" hook-check >/dev/null
+
+echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+hyperfine -N --warmup 50 --runs "$runs" --style basic --export-csv "$work/startup.csv" \
+  -n empty "$work/empty" \
+  -n kiv "$kiv hook-check" \
+  -n empty-static-libstdc++ "$work/empty-static" \
+  -n kiv-static-libstdc++ "$kiv_static hook-check"
+echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# CSV columns: command,mean,stddev,median,user,system,min,max (seconds).
+awk -F, '
+  NR > 1 { mean[$1] = $2 * 1e6; median[$1] = $4 * 1e6 }
+  END {
+    printf "\n%-24s %10s %10s\n", "program", "mean us", "median us"
+    for (name in mean) printf "%-24s %10.1f %10.1f\n", name, mean[name], median[name]
+    ratio = median["kiv"] / median["empty"]
+    printf "\nkiv hook-check / empty program (medians): %.3f (goal <= 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "missed"
+    printf "with -static-libstdc++ -static-libgcc, against the dynamic empty program: %.3f\n", median["kiv-static-libstdc++"] / median["empty"]
+    printf "with -static-libstdc++ -static-libgcc, against the same-linked empty program: %.3f\n", median["kiv-static-libstdc++"] / median["empty-static-libstdc++"]
+  }' "$work/startup.csv"
