@@ -1,0 +1,388 @@
+// Error messages of the generic engine, and its "did you mean" suggestions.
+//
+// Messages are shown to people and may carry hostile words, so besides their
+// layout these tests check that no word can put a control character into a
+// message or make it grow with the input.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/error.hpp"
+#include "cmdline/style.hpp"
+#include "cmdline/suggest.hpp"
+#include "cmdline/utf8.hpp"
+#include "engine_test_support.hpp"
+#include "test_grammar.hpp"
+
+namespace engine_test {
+namespace {
+
+using cmdline::ErrorKind;
+
+cmdline::Error error_of(std::vector<std::string> words) {
+  auto parsed = run(kTool, std::move(words));
+  if (parsed->result) ADD_FAILURE() << "parsed: " << render_matches(kTool, parsed->matches);
+  return parsed->result ? cmdline::Error::usage(ErrorKind::ValueInvalid, "<parsed>", {}) : parsed->result.error();
+}
+
+// Removes SGR sequences ("\x1b[...m"), the only escapes the styles use.
+std::string strip_sgr(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      i += 2;
+      while (i < text.size() && text[i] != 'm') ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Any C0 control other than the line feed, DEL, or a C1 control (U+0080..U+009F).
+bool has_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7f) return true;
+    if (byte == 0xc2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9f) return true;
+    }
+  }
+  return false;
+}
+
+TEST(EngineErrorMessage, ExactTextOfAnUnknownOptionWithASuggestion) {
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--forse"});
+  EXPECT_EQ(e.kind(), ErrorKind::ArgumentNotRecognized);
+  EXPECT_EQ(e.word_index(), 3u);
+  EXPECT_EQ(e.detail(), "unexpected argument '--forse' found");
+  EXPECT_EQ(e.message(),
+            "error: unexpected argument '--forse' found\n"
+            "\n"
+            "  tool fetch a --forse\n"
+            "               ^^^^^^^\n"
+            "\n"
+            "  tip: a similar argument exists: '--force'\n"
+            "\n"
+            "Usage: tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]\n"
+            "\n"
+            "For more information, try '--help'.\n");
+  ASSERT_EQ(e.suggestions().size(), 1u);
+  EXPECT_EQ(e.suggestions()[0], "--force");
+}
+
+TEST(EngineErrorMessage, ErrorWithoutAWordHasNoContextLine) {
+  const cmdline::Error e = error_of({"tool", "tally"});
+  EXPECT_EQ(e.word_index(), std::nullopt);
+  EXPECT_EQ(e.message(),
+            "error: the following required arguments were not provided:\n"
+            "  <N>\n"
+            "  <LABEL>\n"
+            "\n"
+            "Usage: tool tally <N> <LABEL>\n"
+            "\n"
+            "For more information, try '--help'.\n");
+}
+
+// Every usage error starts with the label and its detail, gives the usage of
+// the command it concerns, and ends with the hint.
+struct LayoutCase {
+  const char* name;
+  std::vector<std::string> words;
+  ErrorKind kind;
+  std::optional<std::size_t> word_index;
+  const char* detail;
+  const char* usage;
+};
+
+const std::vector<LayoutCase> kLayoutCases = {
+    {"UnknownCommand", {"tool", "fecth"}, ErrorKind::CommandNotRecognized, 1,
+     "unrecognized subcommand 'fecth'", "tool [COMMAND]"},
+    {"UnknownNestedCommand", {"tool", "group", "lea"}, ErrorKind::CommandNotRecognized, 2,
+     "unrecognized subcommand 'lea'", "tool group [OPTIONS] <COMMAND>"},
+    {"InvalidNestedValue", {"tool", "group", "leaf", "\xff"}, ErrorKind::ValueInvalid, 3,
+     "invalid value '\\u{ff}' for '[NAME]': invalid UTF-8 in the value", "tool group leaf [NAME]"},
+    {"InvalidNumber", {"tool", "fetch", "a", "--count", "1.5"}, ErrorKind::ValueInvalid, 4,
+     "invalid value '1.5' for '--count <COUNT>': expected a decimal number from 0 to 18446744073709551615",
+     "tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]"},
+    {"InvalidU32", {"tool", "tally", "4294967296", "x"}, ErrorKind::ValueInvalid, 2,
+     "invalid value '4294967296' for '<N>': expected a decimal number from 0 to 4294967295", "tool tally <N> <LABEL>"},
+    {"EmptyPath", {"tool", "fetch", "a", "--dir="}, ErrorKind::ValueInvalid, 3,
+     "invalid value '' for '--dir <DIR>': a path must not be empty", "tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]"},
+    {"ValueMissing", {"tool", "fetch", "a", "-m"}, ErrorKind::ValueInvalid, 3,
+     "a value is required for '--message <MESSAGE>' but none was supplied",
+     "tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]"},
+    {"FlagWithValue", {"tool", "fetch", "a", "--force=yes"}, ErrorKind::ValueInvalid, 3,
+     "unexpected value 'yes' for '--force' found; no more were expected",
+     "tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]"},
+    {"Repeated", {"tool", "fetch", "a", "--count=1", "--count=2"}, ErrorKind::ArgumentNotRecognized, 4,
+     "the argument '--count <COUNT>' cannot be used multiple times", "tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]"},
+    {"Surplus", {"tool", "tally", "1", "x", "y"}, ErrorKind::ArgumentNotRecognized, 4,
+     "unexpected argument 'y' found", "tool tally <N> <LABEL>"},
+    {"SubcommandRequired", {"/usr/local/bin/prog", "group"}, ErrorKind::CommandRequired, std::nullopt,
+     "'prog group' requires a subcommand but one was not provided", "prog group [OPTIONS] <COMMAND>"},
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineErrorLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(EngineErrorLayout, LabelDetailUsageAndHint) {
+  const LayoutCase& c = GetParam();
+  const cmdline::Error e = error_of(c.words);
+  EXPECT_EQ(e.kind(), c.kind);
+  EXPECT_EQ(e.word_index(), c.word_index);
+  EXPECT_EQ(e.detail(), c.detail);
+  const std::string& m = e.message();
+  EXPECT_TRUE(m.starts_with("error: " + std::string(c.detail) + "\n")) << m;
+  EXPECT_EQ(line_starting_with(m, "Usage:"), "Usage: " + std::string(c.usage)) << m;
+  EXPECT_TRUE(m.ends_with("\n\nFor more information, try '--help'.\n")) << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EngineErrorLayout, ::testing::ValuesIn(kLayoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& param_info) { return param_info.param.name; });
+
+TEST(EngineErrorMessage, OptionLikeValueGetsATipToAttachIt) {
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--count", "--force"});
+  EXPECT_EQ(e.kind(), ErrorKind::ValueInvalid);
+  EXPECT_EQ(line_starting_with(e.message(), "  tip:"),
+            "  tip: to pass '--force' as the value, use '--count=--force'");
+  ASSERT_EQ(e.suggestions().size(), 1u);
+  EXPECT_EQ(e.suggestions()[0], "--count=--force");
+
+  // A short option is spelled with its long name when it has one.
+  const cmdline::Error s = error_of({"tool", "fetch", "a", "-m", "--x"});
+  EXPECT_EQ(line_starting_with(s.message(), "  tip:"), "  tip: to pass '--x' as the value, use '--message=--x'");
+}
+
+// Only a few words on each side of the offending one are shown.
+TEST(EngineErrorMessage, ContextLineElidesDistantWords) {
+  std::vector<std::string> words = {"tool", "note", "t"};
+  for (int i = 1; i <= 8; ++i) words.push_back("w" + std::to_string(i));
+  words.push_back("\xff");
+  for (int i = 10; i <= 19; ++i) words.push_back("w" + std::to_string(i));
+  const cmdline::Error e = error_of(words);
+  EXPECT_EQ(e.word_index(), 11u);
+  // Two spaces of indent, then as wide as "tool ... w5 w6 w7 w8 ".
+  EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool ... w5 w6 w7 w8 \\u{ff} w10 w11 w12 w13 ...");
+  EXPECT_EQ(line_starting_with(e.message(), "   "), std::string(2 + 21, ' ') + "^^^^^^");
+}
+
+TEST(EngineErrorMessage, ContextLineQuotesEmptyAndBlankWords) {
+  const cmdline::Error e = error_of({"tool", "fetch", "", "a b", "c", "d"});
+  EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool fetch \"\" \"a b\" c d");
+  // The carets sit under the word as shown, quotes included before it.
+  EXPECT_EQ(line_starting_with(e.message(), "   "), std::string(2 + 22, ' ') + "^");
+}
+
+// A hostile word, wherever a message shows it, comes out escaped.
+TEST(EngineErrorMessage, ControlCharactersAreEscapedEverywhere) {
+  const std::string esc = "\x1b[31m";
+  const std::vector<std::vector<std::string>> inputs = {
+      {"tool", esc},                                  // unknown command
+      {"tool", "help", esc},                          // unknown command after help
+      {"tool", "fetch", "a", "--" + esc},             // unknown option
+      {"tool", "fetch", "a", "--count", esc},         // invalid value
+      {"tool", "fetch", "a", "--count", "-x" + esc},  // tip quoting the next word
+      {"tool", "fetch", "a", "--force=" + esc},       // unexpected flag value
+      {"tool", "fetch", "a", "b", "c", esc},          // surplus word
+      {"tool", "fetch", "a", "b", "c", "d", esc},     // a context word
+      {"tool\x1b]0;title\x07", "nope"},               // the program name
+      {"tool", "fetch", "a", "b", "c", "\x7f\xc2\x9b\r\t"},
+  };
+  for (const auto& words : inputs) {
+    SCOPED_TRACE(cmdline::quoted(words.back()));
+    const cmdline::Error e = error_of(words);
+    EXPECT_FALSE(has_control_character(e.message())) << cmdline::quoted(e.message());
+    EXPECT_FALSE(has_control_character(e.detail())) << cmdline::quoted(e.detail());
+    for (const std::string& s : e.suggestions()) EXPECT_FALSE(has_control_character(s)) << cmdline::quoted(s);
+  }
+  const cmdline::Error e = error_of({"tool", esc});
+  EXPECT_NE(e.message().find("'\\u{1b}[31m'"), std::string::npos) << e.message();
+}
+
+TEST(EngineErrorMessage, LongWordsAreShortened) {
+  const std::string word(200, 'x');
+  const cmdline::Error e = error_of({"tool", word});
+  EXPECT_EQ(e.detail(), "unrecognized subcommand '" + std::string(48, 'x') + "...'");
+  EXPECT_EQ(e.message().find(std::string(49, 'x')), std::string::npos);
+
+  // Shortening counts characters and never splits one.
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "\xc3\xa9";
+  const cmdline::Error a = error_of({"tool", accents});
+  EXPECT_TRUE(cmdline::utf8::is_valid(a.message()));
+  std::string kept;
+  for (int i = 0; i < 48; ++i) kept += "\xc3\xa9";
+  EXPECT_EQ(a.detail(), "unrecognized subcommand '" + kept + "...'");
+}
+
+// The message stays small however big the input: no word is shown in full,
+// and only a few words around the offending one appear.
+TEST(EngineErrorMessage, HugeInputGivesASmallMessage) {
+  const std::string huge(1 << 20, 'y');
+  const std::vector<std::vector<std::string>> inputs = {
+      {"tool", huge},
+      {"tool", "fetch", "a", "--count", huge},
+      {"tool", "fetch", huge, huge, huge, huge, huge, huge},
+      {"tool", "fetch", "a", "--" + huge},
+      {"tool", "fetch", "a", "--count", "-" + huge},
+      {"tool", "help", huge},
+  };
+  for (const auto& words : inputs) {
+    const cmdline::Error e = error_of(words);
+    EXPECT_LT(e.message().size(), 2048u) << e.message().substr(0, 200);
+  }
+
+  std::vector<std::string> many = {"tool", "note", "t"};
+  many.insert(many.end(), 100000, huge.substr(0, 100));
+  many.push_back("\xff");
+  const cmdline::Error e = error_of(many);
+  EXPECT_EQ(e.word_index(), many.size() - 1);
+  EXPECT_LT(e.message().size(), 2048u);
+}
+
+// The program name is a word of the argument list like any other.
+TEST(EngineErrorMessage, HugeProgramNameGivesASmallMessage) {
+  const cmdline::Error e = error_of({std::string(1 << 20, 'p'), "nope"});
+  EXPECT_LT(e.message().size(), 4096u) << e.message().substr(0, 200);
+}
+
+TEST(EngineErrorRender, PlainIsTheMessageAndAnsiOnlyAddsEscapes) {
+  const std::vector<std::vector<std::string>> inputs = {
+      {"tool", "fetch", "a", "--forse"},          // context line and a tip
+      {"tool", "tally"},                          // no context line
+      {"tool", "fetch", "a", "--count", "--x"},   // a tip with a suggestion
+      {"tool", "--help"},                         // help
+      {"tool"},                                   // help on empty input
+      {"tool", "-V"},                             // version
+  };
+  for (const auto& words : inputs) {
+    SCOPED_TRACE(words.back());
+    const cmdline::Error e = error_of(words);
+    EXPECT_EQ(e.render(cmdline::Style::kPlain), e.message());
+    const std::string ansi = e.render(cmdline::Style::kAnsi);
+    EXPECT_EQ(strip_sgr(ansi), e.message());
+    if (e.kind() != ErrorKind::VersionShown) {
+      EXPECT_NE(ansi.find("\x1b["), std::string::npos);
+    }
+  }
+}
+
+TEST(EngineErrorRender, DebugStringNamesKindWordAndDetail) {
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--force=yes"});
+  EXPECT_TRUE(e.debug_string().starts_with(
+      "Error { kind: ValueInvalid, word: Some(3), detail: \"unexpected value 'yes' for '--force' found; no more were "
+      "expected\", message: \"error: "))
+      << e.debug_string();
+  EXPECT_TRUE(error_of({"tool", "tally"}).debug_string().starts_with("Error { kind: RequiredValueMissing, word: None,"));
+}
+
+// Suggestions through the parser: only shown names are offered.
+struct SuggestCase {
+  std::vector<std::string> words;
+  std::vector<std::string> suggestions;
+};
+
+TEST(EngineSuggestions, ParserOffersShownNamesOnly) {
+  const SuggestCase cases[] = {
+      {{"tool", "fecth"}, {"fetch"}},
+      {{"tool", "hepl"}, {"help"}},
+      {{"tool", "help", "fecth"}, {"fetch"}},
+      {{"tool", "group", "laef"}, {"leaf"}},
+      {{"tool", "fetch", "a", "--forse"}, {"--force"}},
+      {{"tool", "fetch", "a", "--hepl"}, {"--help"}},
+      {{"tool", "--verison"}, {"--version"}},
+      // Hidden commands are never offered, though "secrte" is close to "secret"...
+      {{"tool", "secrte"}, {}},
+      {{"tool", "group", "ghots"}, {}},
+      // ...nor are aliases, shown or hidden.
+      {{"tool", "gett"}, {}},
+      {{"tool", "grabb"}, {}},
+      {{"tool", "zzzzz"}, {}},
+  };
+  for (const SuggestCase& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    const cmdline::Error e = error_of(c.words);
+    EXPECT_EQ(std::vector<std::string>(e.suggestions().begin(), e.suggestions().end()), c.suggestions);
+  }
+  // A command without a version does not suggest --version.
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--verison"});
+  for (const std::string& s : e.suggestions()) EXPECT_NE(s, "--version");
+}
+
+TEST(EngineSuggestions, HiddenNameWouldOtherwiseBeSuggested) {
+  // The negative rows above mean something only if the hidden names are
+  // similar enough to be suggested were they shown.
+  const std::string_view hidden[] = {"secret", "ghost", "get", "grab"};
+  EXPECT_EQ(cmdline::nearest_name("secrte", hidden), "secret");
+  EXPECT_EQ(cmdline::nearest_name("ghots", hidden), "ghost");
+  EXPECT_EQ(cmdline::nearest_name("gett", hidden), "get");
+  EXPECT_EQ(cmdline::nearest_name("grabb", hidden), "grab");
+}
+
+struct NearestCase {
+  const char* word;
+  std::optional<std::string_view> expected;
+};
+
+TEST(Suggest, NearestName) {
+  constexpr std::string_view kNames[] = {"setup", "poll", "send", "ring", "list", "revive", "timeout", "help"};
+  const NearestCase cases[] = {
+      {"stup", "setup"},       // dropped letter
+      {"reviv", "revive"},     // dropped last letter
+      {"timout", "timeout"},   // dropped inner letter
+      {"lsit", "list"},        // swapped letters
+      {"pol", "poll"},
+      {"poll", "poll"},        // exact
+      {"xyzzy", std::nullopt},  // nothing similar
+      {"", std::nullopt},
+      {"SETUP", std::nullopt},  // case matters
+  };
+  for (const NearestCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(cmdline::nearest_name(c.word, kNames), c.expected);
+  }
+  EXPECT_EQ(cmdline::nearest_name("stup", std::span<const std::string_view>{}), std::nullopt);
+  // On a tie the earlier candidate wins.
+  constexpr std::string_view kTied[] = {"abcx", "abcy"};
+  EXPECT_EQ(cmdline::nearest_name("abc", kTied), "abcx");
+}
+
+struct JaroCase {
+  const char* a;
+  const char* b;
+  double expected;
+};
+
+TEST(Suggest, JaroSimilarity) {
+  const JaroCase cases[] = {
+      {"MARTHA", "MARHTA", 0.944444},
+      {"DWAYNE", "DUANE", 0.822222},
+      {"DIXON", "DICKSONX", 0.766667},
+      {"stup", "setup", 0.933333},
+      {"abc", "abc", 1.0},
+      {"", "", 1.0},
+      {"abc", "", 0.0},
+      {"abc", "xyz", 0.0},
+      {"a", "b", 0.0},
+  };
+  for (const JaroCase& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_NEAR(cmdline::jaro_similarity(c.a, c.b), c.expected, 1e-5);
+    EXPECT_NEAR(cmdline::jaro_similarity(c.b, c.a), c.expected, 1e-5);
+  }
+  // Huge words are compared on a bounded prefix, so this returns at once.
+  const std::string huge(1 << 20, 'q');
+  const double s = cmdline::jaro_similarity(huge, "qqqq");
+  EXPECT_GE(s, 0.0);
+  EXPECT_LE(s, 1.0);
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,227 @@
+// Compile-time checks of declared grammars.
+//
+// Each declaration mistake below must be caught by its own predicate and by
+// no other: `failed_checks` names every predicate that rejects a grammar, so
+// a predicate that is too lax or too eager both fail to compile here.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "cli/grammar/root.hpp"
+#include "cmdline/command.hpp"
+#include "cmdline/validate.hpp"
+#include "test_grammar.hpp"
+
+namespace {
+
+using cmdline::Alias;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::command;
+using cmdline::flag;
+using cmdline::option;
+using cmdline::positional;
+using cmdline::ValueType;
+
+enum Check : unsigned {
+  kNames = 1u << 0,
+  kArguments = 1u << 1,
+  kPositionals = 1u << 2,
+  kValues = 1u << 3,
+  kTexts = 1u << 4,
+  kLimits = 1u << 5,
+};
+
+constexpr unsigned failed_checks(const Command& root) {
+  unsigned failed = 0;
+  if (!cmdline::names_are_unique(root)) failed |= kNames;
+  if (!cmdline::arguments_are_unique(root)) failed |= kArguments;
+  if (!cmdline::positionals_are_ordered(root)) failed |= kPositionals;
+  if (!cmdline::values_are_consistent(root)) failed |= kValues;
+  if (!cmdline::texts_have_no_full_stop(root)) failed |= kTexts;
+  if (!cmdline::fits_limits(root)) failed |= kLimits;
+  // is_sound must agree with the predicates it combines.
+  if (cmdline::is_sound(root) != (failed == 0)) failed |= 1u << 31;
+  return failed;
+}
+
+constexpr Command with_subs(std::span<const Command> subs) { return command("root", "Root").with_subcommands(subs); }
+constexpr Command with_args(std::span<const Arg> args) { return command("root", "Root").args(args); }
+
+// The grammars that must pass.
+static_assert(failed_checks(cli::grammar::kRoot) == 0);
+static_assert(cmdline::is_sound(cli::grammar::kRoot));
+static_assert(failed_checks(engine_test::kTool) == 0);
+
+// --- Names -----------------------------------------------------------------
+
+constexpr Command kSameName[] = {command("a", "First"), command("a", "Second")};
+static_assert(failed_checks(with_subs(kSameName)) == kNames);
+
+constexpr Alias kDeliver[] = {{"deliver", false}};
+constexpr Command kNameIsSiblingsAlias[] = {command("send", "Send").with_aliases(kDeliver), command("deliver", "Deliver")};
+static_assert(failed_checks(with_subs(kNameIsSiblingsAlias)) == kNames);
+
+constexpr Alias kShownDeliver[] = {{"deliver", true}};
+constexpr Command kSharedAlias[] = {command("send", "Send").with_aliases(kDeliver),
+                                    command("post", "Post").with_aliases(kShownDeliver)};
+static_assert(failed_checks(with_subs(kSharedAlias)) == kNames);
+
+constexpr Alias kSelf[] = {{"send", false}};
+constexpr Command kAliasIsOwnName[] = {command("send", "Send").with_aliases(kSelf)};
+static_assert(failed_checks(with_subs(kAliasIsOwnName)) == kNames);
+
+// The engine answers `help` itself.
+constexpr Command kNamedHelp[] = {command("help", "Mine")};
+static_assert(failed_checks(with_subs(kNamedHelp)) == kNames);
+constexpr Alias kHelpAlias[] = {{"help", false}};
+constexpr Command kAliasedHelp[] = {command("assist", "Assist").with_aliases(kHelpAlias)};
+static_assert(failed_checks(with_subs(kAliasedHelp)) == kNames);
+
+constexpr Command kEmptyName[] = {command("", "Nameless")};
+static_assert(failed_checks(with_subs(kEmptyName)) == kNames);
+
+// A clash one level down is found too; the same name at two levels is fine.
+constexpr Command kInnerClash[] = {command("x", "X"), command("x", "Again")};
+constexpr Command kOuterOfClash[] = {command("outer", "Outer").with_subcommands(kInnerClash)};
+static_assert(failed_checks(with_subs(kOuterOfClash)) == kNames);
+constexpr Command kInnerX[] = {command("x", "X")};
+constexpr Command kXAtTwoLevels[] = {command("x", "Outer").with_subcommands(kInnerX)};
+static_assert(failed_checks(with_subs(kXAtTwoLevels)) == 0);
+
+// --- Arguments -------------------------------------------------------------
+
+constexpr Arg kSameId[] = {positional("a", "A"), option("a", "other", "O")};
+static_assert(failed_checks(with_args(kSameId)) == kArguments);
+
+constexpr Arg kSameLong[] = {option("x", "name", "X"), option("y", "name", "Y")};
+static_assert(failed_checks(with_args(kSameLong)) == kArguments);
+
+constexpr Arg kSameShort[] = {option("x", "ex", "X").with_short('q'), option("y", "why", "Y").with_short('q')};
+static_assert(failed_checks(with_args(kSameShort)) == kArguments);
+
+constexpr Arg kEmptyId[] = {positional("", "A")};
+static_assert(failed_checks(with_args(kEmptyId)) == kArguments);
+
+// The engine's own -h/--help and -V/--version, and spellings the parser
+// could not match.
+constexpr Arg kLongHelp[] = {flag("h", "help", "H")};
+static_assert(failed_checks(with_args(kLongHelp)) == kArguments);
+constexpr Arg kLongVersion[] = {flag("v", "version", "V")};
+static_assert(failed_checks(with_args(kLongVersion)) == kArguments);
+constexpr Arg kShortH[] = {flag("x", "ex", "X").with_short('h')};
+static_assert(failed_checks(with_args(kShortH)) == kArguments);
+constexpr Arg kShortV[] = {flag("x", "ex", "X").with_short('V')};
+static_assert(failed_checks(with_args(kShortV)) == kArguments);
+constexpr Arg kShortDigit[] = {flag("x", "ex", "X").with_short('5')};  // "-5" is a negative number
+static_assert(failed_checks(with_args(kShortDigit)) == kArguments);
+constexpr Arg kLongWithDash[] = {flag("x", "-ex", "X")};
+static_assert(failed_checks(with_args(kLongWithDash)) == kArguments);
+constexpr Arg kLongWithEquals[] = {flag("x", "e=x", "X")};
+static_assert(failed_checks(with_args(kLongWithEquals)) == kArguments);
+
+// --- Positionals -----------------------------------------------------------
+
+constexpr Arg kRequiredAfterOptional[] = {positional("a", "A"), positional("b", "B").required()};
+static_assert(failed_checks(with_args(kRequiredAfterOptional)) == kPositionals);
+
+constexpr Arg kRequiredAfterDefaulted[] = {positional("a", "A").default_value("x"), positional("b", "B").required()};
+static_assert(failed_checks(with_args(kRequiredAfterDefaulted)) == kPositionals);
+
+constexpr Arg kTrailingNotLast[] = {positional("a", "A").required(), positional("rest", "REST").trailing(),
+                                    positional("b", "B")};
+static_assert(failed_checks(with_args(kTrailingNotLast)) == kPositionals);
+
+constexpr Arg kNamedTrailing[] = {option("rest", "rest", "REST").trailing()};
+static_assert(failed_checks(with_args(kNamedTrailing)) == kPositionals);
+
+// Words after a command with sub-commands select a sub-command.
+constexpr Arg kOnePositional[] = {positional("a", "A")};
+constexpr Command kLeafOnly[] = {command("leaf", "Leaf")};
+static_assert(failed_checks(command("root", "Root").args(kOnePositional).with_subcommands(kLeafOnly)) ==
+              kPositionals);
+
+// Options after the trailing list, or before a required positional, are fine.
+constexpr Arg kOptionsAround[] = {flag("f", "f", "F"), positional("a", "A").required(), positional("r", "R").trailing(),
+                                  option("o", "o", "O")};
+static_assert(failed_checks(with_args(kOptionsAround)) == 0);
+
+// --- Values ----------------------------------------------------------------
+
+constexpr Arg kU64DefaultNotANumber[] = {option("n", "n", "N").with_type(ValueType::kU64).default_value("abc")};
+static_assert(failed_checks(with_args(kU64DefaultNotANumber)) == kValues);
+
+constexpr Arg kU32DefaultTooBig[] = {option("n", "n", "N").with_type(ValueType::kU32).default_value("4294967296")};
+static_assert(failed_checks(with_args(kU32DefaultTooBig)) == kValues);
+constexpr Arg kU32DefaultAtMax[] = {option("n", "n", "N").with_type(ValueType::kU32).default_value("4294967295")};
+static_assert(failed_checks(with_args(kU32DefaultAtMax)) == 0);
+
+constexpr Arg kEmptyPathDefault[] = {option("p", "p", "P").with_type(ValueType::kPath).default_value("")};
+static_assert(failed_checks(with_args(kEmptyPathDefault)) == kValues);
+
+constexpr Arg kInvalidTextDefault[] = {option("t", "t", "T").default_value("\xff")};
+static_assert(failed_checks(with_args(kInvalidTextDefault)) == kValues);
+
+constexpr Arg kFlagWithDefault[] = {flag("f", "f", "F").default_value("true")};
+static_assert(failed_checks(with_args(kFlagWithDefault)) == kValues);
+
+constexpr Arg kRequiredFlag[] = {flag("f", "f", "F").required()};
+static_assert(failed_checks(with_args(kRequiredFlag)) == kValues);
+
+constexpr Arg kRequiredWithDefault[] = {positional("a", "A").required().default_value("x")};
+static_assert(failed_checks(with_args(kRequiredWithDefault)) == kValues);
+
+constexpr Arg kNumericList[] = {positional("n", "N").with_type(ValueType::kU64).trailing()};
+static_assert(failed_checks(with_args(kNumericList)) == kValues);
+
+constexpr Arg kFlagTypeTakingValue[] = {option("f", "f", "F").with_type(ValueType::kFlag)};
+static_assert(failed_checks(with_args(kFlagTypeTakingValue)) == kValues);
+
+constexpr Arg kNoValueName[] = {option("o", "o", "")};
+static_assert(failed_checks(with_args(kNoValueName)) == kValues);
+
+// --- Texts -----------------------------------------------------------------
+
+static_assert(failed_checks(command("root", "Does things.")) == kTexts);
+constexpr Command kSubAboutFullStop[] = {command("sub", "Does things.")};
+static_assert(failed_checks(with_subs(kSubAboutFullStop)) == kTexts);
+constexpr Arg kHelpFullStop[] = {flag("f", "f", "F").with_help("Forces it.")};
+static_assert(failed_checks(with_args(kHelpFullStop)) == kTexts);
+// Full stops inside a text are fine, and so are empty texts.
+static_assert(failed_checks(command("root", "Speaks v1.2 of the protocol")) == 0);
+static_assert(failed_checks(command("root", "")) == 0);
+
+// --- Limits ----------------------------------------------------------------
+
+constexpr std::string_view kIds[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                     "j", "k", "l", "m", "n", "o", "p", "q"};
+
+template <std::size_t N>
+constexpr std::array<Arg, N> optional_positionals() {
+  std::array<Arg, N> args{};
+  for (std::size_t i = 0; i < N; ++i) args[i] = positional(kIds[i], "V");
+  return args;
+}
+
+constexpr auto kMostArgs = optional_positionals<cmdline::kMaxArgsPerCommand>();
+constexpr auto kTooManyArgs = optional_positionals<cmdline::kMaxArgsPerCommand + 1>();
+static_assert(failed_checks(with_args(kMostArgs)) == 0);
+static_assert(failed_checks(with_args(kTooManyArgs)) == kLimits);
+
+// The root and three levels below it fit; a fourth level does not.
+constexpr Command kLevel5[] = {command("l5", "Five")};
+constexpr Command kLevel4[] = {command("l4", "Four")};
+constexpr Command kLevel4Deeper[] = {command("l4", "Four").with_subcommands(kLevel5)};
+constexpr Command kLevel3[] = {command("l3", "Three").with_subcommands(kLevel4)};
+constexpr Command kLevel3Deeper[] = {command("l3", "Three").with_subcommands(kLevel4Deeper)};
+constexpr Command kLevel2[] = {command("l2", "Two").with_subcommands(kLevel3)};
+constexpr Command kLevel2Deeper[] = {command("l2", "Two").with_subcommands(kLevel3Deeper)};
+static_assert(failed_checks(with_subs(kLevel2)) == 0);
+static_assert(failed_checks(with_subs(kLevel2Deeper)) == kLimits);
+
+// The checks above run while this file compiles; reaching run time means all held.
+TEST(Validate, DeclarationMistakesAreCaughtAtCompileTime) { SUCCEED(); }
+
+}  // namespace
