@@ -1,0 +1,76 @@
+// Shell completions and the manual page, generated from a command grammar.
+//
+// Everything here reads the same constant `cmdline::Command` tree the parser
+// uses, so completions and documentation follow the grammar by construction.
+// Only what help shows is generated: hidden commands and hidden aliases are
+// never named, not even to be recognised, so the scripts and the page reveal
+// nothing that `--help` does not.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/command.hpp"
+
+namespace kiv::docs {
+
+enum class Format { kBash, kZsh, kFish, kMan };
+
+// One shown command with the names that lead to it, the root's name first.
+struct Node {
+  std::vector<std::string_view> path;
+  const cmdline::Command* command = nullptr;
+
+  std::string joined(std::string_view separator = " ") const;
+};
+
+// The root and every shown command below it, depth first in declaration order.
+std::vector<Node> shown_nodes(const cmdline::Command& root);
+
+// An option as completions offer it. The engine's own -h/--help and
+// -V/--version are included where the parser accepts them.
+struct Option {
+  std::string_view long_name;  // without "--"; empty when there is none
+  char short_name = '\0';
+  std::string_view help;
+  std::string_view value_name;
+  bool takes_value = false;
+  bool takes_path = false;
+};
+
+std::vector<Option> options_of(const cmdline::Command& command);
+
+// The shown commands directly under `command`, in declaration order.
+std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& command);
+
+// The index among the positionals of `command`'s trailing list, or -1.
+int trailing_index(const cmdline::Command& command);
+
+// The texts help shows for the engine's own entries.
+inline constexpr std::string_view kHelpCommandAbout = "Print this message or the help of the given subcommand(s)";
+inline constexpr std::string_view kHelpOptionAbout = "Print help";
+inline constexpr std::string_view kVersionOptionAbout = "Print version";
+
+// Fails with a message when a name would need quoting in a shell script:
+// names are emitted bare into case patterns and word lists, so only
+// letters, digits, '-' and '_' are allowed (and no leading '-').
+std::expected<void, std::string> check_names(const cmdline::Command& root);
+
+std::string bash_completion(const cmdline::Command& root);
+std::string zsh_completion(const cmdline::Command& root);
+std::string fish_completion(const cmdline::Command& root);
+// `date` goes into the page header as given, e.g. "2024-05-01".
+std::string man_page(const cmdline::Command& root, std::string_view date);
+
+// `text` as a groff text line: backslashes, leading control characters,
+// hyphens, quotes and non-ASCII characters escaped, so that any help text
+// renders as itself.
+std::string man_text(std::string_view text);
+
+// check_names, then the requested output.
+std::expected<std::string, std::string> generate(Format format, const cmdline::Command& root,
+                                                 std::string_view date);
+
+}  // namespace kiv::docs

@@ -1,0 +1,227 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "cmdline/help.hpp"
+#include "cmdline/utf8.hpp"
+#include "kiv/docs/docs.hpp"
+#include "kiv/exit_status.hpp"
+
+namespace kiv::docs {
+namespace {
+
+std::string code_point_escape(char32_t code_point) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "\\[u%04X]", static_cast<unsigned>(code_point));
+  return buffer;
+}
+
+// A macro argument in double quotes, where a double quote must be \(dq.
+std::string quoted_argument(std::string_view text) {
+  std::string out = "\"";
+  for (char c : man_text(text)) {
+    if (c == '"')
+      out += "\\(dq";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+// A text that fills whole lines: without blanks at either end, which would
+// indent the line or trail it.
+std::string man_line(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) text.remove_suffix(1);
+  return man_text(text);
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string bold(std::string_view text) { return "\\fB" + man_text(text) + "\\fR"; }
+std::string italic(std::string_view text) { return "\\fI" + man_text(text) + "\\fR"; }
+
+// The usage line, with the command's words in bold: "\fBkiv poll\fR [OPTIONS] <ID> [MODE]".
+std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::string_view program) {
+  cmdline::CommandPath path;
+  path.program = std::string(program);
+  for (const cmdline::Command* c : chain) path.push(*c);
+  const std::string usage = cmdline::render_usage(path, cmdline::Style::kPlain);
+  std::string words(program);
+  for (std::size_t i = 1; i < chain.size(); ++i) words += " " + std::string(chain[i]->name);
+  std::string_view rest = std::string_view(usage).substr(words.size());
+  while (rest.starts_with(' ')) rest.remove_prefix(1);
+  return rest.empty() ? bold(words) : bold(words) + " " + man_text(rest);
+}
+
+std::string arg_body(const cmdline::Arg& arg) {
+  std::string text(arg.help);
+  if (arg.has_default) text += std::string(text.empty() ? "" : " ") + "[default: " + std::string(arg.default_text) + "]";
+  if (!text.empty()) return man_line(text);
+  // Without help text the entry still says how the argument is used.
+  if (arg.kind == cmdline::ArgKind::kTrailing) return "Takes every remaining word.";
+  if (!arg.takes_value()) return "Flag.";
+  return arg.is_required ? "Required." : "Optional.";
+}
+
+std::string option_tag(const cmdline::Arg& arg) {
+  std::string tag;
+  if (arg.short_name != '\0') tag += bold(std::string("-") + arg.short_name) + ", ";
+  tag += bold("--" + std::string(arg.long_name));
+  if (arg.takes_value()) tag += " " + italic(arg.value_name);
+  return tag;
+}
+
+// "COMMANDS" for the root's, "LIVE COMMANDS" for those of `kiv live`.
+std::string section_title(const std::vector<const cmdline::Command*>& chain) {
+  std::string title;
+  for (std::size_t i = 1; i < chain.size(); ++i) title += upper(chain[i]->name) + " ";
+  return title + "COMMANDS";
+}
+
+void command_entry(std::string& out, const std::vector<const cmdline::Command*>& chain, std::string_view program) {
+  const cmdline::Command& command = *chain.back();
+  std::string heading(program);
+  for (std::size_t i = 1; i < chain.size(); ++i) heading += " " + std::string(chain[i]->name);
+  out += ".SS " + quoted_argument(heading) + "\n";
+  out += usage_line(chain, program) + "\n";
+  if (!command.about.empty()) out += ".PP\n" + man_line(command.about) + "\n";
+  std::string shown_aliases;
+  for (const cmdline::Alias& alias : command.aliases)
+    if (alias.shown) shown_aliases += (shown_aliases.empty() ? "" : ", ") + bold(alias.name);
+  if (!shown_aliases.empty()) out += ".PP\nAliases: " + shown_aliases + "\n";
+  for (const cmdline::Arg& arg : command.arguments) {
+    out += ".TP\n";
+    out += arg.is_positional() ? italic(cmdline::describe_arg(arg)) : option_tag(arg);
+    out += "\n" + arg_body(arg) + "\n";
+  }
+  if (!shown_subcommands(command).empty())
+    out += ".PP\nIts commands are described under " + bold(section_title(chain)) + " below.\n";
+}
+
+// Every shown command under `chain.back()`, then a section for each of them
+// that has commands of its own.
+void command_sections(std::string& out, std::vector<const cmdline::Command*>& chain, std::string_view program) {
+  const cmdline::Command& parent = *chain.back();
+  out += ".SH " + quoted_argument(section_title(chain)) + "\n";
+  for (const cmdline::Command* sub : shown_subcommands(parent)) {
+    chain.push_back(sub);
+    command_entry(out, chain, program);
+    chain.pop_back();
+  }
+  for (const cmdline::Command* sub : shown_subcommands(parent)) {
+    if (shown_subcommands(*sub).empty()) continue;
+    chain.push_back(sub);
+    command_sections(out, chain, program);
+    chain.pop_back();
+  }
+}
+
+}  // namespace
+
+std::string man_text(std::string_view text) {
+  std::string out;
+  bool line_start = true;     // a '.' here would be read as a request
+  bool after_break = false;   // blanks here would indent the line
+  std::size_t pending_spaces = 0;  // written once a word follows: trailing blanks upset the linters
+  for (std::size_t pos = 0; pos < text.size();) {
+    const cmdline::utf8::Decoded d = cmdline::utf8::decode(text, pos);
+    pos += d.length;
+    const char32_t c = d.code_point;
+    if (d.valid && c == '\n') {
+      // Blank lines would be paragraph breaks in fill mode; texts are
+      // filled, so line breaks only separate words.
+      if (!line_start) out += '\n';
+      line_start = after_break = true;
+      pending_spaces = 0;
+      continue;
+    }
+    if (d.valid && (c == ' ' || c == '\t')) {
+      if (!after_break) ++pending_spaces;
+      continue;
+    }
+    out.append(pending_spaces, ' ');
+    pending_spaces = 0;
+    if (line_start && c == '.') out += "\\&";
+    line_start = after_break = false;
+    if (!d.valid || c < 0x20 || c == 0x7f) {
+      out += code_point_escape(0xFFFD);
+    } else if (c >= 0x80) {
+      out += code_point_escape(c);
+    } else {
+      switch (c) {
+        case '\\': out += "\\e"; break;
+        case '-': out += "\\-"; break;
+        case '\'': out += "\\(aq"; break;  // also keeps a leading apostrophe from being a request
+        case '`': out += "\\(ga"; break;
+        case '^': out += "\\(ha"; break;
+        case '~': out += "\\(ti"; break;
+        default: out += static_cast<char>(c); break;
+      }
+    }
+  }
+  // Blanks at the very end are the caller's, for joining fragments.
+  out.append(pending_spaces, ' ');
+  return out;
+}
+
+std::string man_page(const cmdline::Command& root, std::string_view date) {
+  const std::string program(root.name);
+  std::string out;
+  out += ".\\\" Manual page for " + man_text(program) +
+         ", generated by kiv-gen-docs from the command-line grammar.\n";
+  // The linters read an ISO date only unescaped; anything else is shown as given.
+  const bool iso_date = std::all_of(date.begin(), date.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+  out += ".TH " + quoted_argument(upper(program)) + " 1 " +
+         (iso_date ? "\"" + std::string(date) + "\"" : quoted_argument(date)) + " " +
+         quoted_argument(program + (root.version.empty() ? "" : " " + std::string(root.version))) +
+         " \"User Commands\"\n";
+
+  out += ".SH NAME\n" + man_text(program) + " \\- " + man_line(root.about) + "\n";
+
+  out += ".SH SYNOPSIS\n";
+  out += bold(program) + " [" + italic("OPTIONS") + "] " + italic("COMMAND") + " [" + italic("ARGUMENTS") + "]...\n";
+  out += ".br\n" + bold(program + " help") + " [" + italic("COMMAND") + "]...\n";
+
+  out += ".SH DESCRIPTION\n" + man_line(root.about) + ".\n";
+  out += ".PP\n";
+  out += man_text("Every command accepts") + " " + bold("-h") + " and " + bold("--help") + ", and " +
+         bold(program + " help") +
+         man_text(" followed by command names prints the same help on the terminal. Command names must be given "
+                  "in full; a mistyped name or option is reported with the closest match.") +
+         "\n";
+  out += ".PP\n";
+  out += man_text("On success the parsed command is printed on standard output in its one-line text form.") + "\n";
+
+  out += ".SH OPTIONS\n";
+  out += ".TP\n" + bold("-h") + ", " + bold("--help") + "\n" + man_text(kHelpOptionAbout) + ".\n";
+  if (!root.version.empty())
+    out += ".TP\n" + bold("-V") + ", " + bold("--version") + "\n" + man_text(kVersionOptionAbout) + ".\n";
+  for (const cmdline::Arg& arg : root.arguments) {
+    out += ".TP\n";
+    out += arg.is_positional() ? italic(cmdline::describe_arg(arg)) : option_tag(arg);
+    out += "\n" + arg_body(arg) + "\n";
+  }
+
+  std::vector<const cmdline::Command*> chain{&root};
+  command_sections(out, chain, program);
+
+  out += ".SH \"EXIT STATUS\"\n";
+  for (const ExitStatusDoc& status : kExitStatusDocs)
+    out += ".TP\n" + bold(std::to_string(status.status)) + "\n" + man_line(status.meaning) + ".\n";
+
+  out += ".SH ENVIRONMENT\n";
+  out += ".TP\n" + bold("NO_COLOR") + "\n";
+  out += man_text("When set and not empty, help and error messages are never coloured. Otherwise they are "
+                  "coloured only when written to a terminal; output to a pipe or a file never contains escape "
+                  "codes.") +
+         "\n";
+  return out;
+}
+
+}  // namespace kiv::docs

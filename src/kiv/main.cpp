@@ -1,0 +1,68 @@
+// The `kiv` front end: parse the command line and print the result.
+//
+// Start-up cost matters because hooks run `kiv` on every tool call: the
+// program uses C stdio only (no iostreams initialisation), does no locale
+// work, and the grammar is constant data, so a run costs little more than
+// an empty program.
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "cli/cli.hpp"
+#include "kiv/exit_status.hpp"
+#include "kiv/output.hpp"
+#include "kiv/terminal.hpp"
+
+namespace {
+
+int emit(std::FILE* stream, const std::string& text, int status) {
+  if (const int failure = kiv::write_all(stream, text); failure != 0) {
+    // A usage error keeps its own status even when its message is lost: the
+    // caller still learns the command line was wrong.
+    if (status != kiv::kExitSuccess) return status;
+    kiv::report_failure(stream == stdout ? "cannot write to standard output" : "cannot write to standard error",
+                        failure);
+    return kiv::kExitOutput;
+  }
+  return status;
+}
+
+int run(int argc, const char* const* argv) {
+  auto parsed = cli::parse_args(argc, argv);
+  if (parsed) {
+    std::string text = cli::to_text(*parsed->command);
+    text += '\n';
+    return emit(stdout, text, kiv::kExitSuccess);
+  }
+  const cli::ParseError& error = parsed.error();
+  switch (error.kind()) {
+    case cli::ErrorKind::HelpShown:
+    case cli::ErrorKind::HelpOnEmptyInput:
+    case cli::ErrorKind::VersionShown: {
+      const cmdline::Style style = kiv::style_for(stdout);
+      return emit(stdout, style == cmdline::Style::kPlain ? error.message() : error.render(style),
+                  kiv::kExitSuccess);
+    }
+    default: {
+      const cmdline::Style style = kiv::style_for(stderr);
+      return emit(stderr, style == cmdline::Style::kPlain ? error.message() : error.render(style), kiv::kExitUsage);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    kiv::report_failure("out of memory", 0);
+  } catch (const std::exception& e) {
+    kiv::report_failure(e.what(), 0);
+  } catch (...) {
+    kiv::report_failure("internal error", 0);
+  }
+  return kiv::kExitInternal;
+}
