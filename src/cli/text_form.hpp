@@ -71,4 +71,13 @@ std::ostream& operator<<(std::ostream& os, const R& record) {
   return os << to_text(record);
 }
 
+// The alternatives live in their own namespaces; make the stream operator
+// visible there so that `os << Commands::Poll{...}` finds it from any caller.
+namespace commands {
+using cli::operator<<;
+}
+namespace live_commands {
+using cli::operator<<;
+}
+
 }  // namespace cli

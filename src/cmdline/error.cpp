@@ -3,13 +3,10 @@
 #include <utility>
 
 #include "cmdline/escape.hpp"
-#include "cmdline/utf8.hpp"
 
 namespace cmdline {
 namespace {
 
-// Longest word a message shows in full, in code points.
-constexpr std::size_t kShownWordLength = 48;
 // Words shown on each side of the offending word.
 constexpr std::size_t kContextWords = 4;
 
@@ -39,18 +36,6 @@ std::string_view to_string(ErrorKind kind) noexcept {
   return "Unknown";
 }
 
-std::string display_word(std::string_view word) {
-  std::size_t end = 0;
-  std::size_t count = 0;
-  while (end < word.size() && count < kShownWordLength) {
-    end += utf8::decode(word, end).length;
-    ++count;
-  }
-  std::string out;
-  append_escaped(out, word.substr(0, end));
-  if (end < word.size()) out += "...";
-  return out;
-}
 
 Error Error::help(ErrorKind kind, CommandPath path) {
   Error e(kind, std::move(path));

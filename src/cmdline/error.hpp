@@ -47,9 +47,6 @@ enum class ErrorKind : unsigned char {
 
 std::string_view to_string(ErrorKind kind) noexcept;
 
-// A word as messages show it: escaped, and shortened when very long.
-std::string display_word(std::string_view word);
-
 class Error {
  public:
   // The help of `path.leaf()` (kinds HelpOnEmptyInput, HelpShown).

@@ -91,4 +91,22 @@ std::size_t display_width(std::string_view escaped) noexcept {
   return width;
 }
 
+namespace {
+// Longest word a message shows in full, in code points.
+constexpr std::size_t kShownWordLength = 48;
+}  // namespace
+
+std::string display_word(std::string_view word) {
+  std::size_t end = 0;
+  std::size_t count = 0;
+  while (end < word.size() && count < kShownWordLength) {
+    end += utf8::decode(word, end).length;
+    ++count;
+  }
+  std::string out;
+  append_escaped(out, word.substr(0, end));
+  if (end < word.size()) out += "...";
+  return out;
+}
+
 }  // namespace cmdline

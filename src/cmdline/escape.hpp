@@ -22,4 +22,9 @@ std::string quoted(std::string_view text);
 // everything else one per code point).
 std::size_t display_width(std::string_view escaped) noexcept;
 
+// A word from an argument list as messages show it: escaped, and shortened
+// (with "...") past 48 characters, so that hostile input can neither inject
+// terminal control sequences nor blow up a message.
+std::string display_word(std::string_view word);
+
 }  // namespace cmdline

@@ -111,9 +111,7 @@ std::string program_name(std::string_view first_word, std::string_view fallback)
   const auto slash = first_word.find_last_of('/');
   std::string_view base = slash == std::string_view::npos ? first_word : first_word.substr(slash + 1);
   if (base.empty()) base = fallback;
-  std::string out;
-  append_escaped(out, base);
-  return out;
+  return display_word(base);
 }
 
 std::string render_usage(const CommandPath& path, Style style) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/escape.hpp"
 #include "cmdline/suggest.hpp"
 #include "cmdline/value.hpp"
 
@@ -82,6 +83,8 @@ class Parser {
         if (word == "help") return std::unexpected(help_command(i + 1));
         const Command* sub = find_subcommand(cmd, word);
         if (sub == nullptr) return std::unexpected(unknown_subcommand(cmd, i));
+        // This command's own arguments end where the sub-command begins.
+        if (auto error = complete_arguments(cmd)) return std::unexpected(std::move(*error));
         out_.select(sub->name);
         path_[depth_++] = sub;
         return i + 1;
@@ -201,8 +204,8 @@ class Parser {
     return last;
   }
 
-  // After the last word of `cmd`: help on empty input, a missing sub-command,
-  // missing required arguments, then defaults.
+  // After the last word of `cmd`, no sub-command selected: help on empty
+  // input, a missing sub-command, then the arguments.
   std::optional<Error> finish(const Command& cmd, bool given_any) {
     if (cmd.help_on_empty && !given_any) return Error::help(ErrorKind::HelpOnEmptyInput, path());
     if (cmd.has_subcommands() && cmd.subcommand_required) {
@@ -211,6 +214,12 @@ class Parser {
       return Error::usage(ErrorKind::CommandRequired,
                           "'" + name + "' requires a subcommand but one was not provided", path());
     }
+    return complete_arguments(cmd);
+  }
+
+  // Missing required arguments fail; absent ones get their defaults, and
+  // absent flags read false.
+  std::optional<Error> complete_arguments(const Command& cmd) {
     std::string missing;
     for (const Arg& arg : cmd.arguments) {
       const ArgMatch& slot = slot_of(cmd, arg);
