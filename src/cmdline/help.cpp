@@ -119,7 +119,7 @@ std::string render_usage(const CommandPath& path, Style style) {
   out += path.program;
   for (std::size_t i = 1; i < path.depth; ++i) {
     out += ' ';
-    out += path.commands[i]->name;
+    out += path.commands[i].name;
   }
   const Command& cmd = path.leaf();
   if (has_named_args(cmd)) out += " [OPTIONS]";
@@ -181,7 +181,7 @@ std::string render_help(const CommandPath& path, Style style) {
 }
 
 std::string render_version(const CommandPath& path) {
-  const Command& root = *path.commands[0];
+  const Command& root = path.commands[0];
   std::string out(root.name);
   out += ' ';
   out += root.version;

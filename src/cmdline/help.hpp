@@ -29,13 +29,17 @@
 namespace cmdline {
 
 // A command together with the commands above it, as a usage line names it.
+// It holds copies of the commands, not pointers: an error that carries a
+// path must stay valid after the definition it was parsed against is gone
+// (a root is often a local copy). The copies are shallow; what their spans
+// refer to is declared with static storage.
 struct CommandPath {
   std::string program;  // shown in place of the root's name
-  std::array<const Command*, kMaxDepth> commands{};
+  std::array<Command, kMaxDepth> commands{};
   std::size_t depth = 0;
 
-  const Command& leaf() const { return *commands[depth - 1]; }
-  void push(const Command& c) { commands[depth++] = &c; }
+  const Command& leaf() const { return commands[depth - 1]; }
+  void push(const Command& c) { commands[depth++] = c; }
 };
 
 // "poll [OPTIONS] <ID> [MODE]" preceded by the path: "kiv poll [OPTIONS] <ID> [MODE]".

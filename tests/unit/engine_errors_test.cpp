@@ -274,6 +274,28 @@ TEST(EngineErrorRender, PlainIsTheMessageAndAnsiOnlyAddsEscapes) {
   }
 }
 
+// Callers typically parse against a local copy of their root definition; the
+// error they get back must still render once that copy is gone (ASan with
+// detect_stack_use_after_return catches a path that points into it).
+cmdline::Error error_from_a_local_root(std::vector<std::string> words) {
+  const cmdline::Command root = kTool;
+  cmdline::Matches matches;
+  auto parsed = cmdline::parse(root, cmdline::ArgList(std::span<const std::string>(words)), matches);
+  if (parsed) {
+    ADD_FAILURE() << "parsed";
+    return cmdline::format_error(root, "tool", ErrorKind::CommandRequired, "unexpectedly parsed");
+  }
+  return std::move(parsed.error());
+}
+
+TEST(EngineErrorRender, OutlivesTheDefinitionItCameFrom) {
+  for (const auto& words : std::vector<std::vector<std::string>>{{"tool", "--help"}, {"tool", "nope"}, {"tool", "-V"}}) {
+    SCOPED_TRACE(words.back());
+    const cmdline::Error e = error_from_a_local_root(words);
+    EXPECT_EQ(strip_sgr(e.render(cmdline::Style::kAnsi)), e.message());
+  }
+}
+
 TEST(EngineErrorRender, DebugStringNamesKindWordAndDetail) {
   const cmdline::Error e = error_of({"tool", "fetch", "a", "--force=yes"});
   EXPECT_TRUE(e.debug_string().starts_with(

@@ -104,7 +104,7 @@ inline std::string describe(const cmdline::Error& e) {
   if (e.kind() == cmdline::ErrorKind::HelpShown || e.kind() == cmdline::ErrorKind::HelpOnEmptyInput) {
     for (std::size_t i = 0; i < e.path().depth; ++i) {
       out += ' ';
-      out += e.path().commands[i]->name;
+      out += e.path().commands[i].name;
     }
   }
   return out;
