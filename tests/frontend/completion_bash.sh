@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs the completion cases against the generated bash script in real bash,
+# with bash-completion loaded as it is on an installed system.
+#
+#   completion_bash.sh <kiv.bash> <cases file>
+set -uo pipefail
+
+script=$(realpath "$1")
+cases=$(realpath "$2")
+bash_completion=${BASH_COMPLETION_SCRIPT:-/usr/share/bash-completion/bash_completion}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/notes"
+touch "$scratch/alpha.txt" "$scratch/beta.md" "$scratch/hook-file.txt"
+cd "$scratch" || exit 1
+
+# bash_completion reads unset variables and returns non-zero here and there;
+# it is loaded the way an interactive shell loads it.
+# shellcheck source=/dev/null
+source "$bash_completion" || { echo "cannot load $bash_completion"; exit 1; }
+# shellcheck source=/dev/null
+source "$script" || { echo "cannot load $script"; exit 1; }
+
+# Splits LINE the way readline does for completion: at blanks, with `=`
+# (one of COMP_WORDBREAKS) a word of its own, and an empty last word when
+# the line ends in a blank.
+split_line() {
+    local line=$1 word
+    COMP_WORDS=()
+    for word in $line; do
+        while [[ $word == *=* ]]; do
+            [[ -n ${word%%=*} ]] && COMP_WORDS+=("${word%%=*}")
+            COMP_WORDS+=("=")
+            word=${word#*=}
+        done
+        [[ -n $word ]] && COMP_WORDS+=("$word")
+    done
+    if [[ $line == *" " || $line == *= ]]; then
+        COMP_WORDS+=("")
+    fi
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+}
+
+# Prints the sorted candidates for LINE, the cursor at its end.
+complete_line() {
+    local line=$1
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    split_line "$line"
+    COMPREPLY=()
+    local fn
+    fn=$(complete -p kiv | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+    "$fn" kiv "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
+    printf '%s\n' "${COMPREPLY[@]}" | sed 's#/$##' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//'
+}
+
+failures=0
+count=0
+while IFS= read -r row; do
+    [[ -z $row || $row == \#* ]] && continue
+    shells=${row%% | *}
+    rest=${row#* | }
+    line=${rest%%^*}
+    expected=${rest#*^ |}
+    expected=${expected# }
+    [[ $shells == all || ,$shells, == *,bash,* ]] || continue
+    count=$((count + 1))
+    actual=$(complete_line "$line")
+    if [[ $actual != "$expected" ]]; then
+        printf 'FAIL: %q\n  expected: [%s]\n  actual:   [%s]\n' "$line" "$expected" "$actual"
+        failures=$((failures + 1))
+    fi
+done <"$cases"
+
+# Sourced without bash-completion the script still completes plain words.
+plain=$(bash --norc --noprofile -c '
+    source "$1"
+    COMP_WORDS=(kiv live st) COMP_CWORD=2 COMP_LINE="kiv live st" COMP_POINT=11
+    _kiv kiv st live
+    printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' _ "$script")
+if [[ $plain != "start stop " ]]; then
+    printf 'FAIL: without bash-completion, "kiv live st" gave [%s]\n' "$plain"
+    failures=$((failures + 1))
+fi
+
+echo "bash: $count cases, $failures failed"
+((count > 0 && failures == 0))

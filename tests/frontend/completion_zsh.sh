@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs the completion cases against the generated zsh function in real zsh,
+# through zsh_complete.zsh (an interactive zsh in a pseudo-terminal).
+#
+#   completion_zsh.sh <_kiv> <cases file>
+set -uo pipefail
+
+script=$(realpath "$1")
+cases=$(realpath "$2")
+driver=$(realpath "$(dirname "$0")/zsh_complete.zsh")
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# The function alone in its own folder, as it is installed.
+mkdir -p "$scratch/functions" "$scratch/work/notes" "$scratch/home"
+cp "$script" "$scratch/functions/_kiv"
+touch "$scratch/work/alpha.txt" "$scratch/work/beta.md" "$scratch/work/hook-file.txt"
+cd "$scratch/work" || exit 1
+export HOME=$scratch/home ZDOTDIR=$scratch/home
+
+if ! zsh -n "$script"; then
+    echo "FAIL: the script does not parse"
+    exit 1
+fi
+
+failures=0
+count=0
+while IFS= read -r row; do
+    [[ -z $row || $row == \#* ]] && continue
+    shells=${row%% | *}
+    rest=${row#* | }
+    line=${rest%%^*}
+    expected=${rest#*^ |}
+    expected=${expected# }
+    [[ $shells == all || ,$shells, == *,zsh,* ]] || continue
+    count=$((count + 1))
+    if ! raw=$(timeout 30 zsh -f "$driver" "$scratch/functions" "$line" 2>&1); then
+        printf 'FAIL: %q: the zsh driver failed:\n%s\n' "$line" "$raw"
+        failures=$((failures + 1))
+        continue
+    fi
+    actual=$(printf '%s\n' "$raw" | sed -e '/^$/d' -e 's#/$##' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ *$//')
+    if [[ $actual != "$expected" ]]; then
+        printf 'FAIL: %q\n  expected: [%s]\n  actual:   [%s]\n' "$line" "$expected" "$actual"
+        failures=$((failures + 1))
+    fi
+done <"$cases"
+
+echo "zsh: $count cases, $failures failed"
+((count > 0 && failures == 0))

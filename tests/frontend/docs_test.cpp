@@ -1,0 +1,305 @@
+// The generators behind kiv's completions and manual page: escaping, what
+// the page covers, and grammars whose texts and names try to break out of
+// the generated groff and shell code, run through the real tools.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/grammar/root.hpp"
+#include "cmdline/help.hpp"
+#include "kiv/docs/docs.hpp"
+
+namespace {
+
+namespace docs = kiv::docs;
+namespace fs = std::filesystem;
+
+// Failing table cases are reported by name, not as a byte dump.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---------------------------------------------------------------- escaping
+
+struct EscapeCase {
+  const char* name;
+  std::string text;
+  std::string groff;
+};
+
+class ManText : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(ManText, EscapesForGroff) { EXPECT_EQ(docs::man_text(GetParam().text), GetParam().groff); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, ManText,
+    testing::Values(EscapeCase{"Plain", "Print help", "Print help"},
+                    EscapeCase{"Hyphens", "--reply-to", "\\-\\-reply\\-to"},
+                    EscapeCase{"Backslash", "a\\b", "a\\eb"},
+                    EscapeCase{"FontEscapeDisarmed", "\\fBbold", "\\efBbold"},
+                    EscapeCase{"LeadingDot", ".hidden", "\\&.hidden"},
+                    EscapeCase{"InnerDot", "a.b", "a.b"},
+                    EscapeCase{"LeadingApostrophe", "'quoted'", "\\(aqquoted\\(aq"},
+                    EscapeCase{"DotAfterLineBreak", "one\n.two", "one\n\\&.two"},
+                    EscapeCase{"BlanksAroundLineBreak", "one  \n  two", "one\ntwo"},
+                    EscapeCase{"BlankLinesCollapse", "one\n\n\ntwo\n", "one\ntwo\n"},
+                    EscapeCase{"FragmentBlanksKept", " middle ", " middle "},
+                    EscapeCase{"Backticks", "`live start`", "\\(galive start\\(ga"},
+                    EscapeCase{"CaretAndTilde", "^~", "\\(ha\\(ti"},
+                    EscapeCase{"NonAscii", "ID \u2014 x", "ID \\[u2014] x"},
+                    EscapeCase{"Astral", "\U0001F600", "\\[u1F600]"},
+                    EscapeCase{"InvalidByte", "a\xff", "a\\[uFFFD]"},
+                    EscapeCase{"ControlCharacter", "a\x01" "b", "a\\[uFFFD]b"},
+                    EscapeCase{"Tab", "a\tb", "a b"}),
+    [](const testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
+
+// ------------------------------------------------------- the real grammar
+
+std::string heading(std::string_view path) { return ".SS \"" + docs::man_text(path) + "\"\n"; }
+
+TEST(ManPage, DescribesEveryShownCommandWithItsArguments) {
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  for (const docs::Node& node : docs::shown_nodes(cli::grammar::kRoot)) {
+    if (node.path.size() == 1) continue;
+    EXPECT_NE(page.find(heading(node.joined())), std::string::npos) << node.joined();
+    EXPECT_NE(page.find(docs::man_text(node.command->about)), std::string::npos) << node.joined();
+    for (const cmdline::Arg& arg : node.command->arguments) {
+      if (!arg.help.empty()) {
+        EXPECT_NE(page.find(docs::man_text(arg.help)), std::string::npos) << node.joined() << " " << arg.id;
+      }
+      if (!arg.long_name.empty()) {
+        EXPECT_NE(page.find("\\fB" + docs::man_text("--" + std::string(arg.long_name)) + "\\fR"), std::string::npos)
+            << node.joined() << " " << arg.id;
+      }
+    }
+  }
+}
+
+TEST(ManPage, NeverMentionsAHiddenCommand) {
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  int hidden = 0;
+  for (const cmdline::Command& command : cli::grammar::kRoot.subcommands) {
+    if (!command.hidden) continue;
+    ++hidden;
+    EXPECT_EQ(page.find(heading("kiv " + std::string(command.name))), std::string::npos) << command.name;
+    EXPECT_EQ(page.find(docs::man_text(command.about)), std::string::npos) << command.name;
+  }
+  ASSERT_GT(hidden, 0) << "the grammar was expected to hide some commands";
+  for (std::string_view name : {"hook-check", "_psyche-wrapper", "_echo-commune", "hook-prompt"})
+    EXPECT_EQ(page.find(docs::man_text(name)), std::string::npos) << name;
+}
+
+TEST(ManPage, HasTheSectionsInOrder) {
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  std::size_t last = 0;
+  for (std::string_view section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH OPTIONS\n",
+                                   ".SH \"COMMANDS\"\n", ".SH \"LIVE COMMANDS\"\n", ".SH \"EXIT STATUS\"\n",
+                                   ".SH ENVIRONMENT\n"}) {
+    const std::size_t at = page.find(section);
+    ASSERT_NE(at, std::string::npos) << section;
+    EXPECT_GT(at, last) << section << " is out of order";
+    last = at;
+  }
+  const std::string exit_status = page.substr(page.find(".SH \"EXIT STATUS\""));
+  EXPECT_NE(exit_status.find("\\fB0\\fR\nSuccess"), std::string::npos);
+  EXPECT_NE(exit_status.find("\\fB2\\fR\nUsage error"), std::string::npos);
+  EXPECT_NE(page.find("\\fBNO_COLOR\\fR"), std::string::npos);
+}
+
+// The generators restate three texts of the engine's help; they must agree
+// with what `kiv --help` prints.
+TEST(EngineTexts, MatchTheHelpOutput) {
+  cmdline::CommandPath path;
+  path.program = "kiv";
+  path.push(cli::grammar::kRoot);
+  const std::string help = cmdline::render_help(path, cmdline::Style::kPlain);
+  EXPECT_NE(help.find(docs::kHelpCommandAbout), std::string::npos) << help;
+  EXPECT_NE(help.find("-h, --help     " + std::string(docs::kHelpOptionAbout)), std::string::npos) << help;
+  EXPECT_NE(help.find("-V, --version  " + std::string(docs::kVersionOptionAbout)), std::string::npos) << help;
+}
+
+// ------------------------------------------------------ a hostile grammar
+
+using cmdline::Arg;
+using cmdline::Command;
+
+// Texts that are groff requests, escapes, shell code and _arguments syntax.
+constexpr std::string_view kOddAbout = ".TH it's \"odd\" $(touch pwned) `touch pwned` [x]: 50% \\ \u2014 end";
+constexpr Arg kOddArgs[] = {
+    cmdline::option("file", "file", "FILE").with_type(cmdline::ValueType::kPath).with_help(".starts like a request"),
+    cmdline::flag("quote", "quote", "QUOTE").with_help("'starts like a request too; it's $HOME"),
+    cmdline::option("level", "level", "LEVEL").with_short('l').with_help("back\\slash \\fB not bold -- `ticks`"),
+    cmdline::positional("word", "WORD").with_help("a [bracketed]: word"),
+};
+constexpr Command kOddSubs[] = {
+    cmdline::command("odd", kOddAbout).args(kOddArgs),
+    cmdline::command("plain", "Nothing special"),
+    // Never emitted, so its name need not be a plain word.
+    cmdline::command("$(touch pwned) secret", "Hidden: never shown").hide(),
+};
+constexpr Command kOddRoot = cmdline::command("tool", "A tool with odd texts").with_subcommands(kOddSubs).with_version("0.1");
+
+// A scratch folder per test, removed afterwards.
+class Scratch : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "kiv-docs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs `command` in the scratch folder; stdout and stderr go to files.
+  int shell(const std::string& command) {
+    const std::string line = "cd '" + dir_.string() + "' && { " + command + "; } >out 2>err";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+std::string squeeze_blanks(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+using OddGrammar = Scratch;
+
+TEST_F(OddGrammar, ManPageLintsCleanAndShowsTextsAsWritten) {
+  const auto page = docs::generate(docs::Format::kMan, kOddRoot, "2024-01-01");
+  ASSERT_TRUE(page) << page.error();
+  write("tool.1", *page);
+  ASSERT_EQ(shell("groff -man -Tutf8 -ww -z tool.1"), 0) << read("err");
+  EXPECT_EQ(read("err"), "");
+  ASSERT_EQ(shell("mandoc -Tlint -W warning tool.1"), 0) << read("out") << read("err");
+
+  ASSERT_EQ(shell("groff -man -Tutf8 -P-cbou tool.1"), 0) << read("err");
+  const std::string shown = squeeze_blanks(read("out"));
+  for (std::string_view text : {kOddAbout, kOddArgs[0].help, kOddArgs[1].help, kOddArgs[2].help, kOddArgs[3].help})
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\nnot in:\n" << shown;
+  EXPECT_EQ(shown.find("secret"), std::string::npos);
+}
+
+TEST_F(OddGrammar, FishCompletionKeepsDescriptionsVerbatim) {
+  const auto script = docs::generate(docs::Format::kFish, kOddRoot, "");
+  ASSERT_TRUE(script) << script.error();
+  write("tool.fish", *script);
+  ASSERT_EQ(shell("HOME=. fish -N -c 'source tool.fish; complete -C \"tool \"; complete -C \"tool odd -\"'"), 0)
+      << read("err");
+  EXPECT_EQ(read("err"), "");
+  const std::string out = read("out");
+  EXPECT_NE(out.find("odd\t" + std::string(kOddAbout) + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("--level\t" + std::string(kOddArgs[2].help) + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("--quote\t" + std::string(kOddArgs[1].help) + "\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+}
+
+TEST_F(OddGrammar, ZshCompletionRunsWithoutEvaluatingTexts) {
+  const auto script = docs::generate(docs::Format::kZsh, kOddRoot, "");
+  ASSERT_TRUE(script) << script.error();
+  fs::create_directory(dir_ / "functions");
+  write("functions/_tool", *script);
+  ASSERT_EQ(shell("zsh -n functions/_tool"), 0) << read("err");
+  const std::string driver = KIV_ZSH_DRIVER;
+  ASSERT_EQ(shell("HOME=. zsh -f '" + driver + "' \"$PWD/functions\" 'tool '"), 0) << read("err");
+  EXPECT_EQ(read("out"), "odd\nplain\nhelp\n");
+  ASSERT_EQ(shell("HOME=. zsh -f '" + driver + "' \"$PWD/functions\" 'tool odd --'"), 0) << read("err");
+  std::string options = read("out");
+  EXPECT_NE(options.find("--level\n"), std::string::npos) << options;
+  EXPECT_NE(options.find("--quote\n"), std::string::npos) << options;
+  EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+}
+
+TEST_F(OddGrammar, BashCompletionLoads) {
+  const auto script = docs::generate(docs::Format::kBash, kOddRoot, "");
+  ASSERT_TRUE(script) << script.error();
+  write("tool.bash", *script);
+  ASSERT_EQ(shell("bash --norc -c 'source tool.bash; COMP_WORDS=(tool \"\"); COMP_CWORD=1; _tool; "
+                  "echo \"${COMPREPLY[*]}\"'"),
+            0)
+      << read("err");
+  EXPECT_EQ(read("out"), "odd plain help\n");
+  EXPECT_EQ(read("err"), "");
+}
+
+// Names go into scripts unquoted, so generation refuses any that would need
+// quoting rather than emit code that breaks or runs something.
+struct BadNameCase {
+  const char* name;
+  Command root;
+  std::string culprit;
+};
+
+constexpr Command kSpacedSubs[] = {cmdline::command("two words", "x")};
+constexpr Command kSubstitutionSubs[] = {cmdline::command("$(touch pwned)", "x")};
+constexpr Arg kBadLongArgs[] = {cmdline::flag("f", "force;rm", "F")};
+constexpr Arg kBadShortArgs[] = {cmdline::flag("f", "force", "F").with_short('\'')};
+constexpr Command kBadOptionSubs[] = {cmdline::command("run", "x").args(kBadLongArgs)};
+constexpr Command kBadShortSubs[] = {cmdline::command("run", "x").args(kBadShortArgs)};
+constexpr cmdline::Alias kBadAliases[] = {{"it's", true}};
+constexpr Command kBadAliasSubs[] = {cmdline::command("run", "x").with_aliases(kBadAliases)};
+constexpr Command kDashSubs[] = {cmdline::command("-run", "x")};
+
+class BadNames : public testing::TestWithParam<BadNameCase> {};
+
+TEST_P(BadNames, AreRefusedForEveryFormat) {
+  for (docs::Format format : {docs::Format::kBash, docs::Format::kZsh, docs::Format::kFish, docs::Format::kMan}) {
+    const auto generated = docs::generate(format, GetParam().root, "");
+    ASSERT_FALSE(generated);
+    EXPECT_NE(generated.error().find(GetParam().culprit), std::string::npos) << generated.error();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, BadNames,
+    testing::Values(BadNameCase{"Blank", cmdline::command("t", "x").with_subcommands(kSpacedSubs), "two words"},
+                    BadNameCase{"Substitution", cmdline::command("t", "x").with_subcommands(kSubstitutionSubs),
+                                "$(touch pwned)"},
+                    BadNameCase{"LongOption", cmdline::command("t", "x").with_subcommands(kBadOptionSubs),
+                                "--force;rm"},
+                    BadNameCase{"ShortOption", cmdline::command("t", "x").with_subcommands(kBadShortSubs), "-'"},
+                    BadNameCase{"ShownAlias", cmdline::command("t", "x").with_subcommands(kBadAliasSubs), "it's"},
+                    BadNameCase{"LeadingDash", cmdline::command("t", "x").with_subcommands(kDashSubs), "-run"}),
+    [](const testing::TestParamInfo<BadNameCase>& param) { return std::string(param.param.name); });
+
+TEST(GoodNames, IncludeTheRealGrammarAndHiddenOddities) {
+  EXPECT_TRUE(docs::check_names(cli::grammar::kRoot));
+  EXPECT_TRUE(docs::check_names(kOddRoot));  // its odd name is hidden
+}
+
+}  // namespace

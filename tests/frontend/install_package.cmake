@@ -1,0 +1,88 @@
+# Installs a build tree into a scratch prefix, checks the installed layout,
+# and builds and runs tests/frontend/consumer against the installed package.
+#
+#   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=...
+#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...] -P install_package.cmake
+
+foreach(required BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR CXX_COMPILER)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+# The layout packagers and shells rely on. The library folder is found
+# rather than assumed: GNUInstallDirs may choose lib or lib64.
+file(GLOB config_file ${prefix}/lib*/cmake/kiv_cli/kiv_cliConfig.cmake)
+if(NOT config_file)
+  message(FATAL_ERROR "no lib*/cmake/kiv_cli/kiv_cliConfig.cmake under ${prefix}")
+endif()
+get_filename_component(package_dir ${config_file} DIRECTORY)
+foreach(file
+    bin/kiv
+    share/bash-completion/completions/kiv
+    share/zsh/vendor-completions/_kiv
+    share/fish/vendor_completions.d/kiv.fish
+    share/man/man1/kiv.1
+    include/cli/cli.hpp
+    include/cli/grammar/root.hpp
+    include/cmdline/command.hpp
+    include/cmdline/unicode_tables.inc)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+foreach(file kiv_cliConfigVersion.cmake kiv_cliTargets.cmake)
+  if(NOT EXISTS ${package_dir}/${file})
+    message(FATAL_ERROR "not installed: ${package_dir}/${file}")
+  endif()
+endforeach()
+
+run("the installed kiv" ${prefix}/bin/kiv --version)
+if(NOT run_output STREQUAL "kiv 1.10.3\n")
+  message(FATAL_ERROR "installed kiv --version printed '${run_output}'")
+endif()
+
+# The same compiler and flags as the build, so that a sanitizer build links.
+set(configure_args -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
+if(CXX_FLAGS)
+  list(APPEND configure_args "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+endif()
+if(BUILD_TYPE)
+  list(APPEND configure_args -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+endif()
+
+run("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer ${configure_args})
+run("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+run("running the consumer" ${WORK_DIR}/consumer/consumer)
+set(expected "Poll { id: \"myid\", mode: \"listen\", setup: false, live: false, psyche: false, timeout: 500, session_id: None, pulse_interval: None, once: false }\n")
+if(NOT run_output STREQUAL expected)
+  message(FATAL_ERROR "the consumer printed:\n${run_output}\nexpected:\n${expected}")
+endif()
+
+# SameMajorVersion: 1.x is accepted above; another major version is refused.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer-v2 ${configure_args} -DKIV_WANTED_VERSION=2.0
+  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+if(status EQUAL 0)
+  message(FATAL_ERROR "find_package(kiv_cli 2.0) accepted version 1.10.3")
+endif()
+if(NOT err MATCHES "1\\.10\\.3")
+  message(FATAL_ERROR "find_package(kiv_cli 2.0) failed for another reason:\n${err}")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+message(STATUS "installed package, layout and consumer: ok")

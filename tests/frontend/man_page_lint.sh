@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The installed-to-be manual page must format without a single warning, in
+# groff (what man(1) uses here) and in mandoc's stricter linter.
+#
+#   man_page_lint.sh <kiv.1>
+set -uo pipefail
+page=$1
+status=0
+
+groff_output=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+if [[ $? -ne 0 || -n $groff_output ]]; then
+    echo "FAIL: groff -man -Tutf8 -ww -z:"
+    echo "$groff_output"
+    status=1
+fi
+
+if command -v mandoc >/dev/null; then
+    mandoc_output=$(mandoc -Tlint -W warning "$page" 2>&1)
+    if [[ $? -ne 0 || -n $mandoc_output ]]; then
+        echo "FAIL: mandoc -Tlint -W warning:"
+        echo "$mandoc_output"
+        status=1
+    fi
+else
+    echo "mandoc not installed: only groff checked"
+fi
+
+# What a reader sees: the sections, and no hidden command.
+text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION COMMANDS "LIVE COMMANDS" "EXIT STATUS" ENVIRONMENT NO_COLOR "kiv live start"; do
+    if ! grep -q "$section" <<<"$text"; then
+        echo "FAIL: the formatted page lacks '$section'"
+        status=1
+    fi
+done
+for hidden in hook-check _psyche-wrapper _echo-commune "kiv reply"; do
+    if grep -q -- "$hidden" <<<"$text"; then
+        echo "FAIL: the formatted page mentions the hidden '$hidden'"
+        status=1
+    fi
+done
+exit $status
