@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: kiv-gen-docs bash|zsh|fish|man [--date YYYY-MM-DD] [OUTPUT]\n";
+constexpr std::string_view kUsage = "usage: kiv-gen-docs bash|zsh|fish|man [--date YYYY-MM-DD] [OUTPUT]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "kiv-gen-docs: %s\n", message.c_str());

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# kiv starts on every hook call, so it loads nothing beyond the C and C++
-# runtimes: no ICU or other shared library sneaks in through a dependency.
+# kiv starts on every hook call, so it loads no shared library beyond the
+# ones allowed: no ICU or other library sneaks in through a dependency, and
+# a build that links the C++ runtime in does not load it after all.
 #
-#   linked_libraries.sh <program> [extra allowed library prefix]...
+#   linked_libraries.sh <program> <allowed library prefix>...
 set -uo pipefail
 program=$1
 shift
-allowed=(libc.so libm.so libstdc++.so libgcc_s.so ld-linux "$@")
+allowed=("$@")
 
 needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 if [[ -z $needed ]]; then
