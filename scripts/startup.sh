@@ -56,3 +56,17 @@ awk -F, '
     printf "with -static-libstdc++ -static-libgcc, against the dynamic empty program: %.3f\n", median["kiv-static-libstdc++"] / median["empty"]
     printf "with -static-libstdc++ -static-libgcc, against the same-linked empty program: %.3f\n", median["kiv-static-libstdc++"] / median["empty-static-libstdc++"]
   }' "$work/startup.csv"
+
+# Instructions from exec to exit, loader included: unlike times, these do not
+# move with other users' load.
+if command -v valgrind >/dev/null; then
+  echo
+  echo "instructions per run (callgrind, whole process):"
+  for run in "$work/empty" "$kiv hook-check" "$work/empty-static" "$kiv_static hook-check"; do
+    # Word splitting of $run separates the program from its argument.
+    # shellcheck disable=SC2086
+    count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null $run 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+    printf '  %-48s %12s\n' "$run" "$count"
+  done
+fi

@@ -1,19 +1,62 @@
 #!/usr/bin/env bash
 # Every test: the warnings-as-errors build with all unit, grammar, front-end
-# and package tests, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# and package tests; the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the concurrency test under ThreadSanitizer; and
+# a 60-second fuzzing run of the argument parser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# Two jobs at most: the machines this runs on have two cores, shared.
 jobs=$(nproc)
+((jobs <= 2)) || jobs=2
 
-echo "== build and test (warnings are errors)"
+stage_start=$SECONDS
+stage() {
+  echo "== $* (previous stage: $((SECONDS - stage_start)) s)"
+  stage_start=$SECONDS
+}
+
+stage "build and test (warnings are errors)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
-echo "== build and test under ASan + UBSan"
+stage "build and test under ASan + UBSan"
 cmake --preset asan-ubsan >/dev/null
 cmake --build --preset asan-ubsan -j "$jobs"
-ctest --preset asan-ubsan -j "$jobs"
+# gcc's ASan finds uses of a returned function's locals only when asked; an
+# error value that kept a pointer into its parser's frame was such a bug.
+ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --preset asan-ubsan -j "$jobs"
+
+stage "concurrency test under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target kiv_unit_cli_test
+unit=build/tsan/tests/unit/kiv_unit_cli_test
+filter='*Concurrency*'
+# A filter that matches nothing passes silently; make sure it matched.
+if ! "$unit" --gtest_list_tests --gtest_filter="$filter" | grep -q '^  '; then
+  echo "no test matches $filter in $unit" >&2
+  exit 1
+fi
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$unit" --gtest_filter="$filter"
+
+stage "fuzz the argument parser for 60 s"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target kiv_fuzz
+# New inputs go to a scratch corpus so that the checked-in seeds stay as they are.
+scratch=$(mktemp -d)
+log=build/fuzz/fuzz.log
+trap 'rm -rf "$scratch"' EXIT
+if ! build/fuzz/fuzz/kiv_fuzz -dict=fuzz/kiv.dict -max_total_time=60 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ "$scratch" fuzz/corpus >"$log" 2>&1; then
+  tail -n 80 "$log" >&2
+  echo "fuzzing found a failure; the input is in build/fuzz/ (crash-*, leak-*, timeout-*)" >&2
+  exit 1
+fi
+grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done' "$log"
+
+stage "done"
+echo "all stages passed in $SECONDS s"

@@ -84,9 +84,6 @@ struct Case {
   const char* name;
   std::function<Words()> words;  // built on demand: some lists are large
   Expect expect;
-  // Set while the library is known to get this case wrong: the case is
-  // skipped with this reason, and runs again once the line is removed.
-  const char* known_bug = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -223,9 +220,7 @@ const Case kCases[] = {
     {"escape_sequence_in_program_name", [] { return Words{"/bin/\x1b[31mkiv", "foobar"}; },
      rejected(ErrorKind::CommandNotRecognized)},
     {"megabyte_program_name", [] { return Words{"/usr/bin/" + megabyte_word(), "foobar"}; },
-     rejected(ErrorKind::CommandNotRecognized),
-     "the program name is shown in full (cmdline::program_name does not shorten it): a 1 MiB name gives a "
-     "3 MiB message"},
+     rejected(ErrorKind::CommandNotRecognized)},
     {"megabyte_program_name_accepted", [] { return Words{megabyte_word(), "gsd-setup"}; }, shown_as("GsdSetup")},
     {"line_breaks_in_text", [] { return Words{"kiv", "setup", "a\nb\r\tc"}; },
      shown_as(R"(Setup { id: "a\nb\r\tc", mode: "listen" })")},
@@ -288,7 +283,6 @@ class Hostile : public testing::TestWithParam<Case> {};
 
 TEST_P(Hostile, GivesTheRightRecordOrAClearError) {
   const Case& c = GetParam();
-  if (c.known_bug != nullptr) GTEST_SKIP() << c.known_bug;
   check(c.words(), c.expect);
 }
 
