@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up cost of `kiv hook-check` (hooks run it on every tool call) against
-# a C++ program that does nothing, built with the same compiler and flags.
-# Prints both times and the ratio; the goal is a ratio of at most 1.10.
+# a C++ program that does nothing, `int main() {}` built with g++ -O2 like
+# kiv. Prints the times and the ratio; the goal is a ratio of at most 1.10.
 #
 #   bash scripts/startup.sh [RUNS]
 #
-# Also measures kiv linked with -static-libstdc++ -static-libgcc, to show what
-# not loading libstdc++.so would buy. The machine is shared: run it when the
-# load average is low, and compare ratios rather than absolute times.
+# Also measured: the empty program linked the way kiv is (C++ runtime linked
+# in), and kiv with the shared C++ runtime (KIV_STATIC_CXX_RUNTIME=OFF), to
+# show what linking the runtime in buys. The machine is shared: run it when
+# the load average is low, and compare ratios rather than absolute times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,17 +24,16 @@ if ! cmake --build --preset bench -j 2 --target kiv; then
 fi
 kiv=build/bench/src/kiv/kiv
 
-# The same variant with the C++ runtime linked in.
-cmake --preset bench -B build/startup-static \
-  -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" >/dev/null
-cmake --build build/startup-static -j 2 --target kiv
-kiv_static=build/startup-static/src/kiv/kiv
+# The same program with the shared C++ runtime, for comparison.
+cmake --preset bench -B build/startup-shared -DKIV_STATIC_CXX_RUNTIME=OFF >/dev/null
+cmake --build build/startup-shared -j 2 --target kiv
+kiv_shared=build/startup-shared/src/kiv/kiv
 
 # RelWithDebInfo's flags, as the bench preset builds kiv.
 flags=(-std=c++23 -O2 -g -DNDEBUG)
 echo 'int main() {}' >"$work/empty.cpp"
 g++ "${flags[@]}" "$work/empty.cpp" -o "$work/empty"
-g++ "${flags[@]}" -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/empty-static"
+g++ "${flags[@]}" -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/empty-runtime-in"
 
 "$kiv" hook-check >/dev/null
 
@@ -41,8 +41,8 @@ echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 hyperfine -N --warmup 50 --runs "$runs" --style basic --export-csv "$work/startup.csv" \
   -n empty "$work/empty" \
   -n kiv "$kiv hook-check" \
-  -n empty-static-libstdc++ "$work/empty-static" \
-  -n kiv-static-libstdc++ "$kiv_static hook-check"
+  -n empty-runtime-in "$work/empty-runtime-in" \
+  -n kiv-shared-runtime "$kiv_shared hook-check"
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # CSV columns: command,mean,stddev,median,user,system,min,max (seconds).
@@ -53,8 +53,8 @@ awk -F, '
     for (name in mean) printf "%-24s %10.1f %10.1f\n", name, mean[name], median[name]
     ratio = median["kiv"] / median["empty"]
     printf "\nkiv hook-check / empty program (medians): %.3f (goal <= 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "missed"
-    printf "with -static-libstdc++ -static-libgcc, against the dynamic empty program: %.3f\n", median["kiv-static-libstdc++"] / median["empty"]
-    printf "with -static-libstdc++ -static-libgcc, against the same-linked empty program: %.3f\n", median["kiv-static-libstdc++"] / median["empty-static-libstdc++"]
+    printf "kiv hook-check / empty program linked like kiv: %.3f\n", median["kiv"] / median["empty-runtime-in"]
+    printf "kiv with the shared C++ runtime / empty program: %.3f\n", median["kiv-shared-runtime"] / median["empty"]
   }' "$work/startup.csv"
 
 # Instructions from exec to exit, loader included: unlike times, these do not
@@ -62,7 +62,7 @@ awk -F, '
 if command -v valgrind >/dev/null; then
   echo
   echo "instructions per run (callgrind, whole process):"
-  for run in "$work/empty" "$kiv hook-check" "$work/empty-static" "$kiv_static hook-check"; do
+  for run in "$work/empty" "$kiv hook-check" "$work/empty-runtime-in" "$kiv_shared hook-check"; do
     # Word splitting of $run separates the program from its argument.
     # shellcheck disable=SC2086
     count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null $run 2>&1 >/dev/null |
