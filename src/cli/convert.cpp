@@ -1,5 +1,7 @@
 #include "cli/convert.hpp"
 
+#include "cmdline/command.hpp"
+
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -13,6 +15,9 @@ using cmdline::MatchesView;
 ConversionError missing(std::string_view id) {
   return {ErrorKind::RequiredValueMissing, "the following required argument was not provided: " + std::string(id)};
 }
+
+template <class Variant>
+std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out);
 
 // One reader per field type. Each returns false and sets `error` when a value
 // that must be there is not.
@@ -59,13 +64,8 @@ struct FieldReader {
     return true;
   }
   bool operator()(std::string_view, LiveCommands& field) const {
-    auto live = live_commands_from_matches(matches);
-    if (!live) {
-      error = std::move(live.error());
-      return false;
-    }
-    field = std::move(*live);
-    return true;
+    error = read_alternative(matches, field);
+    return !error;
   }
 
   bool fail(std::string_view id) const {
@@ -75,36 +75,39 @@ struct FieldReader {
 };
 
 // Tries the alternatives of `Variant` in declaration order against the
-// selected sub-command's name and reads the first that matches.
+// selected sub-command's name, and reads the first that matches straight into
+// `out`: building the record in place saves moving it through the layers.
 template <class Variant>
-std::expected<Variant, ConversionError> alternative_from_matches(MatchesView parent) {
+std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out) {
   const std::optional<MatchesView> selected = parent.subcommand();
-  if (!selected) return std::unexpected(ConversionError{ErrorKind::CommandRequired,
-                                                        "a subcommand is required but one was not provided"});
+  if (!selected) return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided"};
   const std::string_view name = selected->name();
-  std::optional<std::expected<Variant, ConversionError>> result;
   std::optional<ConversionError> error;
   auto try_one = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
     using Alternative = std::variant_alternative_t<I, typename Variant::variant>;
-    if (Alternative::kCommand != name) return false;
-    Alternative record{};
-    if (Alternative::fields(record, FieldReader{*selected, error}))
-      result.emplace(Variant(std::in_place_index<I>, std::move(record)));
-    else
-      result.emplace(std::unexpected(std::move(*error)));
+    if (!cmdline::same_name(Alternative::kCommand, name)) return false;
+    Alternative& record = out.template emplace<I>();
+    Alternative::fields(record, FieldReader{*selected, error});
     return true;
   };
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (try_one(std::integral_constant<std::size_t, I>{}) || ...);
+  const bool found = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (try_one(std::integral_constant<std::size_t, I>{}) || ...);
   }(std::make_index_sequence<std::variant_size_v<typename Variant::variant>>{});
-  if (result) return std::move(*result);
-  return std::unexpected(ConversionError{ErrorKind::CommandNotRecognized,
-                                         "the subcommand '" + std::string(name) + "' wasn't recognized"});
+  if (!found)
+    return ConversionError{ErrorKind::CommandNotRecognized, "the subcommand '" + std::string(name) + "' wasn't recognized"};
+  return error;
+}
+
+template <class Variant>
+std::expected<Variant, ConversionError> alternative_from_matches(MatchesView parent) {
+  Variant out;
+  if (auto error = read_alternative(parent, out)) return std::unexpected(std::move(*error));
+  return out;
 }
 
 template <class Variant, std::size_t... I>
 bool names_an_alternative(std::string_view name, std::index_sequence<I...>) noexcept {
-  return ((std::variant_alternative_t<I, typename Variant::variant>::kCommand == name) || ...);
+  return (cmdline::same_name(std::variant_alternative_t<I, typename Variant::variant>::kCommand, name) || ...);
 }
 
 }  // namespace
@@ -124,9 +127,7 @@ std::expected<LiveCommands, ConversionError> live_commands_from_matches(MatchesV
 std::expected<Cli, ConversionError> cli_from_matches(MatchesView root) {
   Cli cli;
   if (auto selected = root.subcommand(); selected && is_command_name(selected->name())) {
-    auto command = commands_from_matches(root);
-    if (!command) return std::unexpected(std::move(command.error()));
-    cli.command.emplace(std::move(*command));
+    if (auto error = read_alternative(root, cli.command.emplace())) return std::unexpected(std::move(*error));
   }
   return cli;
 }

@@ -125,6 +125,12 @@ constexpr Command command(std::string_view name, std::string_view about) {
   return c;
 }
 
+// Name comparison on the parse path. Names differ mostly in length or first
+// letter, and checking those inline saves a library call per candidate.
+constexpr bool same_name(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
 // Limits of the fixed-size match storage; `validate` checks a grammar against them.
 inline constexpr std::size_t kMaxArgsPerCommand = 16;
 inline constexpr std::size_t kMaxDepth = 4;  // the root and up to three nested sub-commands

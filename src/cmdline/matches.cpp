@@ -12,7 +12,7 @@ std::optional<MatchesView> MatchesView::subcommand() const noexcept {
 const ArgMatch* MatchesView::find(std::string_view id) const noexcept {
   const auto& level = matches_->levels_[level_];
   for (std::size_t i = 0; i < level.arg_count; ++i)
-    if (level.args[i].id == id) return &level.args[i];
+    if (same_name(level.args[i].value.id, id)) return &level.args[i].value;
   return nullptr;
 }
 
@@ -64,7 +64,7 @@ void Matches::reset(ArgList words, std::string_view root_name) noexcept {
 ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
   Level& level = levels_[depth_ - 1];
   if (level.arg_count == level.args.size()) return nullptr;
-  ArgMatch& m = level.args[level.arg_count++];
+  ArgMatch& m = level.args[level.arg_count++].value;
   m = ArgMatch{.id = id,
                .type = type,
                .source = Source::kAbsent,

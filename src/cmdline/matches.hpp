@@ -114,7 +114,7 @@ class Matches {
   ArgMatch* add_flag(std::string_view id, bool value) noexcept;
   ArgMatch* add_list(std::string_view id, std::size_t begin, std::size_t end) noexcept;
   // The i-th slot added to the innermost command (i < the number added).
-  ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].args[i]; }
+  ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].args[i].value; }
   // Selects a sub-command below the innermost one; false when too deep.
   bool select(std::string_view name) noexcept;
   std::size_t depth() const noexcept { return depth_; }
@@ -123,10 +123,16 @@ class Matches {
 
  private:
   friend class MatchesView;
+  // Slots are left uninitialised until `add` writes them: zeroing every
+  // slot of every level cost more than the rest of a typical parse.
+  union Slot {
+    Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
+    ArgMatch value;
+  };
   struct Level {
     std::string_view name;
     std::size_t arg_count;
-    std::array<ArgMatch, kMaxArgsPerCommand> args;  // only [0, arg_count) are set
+    std::array<Slot, kMaxArgsPerCommand> args;  // only [0, arg_count) are set
   };
   ArgList words_;
   std::size_t depth_ = 1;

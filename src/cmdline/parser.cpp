@@ -22,9 +22,9 @@ std::string quote_word(std::string_view word) { return "'" + display_word(word) 
 
 const Command* find_subcommand(const Command& cmd, std::string_view word) {
   for (const Command& sub : cmd.subcommands) {
-    if (sub.name == word) return &sub;
+    if (same_name(sub.name, word)) return &sub;
     for (const Alias& alias : sub.aliases)
-      if (alias.name == word) return &sub;
+      if (same_name(alias.name, word)) return &sub;
   }
   return nullptr;
 }
@@ -146,7 +146,7 @@ class Parser {
     }
     const Arg* arg = nullptr;
     for (const Arg& a : cmd.arguments)
-      if (!a.long_name.empty() && a.long_name == name) arg = &a;
+      if (!a.long_name.empty() && same_name(a.long_name, name)) arg = &a;
     if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, name));
     return take_value(cmd, *arg, i, inline_value);
   }
