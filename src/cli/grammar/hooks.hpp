@@ -2,15 +2,9 @@
 // itself. None is meant to be typed by people, so all are hidden.
 #pragma once
 
-#include "cmdline/command.hpp"
+#include "cli/grammar/declare.hpp"
 
 namespace cli::grammar {
-
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::positional;
-using cmdline::ValueType;
 
 inline constexpr Arg kPsycheWrapperArgs[] = {
     positional("self_id", "SELF_ID").required(),

@@ -1,16 +1,9 @@
 // `live` and its sub-commands: live agents, their psyche state, the Spine.
 #pragma once
 
-#include "cmdline/command.hpp"
+#include "cli/grammar/declare.hpp"
 
 namespace cli::grammar {
-
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
 
 // `start` and `revive` take the same arguments.
 inline constexpr Arg kLiveStartArgs[] = {

@@ -1,16 +1,9 @@
 // Perch and session management commands.
 #pragma once
 
-#include "cmdline/command.hpp"
+#include "cli/grammar/declare.hpp"
 
 namespace cli::grammar {
-
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
 
 inline constexpr Arg kStopArgs[] = {
     positional("id", "ID"),

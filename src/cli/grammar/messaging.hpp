@@ -1,17 +1,9 @@
 // Messaging commands: register and poll a perch, send, ring, list perches.
 #pragma once
 
-#include "cmdline/command.hpp"
+#include "cli/grammar/declare.hpp"
 
 namespace cli::grammar {
-
-using cmdline::Alias;
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
 
 inline constexpr Arg kSetupArgs[] = {
     positional("id", "ID").required(),
