@@ -2,6 +2,7 @@
 // the goals are stated in: per-list parse times against the copy floor,
 // allocations against what the records need, and time per word as lists grow.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,11 @@ double to_ns(benchmark::TimeUnit unit) {
 // benchmark: the median when repetitions were asked for, the run otherwise.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // A reporter handed to RunSpecifiedBenchmarks does not see the colour flag;
+  // colour goes to terminals only, so piped output stays plain text.
+  SummaryReporter()
+      : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const bool aggregate = run.run_type == Run::RT_Aggregate;
@@ -156,7 +162,7 @@ void print_summary(const SummaryReporter& r, std::ostream& out) {
       << "| goal | figure | verdict |\n|---|---|---|\n"
       << "| median `parse_args` over the lists <= 1 us | " << fixed(median_span) << " ns | "
       << verdict(median_span <= 1000) << " |\n"
-      << "| median `parse_args` <= 5x the copy floor | " << fixed(median_span / median_floor, 2) << "x | "
+      << "| median `parse_args` <= 5x the median copy floor | " << fixed(median_span / median_floor, 2) << "x | "
       << verdict(median_span <= 5 * median_floor) << " |\n"
       << "| no more allocations per parse than the record needs | every list | " << verdict(allocations_met)
       << " |\n";

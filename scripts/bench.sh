@@ -6,7 +6,8 @@
 #
 #   bash scripts/bench.sh [BENCHMARK_FLAGS...]
 #
-# REPETITIONS (default 3) sets --benchmark_repetitions; NO_CALLGRIND=1 skips
+# REPETITIONS (default 5) sets --benchmark_repetitions, interleaved at random
+# so that a burst of load spreads over many benchmarks instead of one; NO_CALLGRIND=1 skips
 # the instruction counts. Extra arguments go to kiv_bench (for example
 # --benchmark_filter=parse_all); RESULTS.md is written only for a full run.
 set -euo pipefail
@@ -22,8 +23,8 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "== load average before: $load_before"
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-"$build/bench/kiv_bench" --benchmark_repetitions="${REPETITIONS:-3}" --benchmark_report_aggregates_only=true \
-  --benchmark_color=false "$@" | tee "$output"
+"$build/bench/kiv_bench" --benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true "$@" 2>&1 | tee "$output"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "== load average after: $load_after"
 
@@ -70,7 +71,7 @@ fi
 {
   echo "# Benchmark results"
   echo
-  echo "Produced by \`bash scripts/bench.sh\` on $(date -u +%Y-%m-%d)."
+  echo "Produced by \`bash scripts/bench.sh\` on $(date -u +%Y-%m-%d) at commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)."
   echo
   echo "| | |"
   echo "|---|---|"
@@ -79,15 +80,22 @@ fi
   echo "| memory | $(free -g | awk '/^Mem:/ {print $2}') GiB |"
   echo "| compiler | $(g++ --version | head -1) |"
   echo "| build | preset \`bench\`: RelWithDebInfo (-O2 -g) |"
-  echo "| Google Benchmark | $(dpkg-query -W -f='${Version}' libbenchmark-dev 2>/dev/null) |"
+  echo "| Google Benchmark | $(dpkg-query -W -f='${Version}' libbenchmark-dev 2>/dev/null) (Debian's build calls itself DEBUG; the timed loop is inlined from its header, so no figure depends on it) |"
+  echo "| as the benchmark saw it | $(sed -n 's/^Run on (\(.*\))$/\1/p' "$output" | head -1) |"
   echo "| load average (1/5/15 min) | before: $load_before; after: $load_after |"
-  echo "| repetitions | ${REPETITIONS:-3}, medians shown |"
+  echo "| repetitions | ${REPETITIONS:-5}, interleaved at random, medians shown |"
   echo
   echo "The machine is shared; times move with other users' load, instruction counts do not."
+  echo
   sed -n '/^## Parse, per argument list/,$p' "$output"
   if [[ -n $instructions ]]; then
     echo
     echo "$instructions"
   fi
+  # Where the time goes, written by hand from profiles.
+  if [[ -f bench/PROFILE.md ]]; then
+    echo
+    cat bench/PROFILE.md
+  fi
 } >"$results"
-echo "== wrote $results"
+echo "== wrote $results (commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown))"
