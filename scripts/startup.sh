@@ -5,6 +5,8 @@
 #
 #   bash scripts/startup.sh [RUNS]
 #
+# RUNS (default 1000) runs of each program, split over ROUNDS (default 5).
+#
 # Also measured: the empty program linked the way kiv is (C++ runtime linked
 # in), and kiv with the shared C++ runtime (KIV_STATIC_CXX_RUNTIME=OFF), to
 # show what linking the runtime in buys. The machine is shared: run it when
@@ -37,25 +39,48 @@ g++ "${flags[@]}" -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/e
 
 "$kiv" hook-check >/dev/null
 
+# Several rounds, each timing all four programs in turn: a burst of other
+# users' load then skews one round rather than one program, and the median
+# of the per-round ratios stays put.
+rounds=${ROUNDS:-5}
+per_round=$(((runs + rounds - 1) / rounds))
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-hyperfine -N --warmup 50 --runs "$runs" --style basic --export-csv "$work/startup.csv" \
-  -n empty "$work/empty" \
-  -n kiv "$kiv hook-check" \
-  -n empty-runtime-in "$work/empty-runtime-in" \
-  -n kiv-shared-runtime "$kiv_shared hook-check"
+rm -f "$work"/startup-*.csv
+for ((round = 1; round <= rounds; round++)); do
+  hyperfine -N --warmup 50 --runs "$per_round" --style none --export-csv "$work/startup-$round.csv" \
+    -n empty "$work/empty" \
+    -n kiv "$kiv hook-check" \
+    -n empty-runtime-in "$work/empty-runtime-in" \
+    -n kiv-shared-runtime "$kiv_shared hook-check"
+done
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # CSV columns: command,mean,stddev,median,user,system,min,max (seconds).
-awk -F, '
-  NR > 1 { mean[$1] = $2 * 1e6; median[$1] = $4 * 1e6 }
+awk -F, -v rounds="$rounds" -v per_round="$per_round" '
+  function median_of(values, n,   i, j, t) {
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) { t = values[j]; values[j] = values[j - 1]; values[j - 1] = t }
+    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+  }
+  FNR == 1 { round++ ; next }
+  { median[round, $1] = $4 * 1e6; names[$1] = 1 }
   END {
-    printf "\n%-24s %10s %10s\n", "program", "mean us", "median us"
-    for (name in mean) printf "%-24s %10.1f %10.1f\n", name, mean[name], median[name]
-    ratio = median["kiv"] / median["empty"]
-    printf "\nkiv hook-check / empty program (medians): %.3f (goal <= 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "missed"
-    printf "kiv hook-check / empty program linked like kiv: %.3f\n", median["kiv"] / median["empty-runtime-in"]
-    printf "kiv with the shared C++ runtime / empty program: %.3f\n", median["kiv-shared-runtime"] / median["empty"]
-  }' "$work/startup.csv"
+    printf "\n%d rounds of %d runs per program; medians in us per round\n", rounds, per_round
+    printf "%-20s", "program"; for (r = 1; r <= rounds; r++) printf " %8d", r; printf "\n"
+    for (name in names) {
+      printf "%-20s", name
+      for (r = 1; r <= rounds; r++) printf " %8.1f", median[r, name]
+      printf "\n"
+    }
+    for (r = 1; r <= rounds; r++) {
+      a[r] = median[r, "kiv"] / median[r, "empty"]
+      b[r] = median[r, "kiv"] / median[r, "empty-runtime-in"]
+      c[r] = median[r, "kiv-shared-runtime"] / median[r, "empty"]
+    }
+    ratio = median_of(a, rounds)
+    printf "\nkiv hook-check / empty program, median of the rounds: %.3f (goal <= 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "missed"
+    printf "kiv hook-check / empty program linked like kiv: %.3f\n", median_of(b, rounds)
+    printf "kiv with the shared C++ runtime / empty program: %.3f\n", median_of(c, rounds)
+  }' "$work"/startup-*.csv
 
 # Instructions from exec to exit, loader included: unlike times, these do not
 # move with other users' load.
