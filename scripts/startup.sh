@@ -45,13 +45,13 @@ g++ "${flags[@]}" -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/e
 rounds=${ROUNDS:-5}
 per_round=$(((runs + rounds - 1) / rounds))
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-rm -f "$work"/startup-*.csv
+rm -f "$work"/startup-*.csv "$work/hyperfine-warnings.txt"
 for ((round = 1; round <= rounds; round++)); do
   hyperfine -N --warmup 50 --runs "$per_round" --style none --export-csv "$work/startup-$round.csv" \
     -n empty "$work/empty" \
     -n kiv "$kiv hook-check" \
     -n empty-runtime-in "$work/empty-runtime-in" \
-    -n kiv-shared-runtime "$kiv_shared hook-check"
+    -n kiv-shared-runtime "$kiv_shared hook-check" 2>>"$work/hyperfine-warnings.txt"
 done
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
