@@ -126,7 +126,7 @@ std::string Error::render(Style style) const {
     out += '\n';
     append_styled(out, style, Role::kHeading, "Usage:");
     out += ' ';
-    out += render_usage(path_, style);
+    out += render_usage(path_);
     out += '\n';
   }
   out += "\nFor more information, try '";

@@ -114,7 +114,7 @@ std::string program_name(std::string_view first_word, std::string_view fallback)
   return display_word(base);
 }
 
-std::string render_usage(const CommandPath& path, Style style) {
+std::string render_usage(const CommandPath& path) {
   std::string out;
   out += path.program;
   for (std::size_t i = 1; i < path.depth; ++i) {
@@ -130,7 +130,6 @@ std::string render_usage(const CommandPath& path, Style style) {
     }
   }
   if (cmd.has_subcommands()) out += cmd.subcommand_required ? " <COMMAND>" : " [COMMAND]";
-  (void)style;
   return out;
 }
 
@@ -143,7 +142,7 @@ std::string render_help(const CommandPath& path, Style style) {
   }
   append_styled(out, style, Role::kHeading, "Usage:");
   out += ' ';
-  out += render_usage(path, style);
+  out += render_usage(path);
   out += '\n';
 
   if (has_shown_subcommands(cmd)) {

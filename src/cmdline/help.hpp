@@ -43,7 +43,7 @@ struct CommandPath {
 };
 
 // "poll [OPTIONS] <ID> [MODE]" preceded by the path: "kiv poll [OPTIONS] <ID> [MODE]".
-std::string render_usage(const CommandPath& path, Style style);
+std::string render_usage(const CommandPath& path);
 std::string render_help(const CommandPath& path, Style style);
 // "kiv 1.10.3\n"
 std::string render_version(const CommandPath& path);

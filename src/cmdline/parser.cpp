@@ -79,7 +79,7 @@ class Parser {
         continue;
       }
       if (cmd.has_subcommands()) {
-        if (options_ended) return std::unexpected(unexpected_argument(cmd, i));
+        if (options_ended) return std::unexpected(unexpected_argument(i));
         if (word == "help") return std::unexpected(help_command(i + 1));
         const Command* sub = find_subcommand(cmd, word);
         if (sub == nullptr) return std::unexpected(unknown_subcommand(cmd, i));
@@ -92,7 +92,7 @@ class Parser {
       // A positional word.
       while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
         ++next_positional;
-      if (next_positional == cmd.arguments.size()) return std::unexpected(unexpected_argument(cmd, i));
+      if (next_positional == cmd.arguments.size()) return std::unexpected(unexpected_argument(i));
       const Arg& arg = cmd.arguments[next_positional];
       ArgMatch& slot = slot_of(cmd, arg);
       if (auto problem = value_problem(arg.type, word); !problem.empty())
@@ -275,15 +275,14 @@ class Parser {
     if (auto best = nearest_name(word, names)) e.with_tip("a similar subcommand exists: '{}'", std::string(*best));
   }
 
-  Error unexpected_argument(const Command& cmd, std::size_t i) {
-    (void)cmd;
+  Error unexpected_argument(std::size_t i) {
     return Error::usage(ErrorKind::ArgumentNotRecognized, "unexpected argument " + quote_word(words_[i]) + " found",
                         path(), i, words_);
   }
 
   Error unknown_option(const Command& cmd, std::size_t i, std::string_view long_name) {
     const std::string_view word = words_[i];
-    Error e = unexpected_argument(cmd, i);
+    Error e = unexpected_argument(i);
     if (!long_name.empty()) {
       std::vector<std::string_view> names;
       for (const Arg& a : cmd.arguments)

@@ -51,7 +51,7 @@ std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::s
   cmdline::CommandPath path;
   path.program = std::string(program);
   for (const cmdline::Command* c : chain) path.push(*c);
-  const std::string usage = cmdline::render_usage(path, cmdline::Style::kPlain);
+  const std::string usage = cmdline::render_usage(path);
   std::string words(program);
   for (std::size_t i = 1; i < chain.size(); ++i) words += " " + std::string(chain[i]->name);
   std::string_view rest = std::string_view(usage).substr(words.size());
