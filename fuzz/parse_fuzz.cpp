@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tests/support/ansi.hpp"
 #include "cli/cli.hpp"
 
 namespace {
@@ -93,21 +94,6 @@ bool has_control(std::string_view text) {
   return false;
 }
 
-// render(kAnsi) without its SGR sequences ("\x1b[...m").
-std::string strip_colour(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
-      const auto end = text.find('m', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 using Result = std::expected<cli::Cli, cli::ParseError>;
 
@@ -134,7 +120,7 @@ void check(const Result& result, std::size_t word_count) {
   require(valid_utf8(message), "an error message is valid UTF-8", message);
   require(error.render(cmdline::Style::kPlain) == message, "render(kPlain) is the message", message);
   const std::string ansi = error.render(cmdline::Style::kAnsi);
-  require(strip_colour(ansi) == message, "render(kAnsi) is the message with colour", ansi);
+  require(test_support::strip_ansi(ansi) == message, "render(kAnsi) is the message with colour", ansi);
   const std::string debug = error.debug_string();
   require(!debug.empty() && debug.find('\n') == std::string::npos, "the debug string is one line", debug);
   require(valid_utf8(debug), "the debug string is valid UTF-8", debug);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ansi.hpp"
+
 extern char** environ;
 
 namespace frontend {
@@ -146,17 +148,6 @@ Outcome run(const std::string& program, const Invocation& how) {
   return outcome;
 }
 
-std::string strip_ansi(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
-      i += 2;
-      while (i < text.size() && !(text[i] >= '@' && text[i] <= '~')) ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
+std::string strip_ansi(const std::string& text) { return test_support::strip_ansi(text); }
 
 }  // namespace frontend

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "../support/ansi.hpp"
 #include "cli/cli.hpp"
 
 namespace {
@@ -44,21 +45,6 @@ const Record& record_of(const cli::Cli& parsed) {
 
 const cli::LiveCommands& live_of(const cli::Cli& parsed) { return record_of<cli::Commands::Live>(parsed).command; }
 
-// render(kAnsi) without its colour codes ("\x1b[...m").
-std::string strip_colour(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
-      const auto end = text.find('m', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 struct Expect {
   // Set for an accepted list: checks the record.
@@ -102,7 +88,7 @@ void check(const Words& words, const Expect& expect) {
     EXPECT_EQ(from_span.error().message().find('\x1b'), std::string::npos);
     // Rendering after the parse has returned reads the command path the
     // error keeps, so this also catches a path into storage that is gone.
-    EXPECT_EQ(strip_colour(from_span.error().render(cmdline::Style::kAnsi)), from_span.error().message());
+    EXPECT_EQ(test_support::strip_ansi(from_span.error().render(cmdline::Style::kAnsi)), from_span.error().message());
     ASSERT_FALSE(from_vector.has_value());
     EXPECT_EQ(from_vector.error().message(), from_span.error().message());
   } else {

@@ -15,6 +15,7 @@
 #include "cmdline/style.hpp"
 #include "cmdline/suggest.hpp"
 #include "cmdline/utf8.hpp"
+#include "../support/ansi.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
 
@@ -29,19 +30,6 @@ cmdline::Error error_of(std::vector<std::string> words) {
   return parsed->result ? cmdline::Error::usage(ErrorKind::ValueInvalid, "<parsed>", {}) : parsed->result.error();
 }
 
-// Removes SGR sequences ("\x1b[...m"), the only escapes the styles use.
-std::string strip_sgr(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
-      i += 2;
-      while (i < text.size() && text[i] != 'm') ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 // Any C0 control other than the line feed, DEL, or a C1 control (U+0080..U+009F).
 bool has_control_character(std::string_view text) {
@@ -267,7 +255,7 @@ TEST(EngineErrorRender, PlainIsTheMessageAndAnsiOnlyAddsEscapes) {
     const cmdline::Error e = error_of(words);
     EXPECT_EQ(e.render(cmdline::Style::kPlain), e.message());
     const std::string ansi = e.render(cmdline::Style::kAnsi);
-    EXPECT_EQ(strip_sgr(ansi), e.message());
+    EXPECT_EQ(test_support::strip_ansi(ansi), e.message());
     if (e.kind() != ErrorKind::VersionShown) {
       EXPECT_NE(ansi.find("\x1b["), std::string::npos);
     }
@@ -292,7 +280,7 @@ TEST(EngineErrorRender, OutlivesTheDefinitionItCameFrom) {
   for (const auto& words : std::vector<std::vector<std::string>>{{"tool", "--help"}, {"tool", "nope"}, {"tool", "-V"}}) {
     SCOPED_TRACE(words.back());
     const cmdline::Error e = error_from_a_local_root(words);
-    EXPECT_EQ(strip_sgr(e.render(cmdline::Style::kAnsi)), e.message());
+    EXPECT_EQ(test_support::strip_ansi(e.render(cmdline::Style::kAnsi)), e.message());
   }
 }
 
