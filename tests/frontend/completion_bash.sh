@@ -4,6 +4,7 @@
 #
 #   completion_bash.sh <kiv.bash> <cases file>
 set -uo pipefail
+source "$(dirname "$0")/completion_cases.sh"
 
 script=$(realpath "$1")
 cases=$(realpath "$2")
@@ -55,23 +56,7 @@ complete_line() {
     printf '%s\n' "${COMPREPLY[@]}" | sed 's#/$##' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//'
 }
 
-failures=0
-count=0
-while IFS= read -r row; do
-    [[ -z $row || $row == \#* ]] && continue
-    shells=${row%% | *}
-    rest=${row#* | }
-    line=${rest%%^*}
-    expected=${rest#*^ |}
-    expected=${expected# }
-    [[ $shells == all || ,$shells, == *,bash,* ]] || continue
-    count=$((count + 1))
-    actual=$(complete_line "$line")
-    if [[ $actual != "$expected" ]]; then
-        printf 'FAIL: %q\n  expected: [%s]\n  actual:   [%s]\n' "$line" "$expected" "$actual"
-        failures=$((failures + 1))
-    fi
-done <"$cases"
+run_cases bash complete_line "$cases"
 
 # Sourced without bash-completion the script still completes plain words.
 plain=$(bash --norc --noprofile -c '

@@ -4,6 +4,7 @@
 #
 #   completion_fish.sh <kiv.fish> <cases file>
 set -uo pipefail
+source "$(dirname "$0")/completion_cases.sh"
 
 script=$(realpath "$1")
 cases=$(realpath "$2")
@@ -22,29 +23,17 @@ if ! fish -N -c "source '$script'" 2>"$scratch/errors" || [[ -s $scratch/errors 
     exit 1
 fi
 
-failures=0
-count=0
-while IFS= read -r row; do
-    [[ -z $row || $row == \#* ]] && continue
-    shells=${row%% | *}
-    rest=${row#* | }
-    line=${rest%%^*}
-    expected=${rest#*^ |}
-    expected=${expected# }
-    [[ $shells == all || ,$shells, == *,fish,* ]] || continue
-    count=$((count + 1))
-    # fish answers with the whole current token, so `--message-file=al`
-    # yields `--message-file=alpha.txt`; the cases list the value alone.
+# fish answers with the whole current token, so `--message-file=al`
+# yields `--message-file=alpha.txt`; the cases list the value alone.
+complete_line() {
+    local line=$1 current prefix=
     current=${line##* }
-    prefix=
     [[ $current == --*=* ]] && prefix=${current%%=*}=
-    actual=$(fish -N -c 'source $argv[1]; complete -C $argv[2]' "$script" "$line" 2>&1 |
-        cut -f1 | sed -e "s#^${prefix}##" -e 's#/$##' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//')
-    if [[ $actual != "$expected" ]]; then
-        printf 'FAIL: %q\n  expected: [%s]\n  actual:   [%s]\n' "$line" "$expected" "$actual"
-        failures=$((failures + 1))
-    fi
-done <"$cases"
+    fish -N -c 'source $argv[1]; complete -C $argv[2]' "$script" "$line" 2>&1 |
+        cut -f1 | sed -e "s#^${prefix}##" -e 's#/$##' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//'
+}
+
+run_cases fish complete_line "$cases"
 
 echo "fish: $count cases, $failures failed"
 ((count > 0 && failures == 0))

@@ -4,6 +4,7 @@
 #
 #   completion_zsh.sh <_kiv> <cases file>
 set -uo pipefail
+source "$(dirname "$0")/completion_cases.sh"
 
 script=$(realpath "$1")
 cases=$(realpath "$2")
@@ -23,28 +24,13 @@ if ! zsh -n "$script"; then
     exit 1
 fi
 
-failures=0
-count=0
-while IFS= read -r row; do
-    [[ -z $row || $row == \#* ]] && continue
-    shells=${row%% | *}
-    rest=${row#* | }
-    line=${rest%%^*}
-    expected=${rest#*^ |}
-    expected=${expected# }
-    [[ $shells == all || ,$shells, == *,zsh,* ]] || continue
-    count=$((count + 1))
-    if ! raw=$(timeout 30 zsh -f "$driver" "$scratch/functions" "$line" 2>&1); then
-        printf 'FAIL: %q: the zsh driver failed:\n%s\n' "$line" "$raw"
-        failures=$((failures + 1))
-        continue
-    fi
-    actual=$(printf '%s\n' "$raw" | sed -e '/^$/d' -e 's#/$##' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ *$//')
-    if [[ $actual != "$expected" ]]; then
-        printf 'FAIL: %q\n  expected: [%s]\n  actual:   [%s]\n' "$line" "$expected" "$actual"
-        failures=$((failures + 1))
-    fi
-done <"$cases"
+complete_line() {
+    local raw
+    raw=$(timeout 30 zsh -f "$driver" "$scratch/functions" "$1" 2>&1) || { printf '%s\n' "$raw"; return 1; }
+    printf '%s\n' "$raw" | sed -e '/^$/d' -e 's#/$##' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ *$//'
+}
+
+run_cases zsh complete_line "$cases"
 
 echo "zsh: $count cases, $failures failed"
 ((count > 0 && failures == 0))
