@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "cmdline/builtin_texts.hpp"
 #include "cmdline/escape.hpp"
 
 namespace cmdline {
 namespace {
-
-constexpr std::string_view kHelpAbout = "Print help";
-constexpr std::string_view kVersionAbout = "Print version";
-constexpr std::string_view kHelpCommandAbout = "Print this message or the help of the given subcommand(s)";
 
 bool has_named_args(const Command& cmd) {
   return std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
@@ -173,8 +170,8 @@ std::string render_help(const CommandPath& path, Style style) {
   std::vector<Row> options;
   for (const Arg& a : cmd.arguments)
     if (!a.is_positional()) options.push_back({option_spec(a), with_default(a)});
-  options.push_back({"-h, --help", std::string(kHelpAbout)});
-  if (!cmd.version.empty()) options.push_back({"-V, --version", std::string(kVersionAbout)});
+  options.push_back({"-h, --help", std::string(kHelpOptionAbout)});
+  if (!cmd.version.empty()) options.push_back({"-V, --version", std::string(kVersionOptionAbout)});
   append_section(out, style, "Options:", options);
   return out;
 }

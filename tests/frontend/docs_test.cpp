@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/help.hpp"
 #include "kiv/docs/docs.hpp"
 
 namespace {
@@ -116,18 +115,6 @@ TEST(ManPage, HasTheSectionsInOrder) {
   EXPECT_NE(exit_status.find("\\fB0\\fR\nSuccess"), std::string::npos);
   EXPECT_NE(exit_status.find("\\fB2\\fR\nUsage error"), std::string::npos);
   EXPECT_NE(page.find("\\fBNO_COLOR\\fR"), std::string::npos);
-}
-
-// The generators restate three texts of the engine's help; they must agree
-// with what `kiv --help` prints.
-TEST(EngineTexts, MatchTheHelpOutput) {
-  cmdline::CommandPath path;
-  path.program = "kiv";
-  path.push(cli::grammar::kRoot);
-  const std::string help = cmdline::render_help(path, cmdline::Style::kPlain);
-  EXPECT_NE(help.find(docs::kHelpCommandAbout), std::string::npos) << help;
-  EXPECT_NE(help.find("-h, --help     " + std::string(docs::kHelpOptionAbout)), std::string::npos) << help;
-  EXPECT_NE(help.find("-V, --version  " + std::string(docs::kVersionOptionAbout)), std::string::npos) << help;
 }
 
 // ------------------------------------------------------ a hostile grammar

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/builtin_texts.hpp"
 #include "cmdline/command.hpp"
 
 namespace kiv::docs {
@@ -48,10 +49,10 @@ std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& c
 // The index among the positionals of `command`'s trailing list, or -1.
 int trailing_index(const cmdline::Command& command);
 
-// The texts help shows for the engine's own entries.
-inline constexpr std::string_view kHelpCommandAbout = "Print this message or the help of the given subcommand(s)";
-inline constexpr std::string_view kHelpOptionAbout = "Print help";
-inline constexpr std::string_view kVersionOptionAbout = "Print version";
+// The texts help shows for the engine's own entries, from the engine.
+using cmdline::kHelpCommandAbout;
+using cmdline::kHelpOptionAbout;
+using cmdline::kVersionOptionAbout;
 
 // Fails with a message when a name would need quoting in a shell script:
 // names are emitted bare into case patterns and word lists, so only
