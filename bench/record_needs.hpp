@@ -53,7 +53,7 @@ class NeededAllocations {
 
   template <class Variant>
   void add(const Variant& command) {
-    std::visit([this](const auto& record) { std::decay_t<decltype(record)>::fields(record, *this); }, command);
+    std::visit([this](const auto& record) { cli::visit_fields(record, *this); }, command);
   }
 
  private:

@@ -18,6 +18,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdlin
   FILES_MATCHING
     PATTERN "*.hpp"
     PATTERN "unicode_tables.inc")
+install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/cli)
 
 install(EXPORT kiv_cliTargets
   NAMESPACE kiv::

@@ -43,6 +43,7 @@
 
 #include "cli/records.hpp"
 #include "cli/text_form.hpp"
+#include "cli/version.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/error.hpp"
 
@@ -55,8 +56,6 @@ using ErrorKind = cmdline::ErrorKind;
 // word is to blame; suggestions() holds "did you mean" names; render()
 // decorates the message for a terminal.
 using ParseError = cmdline::Error;
-
-inline constexpr std::string_view kVersion = "1.10.3";
 
 // The complete root command definition. It is constant data: building it
 // allocates nothing, and each call returns an independent value.

@@ -1,16 +1,20 @@
 #include "cli/convert.hpp"
 
-#include "cmdline/command.hpp"
-
 #include <cstdint>
 #include <limits>
 #include <utility>
 
+#include "cli/bound.hpp"
+#include "cmdline/command.hpp"
+
 namespace cli {
 namespace {
 
+using cmdline::ArgMatch;
 using cmdline::ErrorKind;
 using cmdline::MatchesView;
+using cmdline::Source;
+using cmdline::ValueType;
 
 ConversionError missing(std::string_view id) {
   return {ErrorKind::RequiredValueMissing, "the following required argument was not provided: " + std::string(id)};
@@ -19,82 +23,139 @@ ConversionError missing(std::string_view id) {
 template <class Variant>
 std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out);
 
+// The value of the argument declared at `index` with id `id`. The parser
+// adds one slot per argument in declaration order, so the slot at `index` is
+// the one, and its id is the very string of the declaration; matches built by
+// hand may hold their slots in another order, and are searched by id.
+const ArgMatch* value_of(MatchesView matches, std::size_t index, std::string_view id) noexcept {
+  const ArgMatch* m = matches.slot(index);
+  if (m == nullptr || (m->id.data() != id.data() && !cmdline::same_name(m->id, id))) m = matches.find(id);
+  return m != nullptr && m->source != Source::kAbsent ? m : nullptr;
+}
+
 // One reader per field type. Each returns false and sets `error` when a value
 // that must be there is not.
 struct FieldReader {
   MatchesView matches;
   std::optional<ConversionError>& error;
 
-  bool operator()(std::string_view id, std::string& field) const {
-    if (auto v = matches.text(id)) { field.assign(*v); return true; }
-    return fail(id);
+  bool read(std::size_t i, std::string_view id, std::string& field) const {
+    const ArgMatch* m = value_of(matches, i, id);
+    if (m == nullptr || m->type != ValueType::kText || m->is_list) return fail(id);
+    field.assign(m->text);
+    return true;
   }
-  bool operator()(std::string_view id, bool& field) const {
-    if (auto v = matches.flag(id)) { field = *v; return true; }
-    return fail(id);
+  bool read(std::size_t i, std::string_view id, bool& field) const {
+    const ArgMatch* m = value_of(matches, i, id);
+    if (m == nullptr || m->type != ValueType::kFlag) return fail(id);
+    field = m->flag;
+    return true;
   }
-  bool operator()(std::string_view id, std::uint64_t& field) const {
-    if (auto v = matches.number(id)) { field = *v; return true; }
-    return fail(id);
+  bool read(std::size_t i, std::string_view id, std::uint64_t& field) const {
+    const ArgMatch* m = number(i, id);
+    if (m == nullptr) return fail(id);
+    field = m->number;
+    return true;
   }
-  bool operator()(std::string_view id, std::uint32_t& field) const {
+  bool read(std::size_t i, std::string_view id, std::uint32_t& field) const {
     // A value out of the field's range is not a value of this field's type.
-    if (auto v = matches.number(id); v && *v <= std::numeric_limits<std::uint32_t>::max()) {
-      field = static_cast<std::uint32_t>(*v);
-      return true;
-    }
-    return fail(id);
-  }
-  bool operator()(std::string_view id, std::optional<std::string>& field) const {
-    if (auto v = matches.text(id)) field.emplace(*v);
+    const ArgMatch* m = number(i, id);
+    if (m == nullptr || m->number > std::numeric_limits<std::uint32_t>::max()) return fail(id);
+    field = static_cast<std::uint32_t>(m->number);
     return true;
   }
-  bool operator()(std::string_view id, std::optional<std::uint64_t>& field) const {
-    field = matches.number(id);
+  bool read(std::size_t i, std::string_view id, std::optional<std::string>& field) const {
+    const ArgMatch* m = value_of(matches, i, id);
+    if (m != nullptr && m->type == ValueType::kText && !m->is_list) field.emplace(m->text);
     return true;
   }
-  bool operator()(std::string_view id, std::optional<std::filesystem::path>& field) const {
-    if (auto v = matches.path(id)) field.emplace(std::string(*v));
+  bool read(std::size_t i, std::string_view id, std::optional<std::uint64_t>& field) const {
+    if (const ArgMatch* m = number(i, id)) field = m->number;
     return true;
   }
-  bool operator()(std::string_view id, std::vector<std::string>& field) const {
-    const cmdline::WordRange words = matches.list(id);
-    field.reserve(words.size());
-    for (std::string_view word : words) field.emplace_back(word);
+  bool read(std::size_t i, std::string_view id, std::optional<std::filesystem::path>& field) const {
+    const ArgMatch* m = value_of(matches, i, id);
+    if (m != nullptr && m->type == ValueType::kPath) field.emplace(std::string(m->text));
     return true;
   }
-  bool operator()(std::string_view, LiveCommands& field) const {
+  bool read(std::size_t i, std::string_view id, std::vector<std::string>& field) const {
+    const ArgMatch* m = value_of(matches, i, id);
+    if (m == nullptr || !m->is_list || m->list_begin == m->list_end) return true;
+    const cmdline::ArgList words = matches.words();
+    field.reserve(m->list_end - m->list_begin);
+    for (std::size_t w = m->list_begin; w < m->list_end; ++w) field.emplace_back(words[w]);
+    return true;
+  }
+  bool read(std::size_t, std::string_view, LiveCommands& field) const {
     error = read_alternative(matches, field);
     return !error;
   }
 
+  const ArgMatch* number(std::size_t i, std::string_view id) const {
+    const ArgMatch* m = value_of(matches, i, id);
+    return m != nullptr && (m->type == ValueType::kU64 || m->type == ValueType::kU32) ? m : nullptr;
+  }
   bool fail(std::string_view id) const {
     error = missing(id);
     return false;
   }
 };
 
-// Tries the alternatives of `Variant` in declaration order against the
-// selected sub-command's name, and reads the first that matches straight into
-// `out`: building the record in place saves moving it through the layers.
+// The id of argument K of alternative I, or nothing for the field that holds
+// the selected sub-command.
+template <class Variant, std::size_t I, std::size_t K>
+constexpr std::string_view argument_id() {
+  constexpr const cmdline::Command& cmd = kCommandOf<Variant, I>;
+  if constexpr (K < cmd.arguments.size())
+    return cmd.arguments[K].id;
+  else
+    return {};
+}
+
+// Reads alternative I's fields into `record`, each from the slot at its
+// declaration index.
+template <class Variant, std::size_t I, class Record, auto... Members, std::size_t... K>
+void read_each(const FieldReader& reader, Record& record, Fields<Members...>, std::index_sequence<K...>) {
+  (void)(reader.read(K, argument_id<Variant, I, K>(), record.*Members) && ... && true);
+}
+
+template <class Variant, std::size_t I, class Record>
+void read_fields(const FieldReader& reader, Record& record) {
+  constexpr auto bound = fields_of<Record>();
+  read_each<Variant, I>(reader, record, bound, std::make_index_sequence<bound.size>{});
+}
+
+// The alternative selected under `parent`: by the index the parser kept, or,
+// for matches built by hand, by the selected name (a name, never an alias).
+template <class Variant>
+std::size_t selected_alternative(MatchesView selected) noexcept {
+  const std::size_t index = selected.index();
+  const auto table = kTable<Variant>;
+  if (index < table.size()) return index;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (cmdline::same_name(table[i].name, selected.name())) return i;
+  return cmdline::kUnknownIndex;
+}
+
+// Builds the selected alternative straight in `out`: building the record in
+// place saves moving it through the layers.
 template <class Variant>
 std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out) {
   const std::optional<MatchesView> selected = parent.subcommand();
   if (!selected) return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided"};
-  const std::string_view name = selected->name();
+  const std::size_t index = selected_alternative<Variant>(*selected);
+  if (index == cmdline::kUnknownIndex)
+    return ConversionError{ErrorKind::CommandNotRecognized,
+                           "the subcommand '" + std::string(selected->name()) + "' wasn't recognized"};
   std::optional<ConversionError> error;
-  auto try_one = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-    using Alternative = std::variant_alternative_t<I, typename Variant::variant>;
-    if (!cmdline::same_name(Alternative::kCommand, name)) return false;
-    Alternative& record = out.template emplace<I>();
-    Alternative::fields(record, FieldReader{*selected, error});
-    return true;
-  };
-  const bool found = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (try_one(std::integral_constant<std::size_t, I>{}) || ...);
+  const FieldReader reader{*selected, error};
+  using Read = void (*)(const FieldReader&, Variant&);
+  static constexpr auto kReaders = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Read, sizeof...(I)>{+[](const FieldReader& r, Variant& v) {
+      read_fields<Variant, I>(r, v.template emplace<I>());
+    }...};
   }(std::make_index_sequence<std::variant_size_v<typename Variant::variant>>{});
-  if (!found)
-    return ConversionError{ErrorKind::CommandNotRecognized, "the subcommand '" + std::string(name) + "' wasn't recognized"};
+  kReaders[index](reader, out);
   return error;
 }
 
@@ -105,15 +166,11 @@ std::expected<Variant, ConversionError> alternative_from_matches(MatchesView par
   return out;
 }
 
-template <class Variant, std::size_t... I>
-bool names_an_alternative(std::string_view name, std::index_sequence<I...>) noexcept {
-  return (cmdline::same_name(std::variant_alternative_t<I, typename Variant::variant>::kCommand, name) || ...);
-}
-
 }  // namespace
 
 bool is_command_name(std::string_view name) noexcept {
-  return names_an_alternative<Commands>(name, std::make_index_sequence<std::variant_size_v<Commands::variant>>{});
+  const std::size_t i = cmdline::find_subcommand(grammar::kRoot, name);
+  return i != cmdline::SubcommandIndex::npos && grammar::kTopLevelCommands[i].name == name;
 }
 
 std::expected<Commands, ConversionError> commands_from_matches(MatchesView root) {
@@ -124,11 +181,15 @@ std::expected<LiveCommands, ConversionError> live_commands_from_matches(MatchesV
   return alternative_from_matches<LiveCommands>(live);
 }
 
+std::optional<ConversionError> read_cli(MatchesView root, Cli& cli) {
+  const std::optional<MatchesView> selected = root.subcommand();
+  if (!selected || selected_alternative<Commands>(*selected) == cmdline::kUnknownIndex) return std::nullopt;
+  return read_alternative(root, cli.command.emplace());
+}
+
 std::expected<Cli, ConversionError> cli_from_matches(MatchesView root) {
   Cli cli;
-  if (auto selected = root.subcommand(); selected && is_command_name(selected->name())) {
-    if (auto error = read_alternative(root, cli.command.emplace())) return std::unexpected(std::move(*error));
-  }
+  if (auto error = read_cli(root, cli)) return std::unexpected(std::move(*error));
   return cli;
 }
 

@@ -10,15 +10,15 @@ std::expected<Cli, ParseError> parse_words(cmdline::ArgList words) {
   const cmdline::Command root = build_root_command();
   cmdline::Matches matches;
   if (auto matched = cmdline::parse(root, words, matches); !matched) return std::unexpected(std::move(matched.error()));
-  auto cli = cli_from_matches(matches.root());
-  if (!cli) {
+  std::expected<Cli, ParseError> parsed{std::in_place};
+  if (auto error = read_cli(matches.root(), *parsed)) {
     // The matches and their definition are done with; a fresh definition
     // gives the error the root's usage line and help hint.
     const cmdline::Command fresh = build_root_command();
-    return std::unexpected(cmdline::format_error(fresh, words.empty() ? std::string_view{} : words[0],
-                                                 cli.error().kind, std::move(cli.error().message)));
+    return std::unexpected(cmdline::format_error(fresh, words.empty() ? std::string_view{} : words[0], error->kind,
+                                                 std::move(error->message)));
   }
-  return std::move(*cli);
+  return parsed;
 }
 
 }  // namespace

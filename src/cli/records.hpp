@@ -8,11 +8,12 @@
 //
 // Alternatives are plain aggregates whose fields follow the declaration order
 // of their command's arguments. Each carries:
-//  - kName: the alternative's name, as the text form shows it;
-//  - kCommand: the command word that selects it;
-//  - fields(self, visit): calls visit(name, field) for every field in order
-//    while visit returns true; the conversion and the text form are written
-//    once over it, and a field name is always its argument's id.
+//  - kName: the alternative's name, as the text form shows it, which is its
+//    command's name in capitalised words ("_psyche-wrapper": PsycheWrapper);
+//  - kFields: its members, bound in order to its command's arguments (see
+//    "cli/binding.hpp"); a field's name is its argument's id. "cli/bound.hpp"
+//    checks all of this against the command tables at compile time, and
+//    `cli::visit_fields` walks the fields.
 //
 // Records own everything they hold and refer to nothing of the parse.
 #pragma once
@@ -25,185 +26,118 @@
 #include <variant>
 #include <vector>
 
+#include "cli/binding.hpp"
+
 namespace cli {
 
 namespace live_commands {
 
 struct Start {
   static constexpr std::string_view kName = "Start";
-  static constexpr std::string_view kCommand = "start";
   std::string id;
   std::optional<std::uint64_t> period;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("period", self.period);
-  }
+  static constexpr auto kFields = fields<&Start::id, &Start::period>;
 };
 
 struct Stop {
   static constexpr std::string_view kName = "Stop";
-  static constexpr std::string_view kCommand = "stop";
   std::optional<std::string> id;
   bool all{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("all", self.all);
-  }
+  static constexpr auto kFields = fields<&Stop::id, &Stop::all>;
 };
 
 struct List {
   static constexpr std::string_view kName = "List";
-  static constexpr std::string_view kCommand = "list";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct Commune {
   static constexpr std::string_view kName = "Commune";
-  static constexpr std::string_view kCommand = "commune";
   std::optional<std::string> self_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id);
-  }
+  static constexpr auto kFields = fields<&Commune::self_id>;
 };
 
 struct PulseWait {
   static constexpr std::string_view kName = "PulseWait";
-  static constexpr std::string_view kCommand = "pulse-wait";
   std::uint64_t seconds{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("seconds", self.seconds);
-  }
+  static constexpr auto kFields = fields<&PulseWait::seconds>;
 };
 
 struct ListPsyches {
   static constexpr std::string_view kName = "ListPsyches";
-  static constexpr std::string_view kCommand = "list-psyches";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct ContextSave {
   static constexpr std::string_view kName = "ContextSave";
-  static constexpr std::string_view kCommand = "context-save";
   std::string self_id;
   std::vector<std::string> summary;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id) &&
-           visit("summary", self.summary);
-  }
+  static constexpr auto kFields = fields<&ContextSave::self_id, &ContextSave::summary>;
 };
 
 struct PsycheDownload {
   static constexpr std::string_view kName = "PsycheDownload";
-  static constexpr std::string_view kCommand = "psyche-download";
   std::optional<std::string> self_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id);
-  }
+  static constexpr auto kFields = fields<&PsycheDownload::self_id>;
 };
 
 struct ClearPsyche {
   static constexpr std::string_view kName = "ClearPsyche";
-  static constexpr std::string_view kCommand = "clear-psyche";
   std::optional<std::string> self_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id);
-  }
+  static constexpr auto kFields = fields<&ClearPsyche::self_id>;
 };
 
 struct Revive {
   static constexpr std::string_view kName = "Revive";
-  static constexpr std::string_view kCommand = "revive";
   std::string id;
   std::optional<std::uint64_t> period;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("period", self.period);
-  }
+  static constexpr auto kFields = fields<&Revive::id, &Revive::period>;
 };
 
 struct BootSpine {
   static constexpr std::string_view kName = "BootSpine";
-  static constexpr std::string_view kCommand = "boot-spine";
   std::string id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id);
-  }
+  static constexpr auto kFields = fields<&BootSpine::id>;
 };
 
 struct Signoff {
   static constexpr std::string_view kName = "Signoff";
-  static constexpr std::string_view kCommand = "signoff";
   std::string id;
   std::optional<std::string> has_psyche;
   std::optional<std::string> message;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("has_psyche", self.has_psyche) &&
-           visit("message", self.message);
-  }
+  static constexpr auto kFields = fields<&Signoff::id, &Signoff::has_psyche, &Signoff::message>;
 };
 
 struct AmendSignoff {
   static constexpr std::string_view kName = "AmendSignoff";
-  static constexpr std::string_view kCommand = "amend-signoff";
   std::string self_id;
   std::vector<std::string> message;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id) &&
-           visit("message", self.message);
-  }
+  static constexpr auto kFields = fields<&AmendSignoff::self_id, &AmendSignoff::message>;
 };
 
 struct Fork {
   static constexpr std::string_view kName = "Fork";
-  static constexpr std::string_view kCommand = "fork";
   std::string src;
   std::string new_id;
   std::optional<std::uint64_t> period;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("src", self.src) &&
-           visit("new_id", self.new_id) &&
-           visit("period", self.period);
-  }
+  static constexpr auto kFields = fields<&Fork::src, &Fork::new_id, &Fork::period>;
 };
 
 struct PickSpec {
   static constexpr std::string_view kName = "PickSpec";
-  static constexpr std::string_view kCommand = "pick-spec";
   std::optional<std::string> resolve;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("resolve", self.resolve);
-  }
+  static constexpr auto kFields = fields<&PickSpec::resolve>;
 };
 
 }  // namespace live_commands
@@ -232,20 +166,14 @@ namespace commands {
 
 struct Setup {
   static constexpr std::string_view kName = "Setup";
-  static constexpr std::string_view kCommand = "setup";
   std::string id;
   std::string mode;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("mode", self.mode);
-  }
+  static constexpr auto kFields = fields<&Setup::id, &Setup::mode>;
 };
 
 struct Poll {
   static constexpr std::string_view kName = "Poll";
-  static constexpr std::string_view kCommand = "poll";
   std::string id;
   std::string mode;
   bool setup{};
@@ -256,317 +184,182 @@ struct Poll {
   std::optional<std::uint64_t> pulse_interval;
   bool once{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("mode", self.mode) &&
-           visit("setup", self.setup) &&
-           visit("live", self.live) &&
-           visit("psyche", self.psyche) &&
-           visit("timeout", self.timeout) &&
-           visit("session_id", self.session_id) &&
-           visit("pulse_interval", self.pulse_interval) &&
-           visit("once", self.once);
-  }
+  static constexpr auto kFields = fields<&Poll::id, &Poll::mode, &Poll::setup, &Poll::live, &Poll::psyche, &Poll::timeout, &Poll::session_id, &Poll::pulse_interval, &Poll::once>;
 };
 
 struct Send {
   static constexpr std::string_view kName = "Send";
-  static constexpr std::string_view kCommand = "send";
   std::string target;
   std::optional<std::string> from;
   std::optional<std::string> reply_to;
   bool deferred{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("target", self.target) &&
-           visit("from", self.from) &&
-           visit("reply_to", self.reply_to) &&
-           visit("deferred", self.deferred);
-  }
+  static constexpr auto kFields = fields<&Send::target, &Send::from, &Send::reply_to, &Send::deferred>;
 };
 
 struct Ring {
   static constexpr std::string_view kName = "Ring";
-  static constexpr std::string_view kCommand = "ring";
   std::string target;
   std::optional<std::string> from;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("target", self.target) &&
-           visit("from", self.from);
-  }
+  static constexpr auto kFields = fields<&Ring::target, &Ring::from>;
 };
 
 struct List {
   static constexpr std::string_view kName = "List";
-  static constexpr std::string_view kCommand = "list";
   bool online{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("online", self.online);
-  }
+  static constexpr auto kFields = fields<&List::online>;
 };
 
 struct Whoami {
   static constexpr std::string_view kName = "Whoami";
-  static constexpr std::string_view kCommand = "whoami";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct Stop {
   static constexpr std::string_view kName = "Stop";
-  static constexpr std::string_view kCommand = "stop";
   std::optional<std::string> id;
   bool all{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("all", self.all);
-  }
+  static constexpr auto kFields = fields<&Stop::id, &Stop::all>;
 };
 
 struct CleanupSession {
   static constexpr std::string_view kName = "CleanupSession";
-  static constexpr std::string_view kCommand = "cleanup-session";
   std::optional<std::string> session_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("session_id", self.session_id);
-  }
+  static constexpr auto kFields = fields<&CleanupSession::session_id>;
 };
 
 struct GsdSetup {
   static constexpr std::string_view kName = "GsdSetup";
-  static constexpr std::string_view kCommand = "gsd-setup";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct Reboot {
   static constexpr std::string_view kName = "Reboot";
-  static constexpr std::string_view kCommand = "reboot";
   std::optional<std::string> id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id);
-  }
+  static constexpr auto kFields = fields<&Reboot::id>;
 };
 
 struct Signoff {
   static constexpr std::string_view kName = "Signoff";
-  static constexpr std::string_view kCommand = "signoff";
   std::string id;
   std::optional<std::string> has_psyche;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("has_psyche", self.has_psyche);
-  }
+  static constexpr auto kFields = fields<&Signoff::id, &Signoff::has_psyche>;
 };
 
 struct Stash {
   static constexpr std::string_view kName = "Stash";
-  static constexpr std::string_view kCommand = "stash";
   std::string id;
   std::optional<std::string> has_psyche;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("id", self.id) &&
-           visit("has_psyche", self.has_psyche);
-  }
+  static constexpr auto kFields = fields<&Stash::id, &Stash::has_psyche>;
 };
 
 struct Reply {
   static constexpr std::string_view kName = "Reply";
-  static constexpr std::string_view kCommand = "reply";
   std::string sender;
   std::optional<std::string> my_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("sender", self.sender) &&
-           visit("my_id", self.my_id);
-  }
+  static constexpr auto kFields = fields<&Reply::sender, &Reply::my_id>;
 };
 
 struct SessionResume {
   static constexpr std::string_view kName = "SessionResume";
-  static constexpr std::string_view kCommand = "session-resume";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct PluginSessionStart {
   static constexpr std::string_view kName = "PluginSessionStart";
-  static constexpr std::string_view kCommand = "plugin-session-start";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct Live {
   static constexpr std::string_view kName = "Live";
-  static constexpr std::string_view kCommand = "live";
   LiveCommands command;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("command", self.command);
-  }
+  static constexpr auto kFields = fields<&Live::command>;
 };
 
 struct NewAlarm {
   static constexpr std::string_view kName = "NewAlarm";
-  static constexpr std::string_view kCommand = "new-alarm";
   std::string self_id;
   std::string time_spec;
   std::optional<std::filesystem::path> message_file;
   std::vector<std::string> message;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id) &&
-           visit("time_spec", self.time_spec) &&
-           visit("message_file", self.message_file) &&
-           visit("message", self.message);
-  }
+  static constexpr auto kFields = fields<&NewAlarm::self_id, &NewAlarm::time_spec, &NewAlarm::message_file, &NewAlarm::message>;
 };
 
 struct HookSubagentStart {
   static constexpr std::string_view kName = "HookSubagentStart";
-  static constexpr std::string_view kCommand = "hook-subagent-start";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct HookSubagentStop {
   static constexpr std::string_view kName = "HookSubagentStop";
-  static constexpr std::string_view kCommand = "hook-subagent-stop";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct ListWorking {
   static constexpr std::string_view kName = "ListWorking";
-  static constexpr std::string_view kCommand = "list-working";
   std::optional<std::string> self_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id);
-  }
+  static constexpr auto kFields = fields<&ListWorking::self_id>;
 };
 
 struct PsycheWrapper {
   static constexpr std::string_view kName = "PsycheWrapper";
-  static constexpr std::string_view kCommand = "_psyche-wrapper";
   std::string self_id;
   std::uint64_t period{};
   std::uint32_t gen{};
   std::string session_name;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("self_id", self.self_id) &&
-           visit("period", self.period) &&
-           visit("gen", self.gen) &&
-           visit("session_name", self.session_name);
-  }
+  static constexpr auto kFields = fields<&PsycheWrapper::self_id, &PsycheWrapper::period, &PsycheWrapper::gen, &PsycheWrapper::session_name>;
 };
 
 struct SpineWrapper {
   static constexpr std::string_view kName = "SpineWrapper";
-  static constexpr std::string_view kCommand = "_spine-wrapper";
   std::string spine_id;
   std::string touch_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("spine_id", self.spine_id) &&
-           visit("touch_id", self.touch_id);
-  }
+  static constexpr auto kFields = fields<&SpineWrapper::spine_id, &SpineWrapper::touch_id>;
 };
 
 struct TouchWrapper {
   static constexpr std::string_view kName = "TouchWrapper";
-  static constexpr std::string_view kCommand = "_touch-wrapper";
   std::string spine_id;
   std::string touch_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("spine_id", self.spine_id) &&
-           visit("touch_id", self.touch_id);
-  }
+  static constexpr auto kFields = fields<&TouchWrapper::spine_id, &TouchWrapper::touch_id>;
 };
 
 struct HookCheck {
   static constexpr std::string_view kName = "HookCheck";
-  static constexpr std::string_view kCommand = "hook-check";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct HookIdle {
   static constexpr std::string_view kName = "HookIdle";
-  static constexpr std::string_view kCommand = "hook-idle";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct HookPrompt {
   static constexpr std::string_view kName = "HookPrompt";
-  static constexpr std::string_view kCommand = "hook-prompt";
-
-  template <class Self, class Visit>
-  static bool fields(Self&, Visit&&) { return true; }
 };
 
 struct Doctor {
   static constexpr std::string_view kName = "Doctor";
-  static constexpr std::string_view kCommand = "doctor";
   bool fix{};
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("fix", self.fix);
-  }
+  static constexpr auto kFields = fields<&Doctor::fix>;
 };
 
 struct EchoCommune {
   static constexpr std::string_view kName = "EchoCommune";
-  static constexpr std::string_view kCommand = "_echo-commune";
   bool force{};
   bool forward_to_self{};
   std::string session_uuid;
   std::string self_id;
   std::string psyche_id;
 
-  template <class Self, class Visit>
-  static bool fields(Self& self, Visit&& visit) {
-    return visit("force", self.force) &&
-           visit("forward_to_self", self.forward_to_self) &&
-           visit("session_uuid", self.session_uuid) &&
-           visit("self_id", self.self_id) &&
-           visit("psyche_id", self.psyche_id);
-  }
+  static constexpr auto kFields = fields<&EchoCommune::force, &EchoCommune::forward_to_self, &EchoCommune::session_uuid, &EchoCommune::self_id, &EchoCommune::psyche_id>;
 };
 
 }  // namespace commands

@@ -40,18 +40,18 @@ std::string to_text(const std::optional<T>& value) {
   return value ? "Some(" + to_text(*value) + ")" : std::string("None");
 }
 
-// A record alternative: anything with a name and a field list.
+// A record alternative: a name and bound fields (see "cli/binding.hpp").
 template <class R>
 concept Record = requires(const R& r) {
   { R::kName } -> std::convertible_to<std::string_view>;
-  R::fields(r, [](std::string_view, const auto&) { return true; });
+  visit_fields(r, [](std::string_view, const auto&) { return true; });
 };
 
 template <Record R>
 std::string to_text(const R& record) {
   std::string out(R::kName);
   bool first = true;
-  R::fields(record, [&](std::string_view name, const auto& value) {
+  visit_fields(record, [&](std::string_view name, const auto& value) {
     out += first ? " { " : ", ";
     first = false;
     out += name;

@@ -4,6 +4,15 @@ namespace cmdline {
 
 std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name; }
 
+ArgList MatchesView::words() const noexcept { return matches_->words_; }
+
+std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
+
+const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
+  const auto& level = matches_->levels_[level_];
+  return i < level.arg_count ? &level.args[i].value : nullptr;
+}
+
 std::optional<MatchesView> MatchesView::subcommand() const noexcept {
   if (level_ + 1 >= matches_->depth_) return std::nullopt;
   return MatchesView(matches_, level_ + 1);
@@ -58,6 +67,7 @@ void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   words_ = words;
   depth_ = 1;
   levels_[0].name = root_name;
+  levels_[0].index = kUnknownIndex;
   levels_[0].arg_count = 0;
 }
 
@@ -112,10 +122,11 @@ ArgMatch* Matches::add_list(std::string_view id, std::size_t begin, std::size_t 
   return m;
 }
 
-bool Matches::select(std::string_view name) noexcept {
+bool Matches::select(std::string_view name, std::size_t index) noexcept {
   if (depth_ == levels_.size()) return false;
   Level& level = levels_[depth_++];
   level.name = name;
+  level.index = index;
   level.arg_count = 0;
   return true;
 }

@@ -24,6 +24,8 @@ namespace cmdline {
 
 enum class Source : std::uint8_t { kAbsent, kDefault, kCommandLine };
 
+inline constexpr std::size_t kUnknownIndex = static_cast<std::size_t>(-1);
+
 struct ArgMatch {
   std::string_view id;
   ValueType type;
@@ -75,6 +77,11 @@ class MatchesView {
  public:
   // The command's name (never an alias).
   std::string_view name() const noexcept;
+  // The argument list the values refer to.
+  ArgList words() const noexcept;
+  // Its position among its parent's sub-commands, as the parser found it;
+  // `kUnknownIndex` for the root and for matches selected by name alone.
+  std::size_t index() const noexcept;
   // The selected sub-command's name and matches, if one was selected.
   std::optional<MatchesView> subcommand() const noexcept;
 
@@ -88,6 +95,10 @@ class MatchesView {
   WordRange list(std::string_view id) const noexcept;
 
   const ArgMatch* find(std::string_view id) const noexcept;
+  // The slot of the i-th declared argument: the parser adds one slot per
+  // argument in declaration order, so code that knows the declaration reads
+  // by position instead of searching by id. Null past the slots added.
+  const ArgMatch* slot(std::size_t i) const noexcept;
 
  private:
   friend class Matches;
@@ -116,7 +127,8 @@ class Matches {
   // The i-th slot added to the innermost command (i < the number added).
   ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].args[i].value; }
   // Selects a sub-command below the innermost one; false when too deep.
-  bool select(std::string_view name) noexcept;
+  // `index` is its position among the innermost command's sub-commands.
+  bool select(std::string_view name, std::size_t index = kUnknownIndex) noexcept;
   std::size_t depth() const noexcept { return depth_; }
   // Forgets everything below the root and the root's values.
   void reset(ArgList words, std::string_view root_name) noexcept;
@@ -131,6 +143,7 @@ class Matches {
   };
   struct Level {
     std::string_view name;
+    std::size_t index;
     std::size_t arg_count;
     std::array<Slot, kMaxArgsPerCommand> args;  // only [0, arg_count) are set
   };

@@ -20,15 +20,6 @@ bool looks_like_option(std::string_view word) {
 
 std::string quote_word(std::string_view word) { return "'" + display_word(word) + "'"; }
 
-const Command* find_subcommand(const Command& cmd, std::string_view word) {
-  for (const Command& sub : cmd.subcommands) {
-    if (same_name(sub.name, word)) return &sub;
-    for (const Alias& alias : sub.aliases)
-      if (same_name(alias.name, word)) return &sub;
-  }
-  return nullptr;
-}
-
 class Parser {
  public:
   Parser(const Command& root, ArgList words, Matches& out) : words_(words), out_(out) {
@@ -81,11 +72,12 @@ class Parser {
       if (cmd.has_subcommands()) {
         if (options_ended) return std::unexpected(unexpected_argument(i));
         if (word == "help") return std::unexpected(help_command(i + 1));
-        const Command* sub = find_subcommand(cmd, word);
-        if (sub == nullptr) return std::unexpected(unknown_subcommand(cmd, i));
+        const std::size_t index = find_subcommand(cmd, word);
+        if (index == SubcommandIndex::npos) return std::unexpected(unknown_subcommand(cmd, i));
+        const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
         if (auto error = complete_arguments(cmd)) return std::unexpected(std::move(*error));
-        out_.select(sub->name);
+        out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
       }
@@ -232,7 +224,12 @@ class Parser {
       ArgMatch& slot = slot_of(cmd, arg);
       if (slot.source != Source::kAbsent) continue;
       if (arg.has_default) {
-        store(slot, arg.type, arg.default_text);
+        // A grammar built at run time is not validated at compile time.
+        if (!arg.default_is_valid) return bad_default(arg);
+        if (arg.type == ValueType::kU64 || arg.type == ValueType::kU32)
+          slot.number = arg.default_number;
+        else
+          slot.text = arg.default_text;
         slot.source = Source::kDefault;
       } else if (arg.type == ValueType::kFlag) {
         slot.source = Source::kDefault;  // an absent flag reads false
@@ -241,20 +238,27 @@ class Parser {
     return std::nullopt;
   }
 
+  Error bad_default(const Arg& arg) {
+    return Error::usage(ErrorKind::ValueInvalid,
+                        "the default value " + quote_word(arg.default_text) + " of '" + describe_arg(arg) +
+                            "' is invalid: " + std::string(value_problem(arg.type, arg.default_text)),
+                        path());
+  }
+
   Error help_command(std::size_t start) {
     CommandPath p = path();
     for (std::size_t i = start; i < words_.size(); ++i) {
       const std::string_view word = words_[i];
       if (word == "help") continue;
       const Command& current = p.leaf();
-      const Command* sub = find_subcommand(current, word);
-      if (sub == nullptr || p.depth == kMaxDepth) {
+      const std::size_t index = find_subcommand(current, word);
+      if (index == SubcommandIndex::npos || p.depth == kMaxDepth) {
         Error e = Error::usage(ErrorKind::CommandNotRecognized, "unrecognized subcommand " + quote_word(word), p, i,
                                words_);
         suggest_subcommand(e, current, word);
         return e;
       }
-      p.push(*sub);
+      p.push(current.subcommands[index]);
     }
     return Error::help(ErrorKind::HelpShown, std::move(p));
   }

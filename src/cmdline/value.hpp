@@ -12,10 +12,17 @@
 #include <optional>
 #include <string_view>
 
-#include "cmdline/command.hpp"
 #include "cmdline/utf8.hpp"
 
 namespace cmdline {
+
+enum class ValueType : std::uint8_t {
+  kText,  // any word, which must be valid UTF-8
+  kU64,   // decimal digits, 0 to 18446744073709551615
+  kU32,   // decimal digits, 0 to 4294967295
+  kPath,  // any non-empty word, bytes kept as given
+  kFlag,  // no value: present means true
+};
 
 // std::from_chars would serve at run time, but it is not constexpr in the
 // standard library we target, and defaults are validated at compile time.

@@ -52,7 +52,7 @@ foreach(file kiv_cliConfigVersion.cmake kiv_cliTargets.cmake)
 endforeach()
 
 run("the installed kiv" ${prefix}/bin/kiv --version)
-if(NOT run_output STREQUAL "kiv 1.10.3\n")
+if(NOT run_output STREQUAL "kiv ${KIV_VERSION}\n")
   message(FATAL_ERROR "installed kiv --version printed '${run_output}'")
 endif()
 
@@ -73,15 +73,18 @@ if(NOT run_output STREQUAL expected)
   message(FATAL_ERROR "the consumer printed:\n${run_output}\nexpected:\n${expected}")
 endif()
 
-# SameMajorVersion: 1.x is accepted above; another major version is refused.
+# SameMajorVersion: this major version is accepted above; the next is refused.
+string(REGEX MATCH "^[0-9]+" major "${KIV_VERSION}")
+math(EXPR next_major "${major} + 1")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer-v2 ${configure_args} -DKIV_WANTED_VERSION=2.0
+  COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer-v2 ${configure_args} -DKIV_WANTED_VERSION=${next_major}.0
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 if(status EQUAL 0)
-  message(FATAL_ERROR "find_package(kiv_cli 2.0) accepted version 1.10.3")
+  message(FATAL_ERROR "find_package(kiv_cli ${next_major}.0) accepted version ${KIV_VERSION}")
 endif()
-if(NOT err MATCHES "1\\.10\\.3")
-  message(FATAL_ERROR "find_package(kiv_cli 2.0) failed for another reason:\n${err}")
+string(REPLACE "." "\\." version_pattern "${KIV_VERSION}")
+if(NOT err MATCHES "${version_pattern}")
+  message(FATAL_ERROR "find_package(kiv_cli ${next_major}.0) failed for another reason:\n${err}")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,116 +1,139 @@
-// The command tables and the record variants describe the same commands in
-// the same order: the conversion picks an alternative by its command word
-// and reads each field under its argument's id, so a command added to one
-// side only, or out of order, or a field renamed on one side, breaks parsing
-// of that command without breaking the build.
+// The records and the command tables agree by construction: "cli/bound.hpp"
+// checks every alternative's fields against its command's arguments at
+// compile time. What the compiler cannot see is the parse itself: that the
+// parser puts each value where the conversion reads it. So every command is
+// parsed here with a distinct value for every argument, and each field must
+// come back holding its own.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "cli/bound.hpp"
 #include "cli/cli.hpp"
-#include "cli/grammar/root.hpp"
+#include "cli/grammar/declare.hpp"
 
 namespace {
 
+using cmdline::Arg;
+using cmdline::ArgKind;
 using cmdline::Command;
 using cmdline::ValueType;
 
-// The shortest words that select `command`: its name, a value for each
-// required positional, then the same for its first sub-command, if any.
-void append_minimal_words(const Command& command, std::vector<std::string>& words) {
+// The value given to argument `k`: numbers k + 1, texts and paths named
+// after k, so that a value read from another argument's slot shows.
+std::string word_for(const Arg& arg, std::size_t k) {
+  switch (arg.type) {
+    case ValueType::kU64:
+    case ValueType::kU32: return std::to_string(k + 1);
+    case ValueType::kPath: return "path" + std::to_string(k);
+    default: return "text" + std::to_string(k);
+  }
+}
+
+// Every argument of `command` given: named ones first, then positionals in
+// order (a trailing list last, with two words).
+void append_all_words(const Command& command, std::vector<std::string>& words) {
   words.emplace_back(command.name);
-  for (const cmdline::Arg& arg : command.arguments) {
-    if (!arg.is_positional() || !arg.is_required) continue;
-    words.emplace_back(arg.type == ValueType::kU64 || arg.type == ValueType::kU32 ? "1" : "x");
+  for (std::size_t k = 0; k < command.arguments.size(); ++k) {
+    const Arg& arg = command.arguments[k];
+    if (arg.is_positional()) continue;
+    words.push_back("--" + std::string(arg.long_name));
+    if (arg.takes_value()) words.push_back(word_for(arg, k));
   }
-  if (command.has_subcommands()) append_minimal_words(command.subcommands.front(), words);
+  for (std::size_t k = 0; k < command.arguments.size(); ++k) {
+    const Arg& arg = command.arguments[k];
+    if (!arg.is_positional()) continue;
+    words.push_back(word_for(arg, k));
+    if (arg.kind == ArgKind::kTrailing) words.push_back(word_for(arg, k) + "b");
+  }
 }
 
-template <class Record>
-std::vector<std::string> field_names() {
-  std::vector<std::string> names;
-  const Record record{};
-  Record::fields(record, [&](std::string_view name, const auto&) {
-    names.emplace_back(name);
+// Checks that `field`, bound to argument `info.arg` at `info.index`, holds
+// what append_all_words gave it.
+struct ExpectGiven {
+  template <class T>
+  bool operator()(const cli::FieldInfo& info, const T& field) const {
+    SCOPED_TRACE(testing::Message() << "field " << info.name);
+    if constexpr (std::is_same_v<T, cli::LiveCommands>) {
+      return true;  // checked with the live table
+    } else {
+      EXPECT_NE(info.arg, nullptr);
+      if (info.arg == nullptr) return false;
+      const std::string word = word_for(*info.arg, info.index);
+      EXPECT_EQ(info.arg->id, info.name);
+      expect_holds(field, word);
+    }
     return true;
-  });
-  return names;
-}
+  }
 
-// Argument ids, plus the field through which a command holds its selected
-// sub-command (Live's `command`), which no argument declares.
-std::vector<std::string> expected_field_names(const Command& command) {
-  std::vector<std::string> ids;
-  for (const cmdline::Arg& arg : command.arguments) ids.emplace_back(arg.id);
-  if (command.has_subcommands()) ids.emplace_back("command");
-  return ids;
-}
-
-// The index of the alternative that parsing `words` selects: in Commands, or
-// in the LiveCommands held by Live when `under_live`.
-std::optional<std::size_t> parsed_index(const std::vector<std::string>& words, bool under_live) {
-  const auto parsed = cli::parse_args(words);
-  if (!parsed) {
-    ADD_FAILURE() << testing::PrintToString(words) << " failed: " << parsed.error().debug_string();
-    return std::nullopt;
+  static void expect_holds(const std::string& field, const std::string& word) { EXPECT_EQ(field, word); }
+  static void expect_holds(bool field, const std::string&) { EXPECT_TRUE(field); }
+  static void expect_holds(std::uint64_t field, const std::string& word) { EXPECT_EQ(std::to_string(field), word); }
+  static void expect_holds(std::uint32_t field, const std::string& word) { EXPECT_EQ(std::to_string(field), word); }
+  static void expect_holds(const std::filesystem::path& field, const std::string& word) {
+    EXPECT_EQ(field.native(), word);
   }
-  if (!parsed->command) {
-    ADD_FAILURE() << testing::PrintToString(words) << " parsed without a command";
-    return std::nullopt;
+  static void expect_holds(const std::vector<std::string>& field, const std::string& word) {
+    EXPECT_EQ(field, (std::vector<std::string>{word, word + "b"}));
   }
-  if (!under_live) return parsed->command->index();
-  const auto* live = std::get_if<cli::Commands::Live>(&*parsed->command);
-  if (live == nullptr) {
-    ADD_FAILURE() << testing::PrintToString(words) << " gave " << cli::to_text(*parsed->command);
-    return std::nullopt;
+  template <class T>
+  static void expect_holds(const std::optional<T>& field, const std::string& word) {
+    ASSERT_TRUE(field.has_value());
+    expect_holds(*field, word);
   }
-  return live->command.index();
-}
+};
 
 template <class Variant>
-void expect_table_matches_records(std::span<const Command> table, const std::vector<std::string>& prefix,
-                                  bool under_live) {
+void expect_every_field_given(const std::vector<std::string>& prefix) {
   constexpr std::size_t kAlternatives = std::variant_size_v<typename Variant::variant>;
-  EXPECT_EQ(table.size(), kAlternatives) << "every command needs exactly one record alternative";
-
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (
         [&] {
           using Alternative = std::variant_alternative_t<I, typename Variant::variant>;
           SCOPED_TRACE(testing::Message() << "alternative " << I << ", " << Alternative::kName);
-          if (I >= table.size()) {
-            ADD_FAILURE() << "no command declared for " << Alternative::kName;
-            return;
-          }
-          const Command& command = table[I];
-          EXPECT_EQ(command.name, Alternative::kCommand);
-
           std::vector<std::string> words = prefix;
-          append_minimal_words(command, words);
-          EXPECT_EQ(parsed_index(words, under_live), std::optional<std::size_t>(I))
-              << testing::PrintToString(words);
-
-          EXPECT_THAT(field_names<Alternative>(), testing::UnorderedElementsAreArray(expected_field_names(command)));
+          append_all_words(cli::kTable<Variant>[I], words);
+          if (cli::kTable<Variant>[I].has_subcommands()) append_all_words(cli::kTable<Variant>[I].subcommands[0], words);
+          const auto parsed = cli::parse_args(words);
+          ASSERT_TRUE(parsed) << testing::PrintToString(words) << ": " << parsed.error().debug_string();
+          const Variant* variant = nullptr;
+          if constexpr (std::is_same_v<Variant, cli::LiveCommands>) {
+            const auto* live = std::get_if<cli::Commands::Live>(&*parsed->command);
+            ASSERT_NE(live, nullptr) << cli::to_text(*parsed->command);
+            variant = &live->command;
+          } else {
+            variant = &*parsed->command;
+          }
+          const auto* record = std::get_if<I>(variant);
+          ASSERT_NE(record, nullptr) << testing::PrintToString(words) << " gave " << cli::to_text(*variant);
+          cli::for_each_field(*record, ExpectGiven{});
         }(),
         ...);
   }(std::make_index_sequence<kAlternatives>{});
 }
 
-TEST(RecordsAgree, TopLevelCommands) {
-  expect_table_matches_records<cli::Commands>(cli::grammar::kTopLevelCommands, {"kiv"}, false);
-}
+TEST(RecordsAgree, EveryTopLevelFieldHoldsItsArgument) { expect_every_field_given<cli::Commands>({"kiv"}); }
 
-TEST(RecordsAgree, LiveSubcommands) {
-  expect_table_matches_records<cli::LiveCommands>(cli::grammar::kLiveSubcommands, {"kiv", "live"}, true);
-}
+TEST(RecordsAgree, EveryLiveFieldHoldsItsArgument) { expect_every_field_given<cli::LiveCommands>({"kiv", "live"}); }
+
+// The naming rule the grammar's tables are checked against: a long name or
+// value name spelled by hand that differs from its id's is refused.
+constexpr Arg kDerived[] = {cli::grammar::option<"session_id">(), cli::grammar::flag<"once">()};
+constexpr Arg kLongNameByHand[] = {cmdline::option("session_id", "session", "SESSION_ID")};
+constexpr Arg kValueNameByHand[] = {cmdline::positional("self_id", "ID")};
+static_assert(cli::grammar::names_follow_ids(cmdline::command("c", "C").args(kDerived)));
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args(kLongNameByHand)));
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args(kValueNameByHand)));
+static_assert(kDerived[0].long_name == "session-id" && kDerived[0].value_name == "SESSION_ID");
 
 }  // namespace

@@ -324,5 +324,53 @@ TEST(EngineMatches, ReparseForgetsEarlierMatches) {
   EXPECT_EQ(render_matches(kTool, matches), R"(tool note title="t" loud=false*)");
 }
 
+// The table computed at compile time and the scan of a grammar built at run
+// time find the same sub-command for every word: names, aliases, and words
+// that differ from one in length, a first or a last letter.
+TEST(EngineLookup, TableAgreesWithScan) {
+  const cmdline::Command scanned = cmdline::command(kTool.name, kTool.about).with_subcommands(kTool.subcommands);
+  ASSERT_NE(kTool.index, nullptr);
+  ASSERT_EQ(scanned.index, nullptr);
+  std::vector<std::string> words = {"", "x", "help", "\xff", std::string(300, 'f')};
+  for (const cmdline::Command& sub : kTool.subcommands) {
+    std::vector<std::string_view> names = {sub.name};
+    for (const cmdline::Alias& alias : sub.aliases) names.push_back(alias.name);
+    for (std::string_view name : names) {
+      const std::string n(name);
+      words.insert(words.end(), {n, n + "x", n.substr(1), n.substr(0, n.size() - 1), "X" + n.substr(1),
+                                 n.substr(0, n.size() - 1) + "X"});
+    }
+  }
+  for (const std::string& word : words) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(cmdline::find_subcommand(kTool, word), cmdline::find_subcommand(scanned, word));
+  }
+  EXPECT_EQ(cmdline::find_subcommand(kTool, "get"), 0u);
+  EXPECT_EQ(cmdline::find_subcommand(kTool, "secret"), 5u);
+}
+
+// A grammar built at run time is not checked at compile time: its defaults
+// are read by type when declared, in either order of type and default, and
+// a default that is no value of its type fails the parse instead of
+// yielding a value.
+TEST(EngineDefaults, RunTimeGrammarDefaults) {
+  const cmdline::Arg typed_first[] = {cmdline::option("n", "n", "N").with_type(cmdline::ValueType::kU64).default_value("7")};
+  const cmdline::Arg default_first[] = {cmdline::option("n", "n", "N").default_value("7").with_type(cmdline::ValueType::kU32)};
+  const cmdline::Arg not_a_number[] = {cmdline::option("n", "n", "N").with_type(cmdline::ValueType::kU64).default_value("seven")};
+  const cmdline::Arg too_large[] = {cmdline::option("n", "n", "N").default_value("4294967296").with_type(cmdline::ValueType::kU32)};
+  for (std::span<const cmdline::Arg> args : {std::span<const cmdline::Arg>(typed_first), std::span<const cmdline::Arg>(default_first)}) {
+    const auto parsed = run(cmdline::command("t", "T").args(args), {"t"});
+    ASSERT_TRUE(parsed->result) << parsed->result.error().message();
+    EXPECT_EQ(parsed->matches.root().number("n"), 7u);
+  }
+  for (std::span<const cmdline::Arg> args : {std::span<const cmdline::Arg>(not_a_number), std::span<const cmdline::Arg>(too_large)}) {
+    const auto parsed = run(cmdline::command("t", "T").args(args), {"t"});
+    ASSERT_FALSE(parsed->result);
+    EXPECT_EQ(parsed->result.error().kind(), cmdline::ErrorKind::ValueInvalid);
+    // Given on the command line, the value is used and the default not read.
+    EXPECT_TRUE(run(cmdline::command("t", "T").args(args), {"t", "--n", "3"})->result);
+  }
+}
+
 }  // namespace
 }  // namespace engine_test

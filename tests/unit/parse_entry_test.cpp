@@ -133,9 +133,8 @@ TEST(ParseEntry, Version) {
   for (const auto& parsed : {cli::parse_args({"kiv", "--version"}), cli::parse_args({"kiv", "-V"})}) {
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.error().kind(), ErrorKind::VersionShown);
-    EXPECT_EQ(parsed.error().message(), "kiv 1.10.3\n");
+    EXPECT_EQ(parsed.error().message(), "kiv " + std::string(cli::kVersion) + "\n");
   }
-  EXPECT_EQ(cli::kVersion, "1.10.3");
 }
 
 // The first word is never matched: any program name gives the same record.

@@ -80,8 +80,10 @@ inline constexpr cmdline::Command kToolSubcommands[] = {
     command("secret", "Not for people").args(kSecretArgs).hide(),
 };
 
+// The root finds its sub-commands through the table computed at compile
+// time; the nested commands scan theirs, as a grammar built at run time does.
 inline constexpr auto kTool = command("tool", "Exercise the command-line engine")
-                                  .with_subcommands(kToolSubcommands)
+                                  .with_subcommands<kToolSubcommands>()
                                   .with_version("2.0.1")
                                   .show_help_on_empty();
 

@@ -221,7 +221,4 @@ constexpr Command kLevel2Deeper[] = {command("l2", "Two").with_subcommands(kLeve
 static_assert(failed_checks(with_subs(kLevel2)) == 0);
 static_assert(failed_checks(with_subs(kLevel2Deeper)) == kLimits);
 
-// The checks above run while this file compiles; reaching run time means all held.
-TEST(Validate, DeclarationMistakesAreCaughtAtCompileTime) { SUCCEED(); }
-
 }  // namespace

@@ -7,31 +7,31 @@
 namespace cli::grammar {
 
 inline constexpr Arg kPsycheWrapperArgs[] = {
-    positional("self_id", "SELF_ID").required(),
-    positional("period", "PERIOD").with_type(ValueType::kU64).required(),
-    positional("gen", "GEN").with_type(ValueType::kU32).required(),
-    positional("session_name", "SESSION_NAME").required(),
+    positional<"self_id">().required(),
+    positional<"period">().with_type(ValueType::kU64).required(),
+    positional<"gen">().with_type(ValueType::kU32).required(),
+    positional<"session_name">().required(),
 };
 
 // `_spine-wrapper` and `_touch-wrapper` take the same arguments.
 inline constexpr Arg kWrapperArgs[] = {
-    positional("spine_id", "SPINE_ID").required(),
-    positional("touch_id", "TOUCH_ID").required(),
+    positional<"spine_id">().required(),
+    positional<"touch_id">().required(),
 };
 
 inline constexpr Arg kEchoCommuneArgs[] = {
-    flag("force", "force", "FORCE")
+    flag<"force">()
         .with_help("Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). PRESERVES the "
                    "`KIV_ECHO_COMMUNE` recursion guard and the `--no-session-persistence` invariant "
                    "unconditionally. Defaults to false so the existing Stop-hook and cadence callers stay "
                    "backward compatible"),
-    flag("forward_to_self", "forward-to-self", "FORWARD_TO_SELF")
+    flag<"forward_to_self">()
         .with_help("Phase 29 D8: when true, the subprocess dual-dispatches the `<EVENT type=\"echo_commune\" ...>` "
                    "envelope to Self's inbox in addition to the existing Psyche-bundle delivery. Defaults to false "
                    "so cadence + Stop-hook fires stay Psyche-only"),
-    positional("session_uuid", "SESSION_UUID").required(),
-    positional("self_id", "SELF_ID").required(),
-    positional("psyche_id", "PSYCHE_ID").required(),
+    positional<"session_uuid">().required(),
+    positional<"self_id">().required(),
+    positional<"psyche_id">().required(),
 };
 
 inline constexpr auto kHookSubagentStart =

@@ -2,75 +2,66 @@
 #pragma once
 
 #include "cli/grammar/declare.hpp"
+#include "cli/grammar/shared.hpp"
 
 namespace cli::grammar {
 
 // `start` and `revive` take the same arguments.
 inline constexpr Arg kLiveStartArgs[] = {
-    positional("id", "ID").required(),
-    option("period", "period", "PERIOD").with_type(ValueType::kU64),
-};
-
-inline constexpr Arg kLiveStopArgs[] = {
-    positional("id", "ID"),
-    flag("all", "all", "ALL"),
-};
-
-// `commune`, `psyche-download` and `clear-psyche` take the same argument.
-inline constexpr Arg kLiveSelfIdArgs[] = {
-    positional("self_id", "SELF_ID"),
+    positional<"id">().required(),
+    option<"period">().with_type(ValueType::kU64),
 };
 
 inline constexpr Arg kLivePulseWaitArgs[] = {
-    positional("seconds", "SECONDS").with_type(ValueType::kU64).required(),
+    positional<"seconds">().with_type(ValueType::kU64).required(),
 };
 
 inline constexpr Arg kLiveContextSaveArgs[] = {
-    positional("self_id", "SELF_ID").required(),
-    positional("summary", "SUMMARY").trailing(),
+    positional<"self_id">().required(),
+    positional<"summary">().trailing(),
 };
 
 inline constexpr Arg kLiveBootSpineArgs[] = {
-    positional("id", "ID").required(),
+    positional<"id">().required(),
 };
 
 inline constexpr Arg kLiveSignoffArgs[] = {
-    positional("id", "ID").required(),
-    positional("has_psyche", "HAS_PSYCHE"),
-    option("message", "message", "MESSAGE")
+    positional<"id">().required(),
+    positional<"has_psyche">(),
+    option<"message">()
         .with_short('m')
         .with_help("Optional final commune message bundled with signoff"),
 };
 
 inline constexpr Arg kLiveAmendSignoffArgs[] = {
-    positional("self_id", "SELF_ID").required(),
-    positional("message", "MESSAGE").trailing(),
+    positional<"self_id">().required(),
+    positional<"message">().trailing(),
 };
 
 inline constexpr Arg kLiveForkArgs[] = {
-    positional("src", "SRC")
+    positional<"src">()
         .required()
         .with_help("Source agent ID \u2014 must have an existing context file in psyches/tracked/"),
-    positional("new_id", "NEW_ID").required().with_help("New agent ID \u2014 must not already have an kivery perch"),
-    option("period", "period", "PERIOD").with_type(ValueType::kU64),
+    positional<"new_id">().required().with_help("New agent ID \u2014 must not already have an kivery perch"),
+    option<"period">().with_type(ValueType::kU64),
 };
 
 inline constexpr Arg kLivePickSpecArgs[] = {
-    option("resolve", "resolve", "RESOLVE")
+    option<"resolve">()
         .with_help("Resolve a user-typed agent name against project + kivery state. When set, output kind is "
                    "\"resolve\" instead of auto/pick/prompt-new"),
 };
 
 inline constexpr cmdline::Command kLiveSubcommands[] = {
     command("start", "Start a live agent").args(kLiveStartArgs),
-    command("stop", "Stop a live agent or all live agents").args(kLiveStopArgs),
+    command("stop", "Stop a live agent or all live agents").args(kStopArgs),
     command("list", "List live agents"),
-    command("commune", "Send a communal update (reads message body from stdin)").args(kLiveSelfIdArgs),
+    command("commune", "Send a communal update (reads message body from stdin)").args(kSelfIdArgs),
     command("pulse-wait", "Wait for a pulse").args(kLivePulseWaitArgs),
     command("list-psyches", "List psyche processes"),
     command("context-save", "Save context for a live agent").args(kLiveContextSaveArgs),
-    command("psyche-download", "Download psyche state").args(kLiveSelfIdArgs),
-    command("clear-psyche", "Clear psyche state").args(kLiveSelfIdArgs),
+    command("psyche-download", "Download psyche state").args(kSelfIdArgs),
+    command("clear-psyche", "Clear psyche state").args(kSelfIdArgs),
     command("revive", "Revive a live agent").args(kLiveStartArgs),
     command("boot-spine", "Start the Spine supervisor").args(kLiveBootSpineArgs),
     command("signoff", "Graceful signoff with INIT_SIGNOFF").args(kLiveSignoffArgs),
@@ -88,7 +79,7 @@ inline constexpr cmdline::Command kLiveSubcommands[] = {
 };
 
 inline constexpr auto kLive = command("live", "Live agent subcommands")
-                                  .with_subcommands(kLiveSubcommands)
+                                  .with_subcommands<kLiveSubcommands>()
                                   .require_subcommand()
                                   .show_help_on_empty();
 

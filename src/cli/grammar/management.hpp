@@ -2,40 +2,36 @@
 #pragma once
 
 #include "cli/grammar/declare.hpp"
+#include "cli/grammar/shared.hpp"
 
 namespace cli::grammar {
 
-inline constexpr Arg kStopArgs[] = {
-    positional("id", "ID"),
-    flag("all", "all", "ALL"),
-};
-
 inline constexpr Arg kCleanupSessionArgs[] = {
-    positional("session_id", "SESSION_ID"),
+    positional<"session_id">(),
 };
 
 inline constexpr Arg kRebootArgs[] = {
-    positional("id", "ID"),
+    positional<"id">(),
 };
 
 // `signoff` and `stash` take the same arguments.
 inline constexpr Arg kSignoffArgs[] = {
-    positional("id", "ID").required(),
-    positional("has_psyche", "HAS_PSYCHE"),
+    positional<"id">().required(),
+    positional<"has_psyche">(),
 };
 
 inline constexpr Arg kNewAlarmArgs[] = {
-    positional("self_id", "SELF_ID").required(),
-    positional("time_spec", "TIME_SPEC").required(),
-    option("message_file", "message-file", "MESSAGE_FILE")
+    positional<"self_id">().required(),
+    positional<"time_spec">().required(),
+    option<"message_file">()
         .with_type(ValueType::kPath)
         .with_help("Optional path to a file whose contents are used as the alarm body. Takes precedence over stdin "
                    "when set. Positional message args still win over both (MSYS-safe transports, D-14)"),
-    positional("message", "MESSAGE").trailing(),
+    positional<"message">().trailing(),
 };
 
 inline constexpr Arg kDoctorArgs[] = {
-    flag("fix", "fix", "FIX").with_help("Auto-fix issues (clean stale perches, registry entries)"),
+    flag<"fix">().with_help("Auto-fix issues (clean stale perches, registry entries)"),
 };
 
 inline constexpr auto kStop = command("stop", "Stop a perch or all perches").args(kStopArgs);

@@ -2,60 +2,57 @@
 #pragma once
 
 #include "cli/grammar/declare.hpp"
+#include "cli/grammar/shared.hpp"
 
 namespace cli::grammar {
 
 inline constexpr Arg kSetupArgs[] = {
-    positional("id", "ID").required(),
-    positional("mode", "MODE").default_value("listen"),
+    positional<"id">().required(),
+    positional<"mode">().default_value("listen"),
 };
 
 inline constexpr Arg kPollArgs[] = {
-    positional("id", "ID").required(),
-    positional("mode", "MODE").default_value("listen"),
-    flag("setup", "setup", "SETUP"),
-    flag("live", "live", "LIVE"),
-    flag("psyche", "psyche", "PSYCHE"),
-    option("timeout", "timeout", "TIMEOUT")
+    positional<"id">().required(),
+    positional<"mode">().default_value("listen"),
+    flag<"setup">(),
+    flag<"live">(),
+    flag<"psyche">(),
+    option<"timeout">()
         .with_type(ValueType::kU64)
         .default_value("500")
         .with_help("TCP accept timeout in milliseconds (default: 500)"),
-    option("session_id", "session-id", "SESSION_ID")
+    option<"session_id">()
         .with_help("Use this session ID instead of generating one (accepts Claude Code UUID)"),
-    option("pulse_interval", "pulse-interval", "PULSE_INTERVAL")
+    option<"pulse_interval">()
         .with_type(ValueType::kU64)
         .with_help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds with no message"),
-    flag("once", "once", "ONCE")
+    flag<"once">()
         .with_help("Exit after delivering one event (legacy one-shot mode for Bash fallback callers). "
                    "Default behavior is stream mode (long-running, one <EVENT> line per delivery)"),
 };
 
 inline constexpr Arg kSendArgs[] = {
-    positional("target", "TARGET").required(),
-    positional("from", "FROM"),
-    option("reply_to", "reply-to", "REPLY_TO").with_help("Reply to a sender (formerly standalone reply command)"),
-    flag("deferred", "deferred", "DEFERRED")
+    positional<"target">().required(),
+    positional<"from">(),
+    option<"reply_to">().with_help("Reply to a sender (formerly standalone reply command)"),
+    flag<"deferred">()
         .with_help("Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"),
 };
 inline constexpr Alias kSendAliases[] = {{"deliver", false}};
 
 inline constexpr Arg kRingArgs[] = {
-    positional("target", "TARGET").required(),
-    positional("from", "FROM"),
+    positional<"target">().required(),
+    positional<"from">(),
 };
 inline constexpr Alias kRingAliases[] = {{"ask", false}};
 
 inline constexpr Arg kListArgs[] = {
-    flag("online", "online", "ONLINE").with_help("Show only online perches"),
+    flag<"online">().with_help("Show only online perches"),
 };
 
 inline constexpr Arg kReplyArgs[] = {
-    positional("sender", "SENDER").required(),
-    positional("my_id", "MY_ID"),
-};
-
-inline constexpr Arg kListWorkingArgs[] = {
-    positional("self_id", "SELF_ID"),
+    positional<"sender">().required(),
+    positional<"my_id">(),
 };
 
 inline constexpr auto kSetup = command("setup", "Register a perch (listener inbox)").args(kSetupArgs);
@@ -67,6 +64,6 @@ inline constexpr auto kRing =
 inline constexpr auto kList = command("list", "List active perches").args(kListArgs);
 inline constexpr auto kWhoami = command("whoami", "Identify which active perch belongs to this session");
 inline constexpr auto kReply = command("reply", "Deprecated: use `send --reply-to` instead").args(kReplyArgs).hide();
-inline constexpr auto kListWorking = command("list-working", "List active working perches").args(kListWorkingArgs);
+inline constexpr auto kListWorking = command("list-working", "List active working perches").args(kSelfIdArgs);
 
 }  // namespace cli::grammar

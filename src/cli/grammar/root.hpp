@@ -6,6 +6,7 @@
 #include "cli/grammar/live.hpp"
 #include "cli/grammar/management.hpp"
 #include "cli/grammar/messaging.hpp"
+#include "cli/version.hpp"
 #include "cmdline/validate.hpp"
 
 namespace cli::grammar {
@@ -21,8 +22,8 @@ inline constexpr cmdline::Command kTopLevelCommands[] = {
 };
 
 inline constexpr auto kRoot = command("kiv", "Carrier kiv messaging for Claude Code")
-                                  .with_subcommands(kTopLevelCommands)
-                                  .with_version("1.10.3")
+                                  .with_subcommands<kTopLevelCommands>()
+                                  .with_version(kVersion)
                                   .show_help_on_empty();
 
 static_assert(std::size(kTopLevelCommands) == 28);
@@ -33,5 +34,6 @@ static_assert(cmdline::positionals_are_ordered(kRoot), "a required positional fo
 static_assert(cmdline::values_are_consistent(kRoot), "an argument's kind, type or default do not fit");
 static_assert(cmdline::texts_have_no_full_stop(kRoot), "an about or help text ends in a full stop");
 static_assert(cmdline::fits_limits(kRoot), "the grammar exceeds the engine's match storage");
+static_assert(names_follow_ids(kRoot), "a long name or value name does not follow from its argument's id");
 
 }  // namespace cli::grammar
