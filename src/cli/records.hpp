@@ -14,6 +14,7 @@
 //    "cli/binding.hpp"); a field's name is its argument's id. "cli/bound.hpp"
 //    checks all of this against the command tables at compile time, and
 //    `cli::visit_fields` walks the fields.
+// Every record compares equal exactly when all its fields do.
 //
 // Records own everything they hold and refer to nothing of the parse.
 #pragma once
@@ -38,6 +39,7 @@ struct Start {
   std::optional<std::uint64_t> period;
 
   static constexpr auto kFields = fields<&Start::id, &Start::period>;
+  friend bool operator==(const Start&, const Start&) = default;
 };
 
 struct Stop {
@@ -46,10 +48,12 @@ struct Stop {
   bool all{};
 
   static constexpr auto kFields = fields<&Stop::id, &Stop::all>;
+  friend bool operator==(const Stop&, const Stop&) = default;
 };
 
 struct List {
   static constexpr std::string_view kName = "List";
+  friend bool operator==(const List&, const List&) = default;
 };
 
 struct Commune {
@@ -57,6 +61,7 @@ struct Commune {
   std::optional<std::string> self_id;
 
   static constexpr auto kFields = fields<&Commune::self_id>;
+  friend bool operator==(const Commune&, const Commune&) = default;
 };
 
 struct PulseWait {
@@ -64,10 +69,12 @@ struct PulseWait {
   std::uint64_t seconds{};
 
   static constexpr auto kFields = fields<&PulseWait::seconds>;
+  friend bool operator==(const PulseWait&, const PulseWait&) = default;
 };
 
 struct ListPsyches {
   static constexpr std::string_view kName = "ListPsyches";
+  friend bool operator==(const ListPsyches&, const ListPsyches&) = default;
 };
 
 struct ContextSave {
@@ -76,6 +83,7 @@ struct ContextSave {
   std::vector<std::string> summary;
 
   static constexpr auto kFields = fields<&ContextSave::self_id, &ContextSave::summary>;
+  friend bool operator==(const ContextSave&, const ContextSave&) = default;
 };
 
 struct PsycheDownload {
@@ -83,6 +91,7 @@ struct PsycheDownload {
   std::optional<std::string> self_id;
 
   static constexpr auto kFields = fields<&PsycheDownload::self_id>;
+  friend bool operator==(const PsycheDownload&, const PsycheDownload&) = default;
 };
 
 struct ClearPsyche {
@@ -90,6 +99,7 @@ struct ClearPsyche {
   std::optional<std::string> self_id;
 
   static constexpr auto kFields = fields<&ClearPsyche::self_id>;
+  friend bool operator==(const ClearPsyche&, const ClearPsyche&) = default;
 };
 
 struct Revive {
@@ -98,6 +108,7 @@ struct Revive {
   std::optional<std::uint64_t> period;
 
   static constexpr auto kFields = fields<&Revive::id, &Revive::period>;
+  friend bool operator==(const Revive&, const Revive&) = default;
 };
 
 struct BootSpine {
@@ -105,6 +116,7 @@ struct BootSpine {
   std::string id;
 
   static constexpr auto kFields = fields<&BootSpine::id>;
+  friend bool operator==(const BootSpine&, const BootSpine&) = default;
 };
 
 struct Signoff {
@@ -114,6 +126,7 @@ struct Signoff {
   std::optional<std::string> message;
 
   static constexpr auto kFields = fields<&Signoff::id, &Signoff::has_psyche, &Signoff::message>;
+  friend bool operator==(const Signoff&, const Signoff&) = default;
 };
 
 struct AmendSignoff {
@@ -122,6 +135,7 @@ struct AmendSignoff {
   std::vector<std::string> message;
 
   static constexpr auto kFields = fields<&AmendSignoff::self_id, &AmendSignoff::message>;
+  friend bool operator==(const AmendSignoff&, const AmendSignoff&) = default;
 };
 
 struct Fork {
@@ -131,6 +145,7 @@ struct Fork {
   std::optional<std::uint64_t> period;
 
   static constexpr auto kFields = fields<&Fork::src, &Fork::new_id, &Fork::period>;
+  friend bool operator==(const Fork&, const Fork&) = default;
 };
 
 struct PickSpec {
@@ -138,6 +153,7 @@ struct PickSpec {
   std::optional<std::string> resolve;
 
   static constexpr auto kFields = fields<&PickSpec::resolve>;
+  friend bool operator==(const PickSpec&, const PickSpec&) = default;
 };
 
 }  // namespace live_commands
@@ -160,6 +176,8 @@ struct LiveCommands : std::variant<live_commands::Start, live_commands::Stop, li
   using AmendSignoff = live_commands::AmendSignoff;
   using Fork = live_commands::Fork;
   using PickSpec = live_commands::PickSpec;
+
+  friend bool operator==(const LiveCommands&, const LiveCommands&) = default;
 };
 
 namespace commands {
@@ -170,6 +188,7 @@ struct Setup {
   std::string mode;
 
   static constexpr auto kFields = fields<&Setup::id, &Setup::mode>;
+  friend bool operator==(const Setup&, const Setup&) = default;
 };
 
 struct Poll {
@@ -185,6 +204,7 @@ struct Poll {
   bool once{};
 
   static constexpr auto kFields = fields<&Poll::id, &Poll::mode, &Poll::setup, &Poll::live, &Poll::psyche, &Poll::timeout, &Poll::session_id, &Poll::pulse_interval, &Poll::once>;
+  friend bool operator==(const Poll&, const Poll&) = default;
 };
 
 struct Send {
@@ -195,6 +215,7 @@ struct Send {
   bool deferred{};
 
   static constexpr auto kFields = fields<&Send::target, &Send::from, &Send::reply_to, &Send::deferred>;
+  friend bool operator==(const Send&, const Send&) = default;
 };
 
 struct Ring {
@@ -203,6 +224,7 @@ struct Ring {
   std::optional<std::string> from;
 
   static constexpr auto kFields = fields<&Ring::target, &Ring::from>;
+  friend bool operator==(const Ring&, const Ring&) = default;
 };
 
 struct List {
@@ -210,10 +232,12 @@ struct List {
   bool online{};
 
   static constexpr auto kFields = fields<&List::online>;
+  friend bool operator==(const List&, const List&) = default;
 };
 
 struct Whoami {
   static constexpr std::string_view kName = "Whoami";
+  friend bool operator==(const Whoami&, const Whoami&) = default;
 };
 
 struct Stop {
@@ -222,6 +246,7 @@ struct Stop {
   bool all{};
 
   static constexpr auto kFields = fields<&Stop::id, &Stop::all>;
+  friend bool operator==(const Stop&, const Stop&) = default;
 };
 
 struct CleanupSession {
@@ -229,10 +254,12 @@ struct CleanupSession {
   std::optional<std::string> session_id;
 
   static constexpr auto kFields = fields<&CleanupSession::session_id>;
+  friend bool operator==(const CleanupSession&, const CleanupSession&) = default;
 };
 
 struct GsdSetup {
   static constexpr std::string_view kName = "GsdSetup";
+  friend bool operator==(const GsdSetup&, const GsdSetup&) = default;
 };
 
 struct Reboot {
@@ -240,6 +267,7 @@ struct Reboot {
   std::optional<std::string> id;
 
   static constexpr auto kFields = fields<&Reboot::id>;
+  friend bool operator==(const Reboot&, const Reboot&) = default;
 };
 
 struct Signoff {
@@ -248,6 +276,7 @@ struct Signoff {
   std::optional<std::string> has_psyche;
 
   static constexpr auto kFields = fields<&Signoff::id, &Signoff::has_psyche>;
+  friend bool operator==(const Signoff&, const Signoff&) = default;
 };
 
 struct Stash {
@@ -256,6 +285,7 @@ struct Stash {
   std::optional<std::string> has_psyche;
 
   static constexpr auto kFields = fields<&Stash::id, &Stash::has_psyche>;
+  friend bool operator==(const Stash&, const Stash&) = default;
 };
 
 struct Reply {
@@ -264,14 +294,17 @@ struct Reply {
   std::optional<std::string> my_id;
 
   static constexpr auto kFields = fields<&Reply::sender, &Reply::my_id>;
+  friend bool operator==(const Reply&, const Reply&) = default;
 };
 
 struct SessionResume {
   static constexpr std::string_view kName = "SessionResume";
+  friend bool operator==(const SessionResume&, const SessionResume&) = default;
 };
 
 struct PluginSessionStart {
   static constexpr std::string_view kName = "PluginSessionStart";
+  friend bool operator==(const PluginSessionStart&, const PluginSessionStart&) = default;
 };
 
 struct Live {
@@ -279,6 +312,7 @@ struct Live {
   LiveCommands command;
 
   static constexpr auto kFields = fields<&Live::command>;
+  friend bool operator==(const Live&, const Live&) = default;
 };
 
 struct NewAlarm {
@@ -289,14 +323,17 @@ struct NewAlarm {
   std::vector<std::string> message;
 
   static constexpr auto kFields = fields<&NewAlarm::self_id, &NewAlarm::time_spec, &NewAlarm::message_file, &NewAlarm::message>;
+  friend bool operator==(const NewAlarm&, const NewAlarm&) = default;
 };
 
 struct HookSubagentStart {
   static constexpr std::string_view kName = "HookSubagentStart";
+  friend bool operator==(const HookSubagentStart&, const HookSubagentStart&) = default;
 };
 
 struct HookSubagentStop {
   static constexpr std::string_view kName = "HookSubagentStop";
+  friend bool operator==(const HookSubagentStop&, const HookSubagentStop&) = default;
 };
 
 struct ListWorking {
@@ -304,6 +341,7 @@ struct ListWorking {
   std::optional<std::string> self_id;
 
   static constexpr auto kFields = fields<&ListWorking::self_id>;
+  friend bool operator==(const ListWorking&, const ListWorking&) = default;
 };
 
 struct PsycheWrapper {
@@ -314,6 +352,7 @@ struct PsycheWrapper {
   std::string session_name;
 
   static constexpr auto kFields = fields<&PsycheWrapper::self_id, &PsycheWrapper::period, &PsycheWrapper::gen, &PsycheWrapper::session_name>;
+  friend bool operator==(const PsycheWrapper&, const PsycheWrapper&) = default;
 };
 
 struct SpineWrapper {
@@ -322,6 +361,7 @@ struct SpineWrapper {
   std::string touch_id;
 
   static constexpr auto kFields = fields<&SpineWrapper::spine_id, &SpineWrapper::touch_id>;
+  friend bool operator==(const SpineWrapper&, const SpineWrapper&) = default;
 };
 
 struct TouchWrapper {
@@ -330,18 +370,22 @@ struct TouchWrapper {
   std::string touch_id;
 
   static constexpr auto kFields = fields<&TouchWrapper::spine_id, &TouchWrapper::touch_id>;
+  friend bool operator==(const TouchWrapper&, const TouchWrapper&) = default;
 };
 
 struct HookCheck {
   static constexpr std::string_view kName = "HookCheck";
+  friend bool operator==(const HookCheck&, const HookCheck&) = default;
 };
 
 struct HookIdle {
   static constexpr std::string_view kName = "HookIdle";
+  friend bool operator==(const HookIdle&, const HookIdle&) = default;
 };
 
 struct HookPrompt {
   static constexpr std::string_view kName = "HookPrompt";
+  friend bool operator==(const HookPrompt&, const HookPrompt&) = default;
 };
 
 struct Doctor {
@@ -349,6 +393,7 @@ struct Doctor {
   bool fix{};
 
   static constexpr auto kFields = fields<&Doctor::fix>;
+  friend bool operator==(const Doctor&, const Doctor&) = default;
 };
 
 struct EchoCommune {
@@ -360,6 +405,7 @@ struct EchoCommune {
   std::string psyche_id;
 
   static constexpr auto kFields = fields<&EchoCommune::force, &EchoCommune::forward_to_self, &EchoCommune::session_uuid, &EchoCommune::self_id, &EchoCommune::psyche_id>;
+  friend bool operator==(const EchoCommune&, const EchoCommune&) = default;
 };
 
 }  // namespace commands
@@ -395,11 +441,15 @@ struct Commands : std::variant<commands::Setup, commands::Poll, commands::Send, 
   using HookPrompt = commands::HookPrompt;
   using Doctor = commands::Doctor;
   using EchoCommune = commands::EchoCommune;
+
+  friend bool operator==(const Commands&, const Commands&) = default;
 };
 
 // The root record. Through `parse_args` every successful parse has a command.
 struct Cli {
   std::optional<Commands> command;
+
+  friend bool operator==(const Cli&, const Cli&) = default;
 };
 
 }  // namespace cli
