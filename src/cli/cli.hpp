@@ -29,7 +29,8 @@
 //    may parse at once.
 //
 // The records and their text form are in "cli/records.hpp" and
-// "cli/text_form.hpp"; the conversion from matches in "cli/convert.hpp".
+// "cli/text_form.hpp"; the conversion from matches in "cli/convert.hpp"; the
+// way back, from a record to its argument list, in "cli/to_args.hpp".
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,7 @@
 
 #include "cli/records.hpp"
 #include "cli/text_form.hpp"
+#include "cli/to_args.hpp"
 #include "cli/version.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/error.hpp"

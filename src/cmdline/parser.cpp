@@ -11,13 +11,6 @@
 namespace cmdline {
 namespace {
 
-// "-" alone is a value (by convention standard input), and so is a negative
-// number: no option name starts with a digit, and taking "-5" as a value
-// gives the clearer "invalid value" error where a number was expected.
-bool looks_like_option(std::string_view word) {
-  return word.size() >= 2 && word[0] == '-' && (word[1] < '0' || word[1] > '9');
-}
-
 std::string quote_word(std::string_view word) { return "'" + display_word(word) + "'"; }
 
 class Parser {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <expected>
+#include <string_view>
 
 #include "cmdline/arg_list.hpp"
 #include "cmdline/command.hpp"
@@ -30,6 +31,14 @@
 #include "cmdline/matches.hpp"
 
 namespace cmdline {
+
+// Whether the parser reads `word` as an option (or as `--`) where an option
+// may stand. "-" alone is a value (by convention standard input), and so is a
+// negative number: no option name starts with a digit, and taking "-5" as a
+// value gives the clearer "invalid value" error where a number was expected.
+constexpr bool looks_like_option(std::string_view word) noexcept {
+  return word.size() >= 2 && word[0] == '-' && (word[1] < '0' || word[1] > '9');
+}
 
 // Matches `words` against `root` into `out`. On failure `out` holds whatever
 // was matched before the error and must not be read.

@@ -70,6 +70,19 @@ TEST_P(Grammar, Parses) {
   }
 }
 
+// A row that parses gives words back (cli::to_args) that parse to the same
+// record: the oracle that an argument list written from a record is right.
+TEST_P(Grammar, RoundTrips) {
+  const auto parsed = cli::parse_args(GetParam().words);
+  if (!parsed || !parsed->command) return;
+  const auto words = cli::to_args(*parsed->command);
+  ASSERT_TRUE(words) << words.error().message();
+  const auto again = cli::parse_args(*words);
+  ASSERT_TRUE(again) << joined(*words) << ": " << again.error().debug_string();
+  EXPECT_EQ(again->command, parsed->command) << joined(*words) << " parses to "
+                                             << (again->command ? cli::to_text(*again->command) : "no command");
+}
+
 const Row kRequiredPositionalMissing[] = {
     fails({"kiv", "setup"}, ErrorKind::RequiredValueMissing),
     fails({"kiv", "send"}, ErrorKind::RequiredValueMissing),
