@@ -12,7 +12,10 @@
 //    with no control characters;
 //  - an error has a non-empty plain message that is valid UTF-8 without ESC,
 //    which is what render(kPlain) gives and what render(kAnsi) gives once its
-//    colour codes are removed; its debug string is one line.
+//    colour codes are removed; its debug string is one line;
+//  - a success round-trips: cli::to_args of its record gives words without
+//    NUL that parse to an equal record, or, when a parsed value holds a NUL
+//    byte (which no argv word can carry), an error that names the field.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -127,6 +130,29 @@ void check(const Result& result, std::size_t word_count) {
   if (const auto index = error.word_index()) require(*index < word_count, "the blamed word is in the list");
 }
 
+// The round trip. Parsing admits one value that no argument list for exec
+// can carry: a text or path holding NUL, taken from a vector of strings.
+void check_round_trip(const cli::Commands& command, const std::vector<std::string>& words) {
+  const auto args = cli::to_args(command);
+  if (!args) {
+    bool input_has_nul = false;
+    for (const std::string& word : words) input_has_nul = input_has_nul || word.find('\0') != std::string::npos;
+    if (!input_has_nul) fail("to_args writes every record parsed from words without NUL", args.error().message());
+    require(!args.error().field.empty(), "to_args names the field it cannot write", args.error().message());
+    return;
+  }
+  std::string shown;
+  for (const std::string& word : *args) {
+    require(word.find('\0') == std::string::npos, "to_args gives no word holding NUL");
+    shown += cli::to_text(word) + " ";
+  }
+  const Result again = cli::parse_args(*args);
+  if (!again) fail("to_args gives words that parse", shown + "-> " + again.error().debug_string());
+  if (again->command != command)
+    fail("to_args gives words that parse to the same record",
+         cli::to_text(command) + "\n" + shown + "\n-> " + (again->command ? cli::to_text(*again->command) : "none"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Result from_span = cli::parse_args(std::span<const std::string_view>(views));
   check(from_span, words.size());
   const std::string expected = outcome(from_span);
+  if (from_span && from_span->command) check_round_trip(*from_span->command, words);
 
   require(outcome(cli::parse_args(words)) == expected, "the vector overload agrees with the span overload", expected);
 
