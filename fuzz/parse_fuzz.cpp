@@ -15,7 +15,13 @@
 //    colour codes are removed; its debug string is one line;
 //  - a success round-trips: cli::to_args of its record gives words without
 //    NUL that parse to an equal record, or, when a parsed value holds a NUL
-//    byte (which no argv word can carry), an error that names the field.
+//    byte (which no argv word can carry), an error that names the field;
+//  - a usage error has the shape of its kind: its detail first, the hint
+//    last; the word it blames stands under the carets exactly as the
+//    escaping renders it; every tip is one of the known tips, quoting the
+//    words it names as the escaping renders them. A user's word read as a
+//    template ("{}", "%s") breaks one of these.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +33,8 @@
 
 #include "../tests/support/ansi.hpp"
 #include "cli/cli.hpp"
+#include "cmdline/escape.hpp"
+#include "cmdline/utf8.hpp"
 
 namespace {
 
@@ -97,6 +105,93 @@ bool has_control(std::string_view text) {
   return false;
 }
 
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+// A word as the context line shows it.
+std::string context_form(std::string_view word) {
+  const std::string shown = cmdline::display_word(word);
+  const bool quoted = word.empty() || word.find_first_of(" \t") != std::string_view::npos;
+  return quoted ? "\"" + shown + "\"" : shown;
+}
+
+// The context line and the caret line under it: the carets cover exactly
+// the blamed word.
+void check_context(std::string_view message, std::string_view word) {
+  const std::vector<std::string_view> lines = lines_of(message);
+  for (std::size_t n = 1; n < lines.size(); ++n) {
+    const std::string_view carets = lines[n];
+    const std::size_t first = carets.find_first_not_of(' ');
+    // The context line holds at least two words, so it is never carets alone.
+    if (first == std::string_view::npos || first < 2 || carets[first] != '^' ||
+        carets.find_first_not_of('^', first) != std::string_view::npos)
+      continue;
+    const std::string_view context = lines[n - 1].substr(2);
+    // The byte at which the column of the first caret begins.
+    std::size_t offset = 0;
+    std::size_t column = 0;
+    while (offset < context.size() && column < first - 2) {
+      const std::size_t length = std::max<std::size_t>(1, cmdline::utf8::decode(context, offset).length);
+      column += cmdline::display_width(context.substr(offset, length));
+      offset += length;
+    }
+    const std::string expected = context_form(word);
+    require(column == first - 2 && context.substr(offset).starts_with(expected),
+            "the carets stand under the blamed word as the escaping renders it", message);
+    require(carets.size() - first == cmdline::display_width(expected), "the carets are as wide as the word",
+            message);
+    return;
+  }
+  fail("an error that blames a word shows it under carets", message);
+}
+
+// Every tip line is one of the tips the parser gives, with the words it
+// quotes as the escaping renders them.
+void check_tips(const cli::ParseError& error, const std::vector<std::string>& words, std::size_t index) {
+  std::vector<std::string> known;
+  for (const std::string& s : error.suggestions()) {
+    known.push_back("  tip: a similar subcommand exists: '" + s + "'");
+    known.push_back("  tip: a similar argument exists: '" + s + "'");
+    if (index + 1 < words.size()) {
+      const std::string next = cmdline::display_word(words[index + 1]);
+      if (s.ends_with("=" + next)) known.push_back("  tip: to pass '" + next + "' as the value, use '" + s + "'");
+    }
+  }
+  const std::string word = cmdline::display_word(words[index]);
+  known.push_back("  tip: to pass '" + word + "' as a value, use '-- " + word + "'");
+  for (std::string_view line : lines_of(error.message())) {
+    if (!line.starts_with("  tip:")) continue;
+    require(std::find(known.begin(), known.end(), line) != known.end(), "a tip is one of the known tips",
+            error.message());
+  }
+}
+
+void check_usage_error(const cli::ParseError& error, const std::vector<std::string>& words) {
+  const std::string& message = error.message();
+  require(message.starts_with("error: " + error.detail() + "\n"), "a usage error starts with its detail", message);
+  require(message.ends_with("\n\nFor more information, try '--help'.\n"), "a usage error ends with the hint",
+          message);
+  const auto index = error.word_index();
+  if (!index || *index == 0 || *index >= words.size()) {
+    require(message.find("  tip:") == std::string::npos, "a tip comes with a blamed word", message);
+    return;
+  }
+  check_context(message, words[*index]);
+  check_tips(error, words, *index);
+  const std::string word = cmdline::display_word(words[*index]);
+  if (error.kind() == cli::ErrorKind::CommandNotRecognized)
+    require(error.detail() == "unrecognized subcommand '" + word + "'", "an unknown command is quoted", message);
+  if (error.detail().starts_with("unexpected argument"))
+    require(error.detail() == "unexpected argument '" + word + "' found", "an unexpected argument is quoted", message);
+}
 
 using Result = std::expected<cli::Cli, cli::ParseError>;
 
@@ -106,7 +201,8 @@ std::string outcome(const Result& result) {
   return result->command ? "ok " + cli::to_text(*result->command) : std::string("ok without command");
 }
 
-void check(const Result& result, std::size_t word_count) {
+void check(const Result& result, const std::vector<std::string>& words) {
+  const std::size_t word_count = words.size();
   if (result) {
     require(result->command.has_value(), "a success has a command");
     const std::string text = cli::to_text(*result->command);
@@ -128,6 +224,7 @@ void check(const Result& result, std::size_t word_count) {
   require(!debug.empty() && debug.find('\n') == std::string::npos, "the debug string is one line", debug);
   require(valid_utf8(debug), "the debug string is valid UTF-8", debug);
   if (const auto index = error.word_index()) require(*index < word_count, "the blamed word is in the list");
+  if (error.kind() >= cli::ErrorKind::CommandNotRecognized) check_usage_error(error, words);
 }
 
 // The round trip. Parsing admits one value that no argument list for exec
@@ -160,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> views(words.begin(), words.end());
 
   const Result from_span = cli::parse_args(std::span<const std::string_view>(views));
-  check(from_span, words.size());
+  check(from_span, words);
   const std::string expected = outcome(from_span);
   if (from_span && from_span->command) check_round_trip(*from_span->command, words);
 

@@ -78,9 +78,9 @@ Error Error::usage(ErrorKind kind, std::string detail, CommandPath path, std::op
   return e;
 }
 
-Error& Error::with_tip(std::string text, std::string suggestion) {
+Error& Error::with_tip(std::string lead, std::string suggestion, std::string trail) {
   if (!suggestion.empty()) suggestions_.push_back(suggestion);
-  tips_.push_back(Tip{std::move(text), std::move(suggestion)});
+  tips_.push_back(Tip{std::move(lead), std::move(suggestion), std::move(trail)});
   message_ = render(Style::kPlain);
   return *this;
 }
@@ -111,14 +111,9 @@ std::string Error::render(Style style) const {
     out += '\n';
     for (const Tip& tip : tips_) {
       out += "  tip: ";
-      const auto hole = tip.text.find("{}");
-      if (hole == std::string::npos) {
-        out += tip.text;
-      } else {
-        out.append(tip.text, 0, hole);
-        append_styled(out, style, Role::kValid, tip.suggestion);
-        out.append(tip.text, hole + 2);
-      }
+      out += tip.lead;
+      append_styled(out, style, Role::kValid, tip.suggestion);
+      out += tip.trail;
       out += '\n';
     }
   }

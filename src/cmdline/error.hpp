@@ -58,9 +58,11 @@ class Error {
   static Error usage(ErrorKind kind, std::string detail, CommandPath path,
                      std::optional<std::size_t> word_index = std::nullopt, ArgList words = {});
 
-  // Adds a tip line; `suggestion`, when not empty, is highlighted in it and
-  // kept in `suggestions()`.
-  Error& with_tip(std::string text, std::string suggestion = {});
+  // Adds the tip line `lead` + `suggestion` + `trail`. The parts are only
+  // ever joined, never searched, so a word the user typed cannot be taken
+  // for a placeholder. `suggestion`, when not empty, is highlighted and kept
+  // in `suggestions()`.
+  Error& with_tip(std::string lead, std::string suggestion = {}, std::string trail = {});
 
   ErrorKind kind() const noexcept { return kind_; }
   const std::string& message() const noexcept { return message_; }
@@ -75,8 +77,9 @@ class Error {
 
  private:
   struct Tip {
-    std::string text;        // may contain "{}" where the suggestion goes
+    std::string lead;
     std::string suggestion;
+    std::string trail;
   };
   Error(ErrorKind kind, CommandPath path) : kind_(kind), path_(std::move(path)) {}
 

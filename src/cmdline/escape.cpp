@@ -25,6 +25,13 @@ void append_code_point_escape(std::string& out, char32_t value) {
   out += '}';
 }
 
+void append_byte_escape(std::string& out, unsigned char byte) {
+  constexpr char digits[] = "0123456789abcdef";
+  out += "\\x";
+  out += digits[byte >> 4];
+  out += digits[byte & 0xFu];
+}
+
 void append_ascii_escape(std::string& out, unsigned char byte) {
   switch (byte) {
     case '"': out += "\\\""; break;
@@ -39,7 +46,7 @@ void append_ascii_escape(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-void append_escaped(std::string& out, std::string_view text) {
+void append_escaped(std::string& out, std::string_view text, InvalidByte invalid) {
   out.reserve(out.size() + text.size());
   // Characters that stand as they are accumulate in a run [run_start, pos)
   // that is copied with one append when an escape interrupts it.
@@ -62,9 +69,12 @@ void append_escaped(std::string& out, std::string_view text) {
       pos += decoded.length;
       continue;
     }
-    // An invalid byte reports its own value here, so it takes the same path.
+    // An invalid byte reports its own value as its code point.
     out.append(text.data() + run_start, pos - run_start);
-    append_code_point_escape(out, decoded.code_point);
+    if (!decoded.valid && invalid == InvalidByte::kHex)
+      append_byte_escape(out, static_cast<unsigned char>(decoded.code_point));
+    else
+      append_code_point_escape(out, decoded.code_point);
     pos += decoded.length;
     run_start = pos;
   }
@@ -104,7 +114,7 @@ std::string display_word(std::string_view word) {
     ++count;
   }
   std::string out;
-  append_escaped(out, word.substr(0, end));
+  append_escaped(out, word.substr(0, end), InvalidByte::kHex);
   if (end < word.size()) out += "...";
   return out;
 }

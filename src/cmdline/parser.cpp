@@ -179,7 +179,7 @@ class Parser {
         const std::string spelled = (arg.long_name.empty() ? "-" + std::string(1, arg.short_name)
                                                            : "--" + std::string(arg.long_name)) +
                                     "=" + display_word(words_[i + 1]);
-        e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '{}'", spelled);
+        e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '", spelled, "'");
       }
       return std::unexpected(std::move(e));
     }
@@ -269,7 +269,7 @@ class Parser {
     for (const Command& sub : cmd.subcommands)
       if (!sub.hidden) names.push_back(sub.name);
     names.push_back("help");
-    if (auto best = nearest_name(word, names)) e.with_tip("a similar subcommand exists: '{}'", std::string(*best));
+    if (auto best = nearest_name(word, names)) e.with_tip("a similar subcommand exists: '", std::string(*best), "'");
   }
 
   Error unexpected_argument(std::size_t i) {
@@ -287,14 +287,14 @@ class Parser {
       names.push_back("help");
       if (!cmd.version.empty()) names.push_back("version");
       if (auto best = nearest_name(long_name, names)) {
-        e.with_tip("a similar argument exists: '{}'", "--" + std::string(*best));
+        e.with_tip("a similar argument exists: '", "--" + std::string(*best), "'");
         return e;
       }
     }
     const bool takes_positionals = std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
                                                [](const Arg& a) { return a.is_positional(); });
     if (takes_positionals)
-      e.with_tip("to pass '" + display_word(word) + "' as a value, use '{}'", "-- " + display_word(word));
+      e.with_tip("to pass '" + display_word(word) + "' as a value, use '", "-- " + display_word(word), "'");
     return e;
   }
 

@@ -80,6 +80,28 @@ TEST(AppendEscaped, KeepsWhatIsAlreadyInTheBuffer) {
   EXPECT_EQ(out, R"(name=a\"b\u{ff})");
 }
 
+// Messages show a byte that is no character as a byte: \xff could be read
+// as nothing else, while \u{ff} reads as the character U+00FF. Characters,
+// control characters included, keep their code-point escape.
+TEST(DisplayWord, WritesInvalidBytesAsBytes) {
+  struct Case {
+    std::string_view word;
+    std::string_view shown;
+  };
+  constexpr Case cases[] = {
+      {"\xFF", R"(\xff)"},
+      {"\xC3\xBF", "\u00FF"},                       // the character itself stands as is
+      {"a\x80" "b", R"(a\x80b)"},
+      {"\xE4\xB8", R"(\xe4\xb8)"},                  // truncated sequence: each byte
+      {"\xED\xA0\x80", R"(\xed\xa0\x80)"},          // surrogate
+      {"\x1B[0m\xFF", R"(\u{1b}[0m\xff)"},            // control character vs byte
+      {"caf\xC3\xA9 \xFF", "caf\u00E9 \\xff"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cmdline::display_word(c.word), c.shown) << cmdline::quoted(c.word);
+  // The text form keeps its own rule.
+  EXPECT_EQ(cmdline::quoted("\xFF"), R"("\u{ff}")");
+}
+
 TEST(DisplayWidth, CountsColumnsPerCodePoint) {
   struct Case {
     std::string_view text;

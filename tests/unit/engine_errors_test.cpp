@@ -94,7 +94,7 @@ const std::vector<LayoutCase> kLayoutCases = {
     {"UnknownNestedCommand", {"tool", "group", "lea"}, ErrorKind::CommandNotRecognized, 2,
      "unrecognized subcommand 'lea'", "tool group [OPTIONS] <COMMAND>"},
     {"InvalidNestedValue", {"tool", "group", "leaf", "\xff"}, ErrorKind::ValueInvalid, 3,
-     "invalid value '\\u{ff}' for '[NAME]': invalid UTF-8 in the value", "tool group leaf [NAME]"},
+     "invalid value '\\xff' for '[NAME]': invalid UTF-8 in the value", "tool group leaf [NAME]"},
     {"InvalidNumber", {"tool", "fetch", "a", "--count", "1.5"}, ErrorKind::ValueInvalid, 4,
      "invalid value '1.5' for '--count <COUNT>': expected a decimal number from 0 to 18446744073709551615",
      "tool fetch [OPTIONS] <SOURCE> [TARGET] [MODE]"},
@@ -157,8 +157,8 @@ TEST(EngineErrorMessage, ContextLineElidesDistantWords) {
   const cmdline::Error e = error_of(words);
   EXPECT_EQ(e.word_index(), 11u);
   // Two spaces of indent, then as wide as "tool ... w5 w6 w7 w8 ".
-  EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool ... w5 w6 w7 w8 \\u{ff} w10 w11 w12 w13 ...");
-  EXPECT_EQ(line_starting_with(e.message(), "   "), std::string(2 + 21, ' ') + "^^^^^^");
+  EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool ... w5 w6 w7 w8 \\xff w10 w11 w12 w13 ...");
+  EXPECT_EQ(line_starting_with(e.message(), "   "), std::string(2 + 21, ' ') + "^^^^");
 }
 
 TEST(EngineErrorMessage, ContextLineQuotesEmptyAndBlankWords) {
@@ -192,6 +192,77 @@ TEST(EngineErrorMessage, ControlCharactersAreEscapedEverywhere) {
   }
   const cmdline::Error e = error_of({"tool", esc});
   EXPECT_NE(e.message().find("'\\u{1b}[31m'"), std::string::npos) << e.message();
+}
+
+// A word that looks like a template or a format is shown as it is, in every
+// place a message shows a word: nothing the user typed is ever filled in or
+// expanded. `shown` is the word as the message quotes it, before escaping;
+// the escaping is tested on its own and serves as the oracle here.
+struct WordPlace {
+  const char* name;
+  std::vector<std::string> (*words)(const std::string& w);
+  std::string (*shown)(const std::string& w);
+  std::string (*detail)(const std::string& d);
+  std::string (*tip)(const std::string& d);  // "" when there is no tip line
+};
+
+std::string no_tip(const std::string&) { return {}; }
+std::string with_x(const std::string& w) { return "x" + w; }
+
+const WordPlace kWordPlaces[] = {
+    {"Command", [](const std::string& w) { return std::vector<std::string>{"tool", "x" + w}; }, with_x,
+     [](const std::string& d) { return "unrecognized subcommand '" + d + "'"; }, no_tip},
+    {"CommandAfterHelp", [](const std::string& w) { return std::vector<std::string>{"tool", "help", "x" + w}; },
+     with_x, [](const std::string& d) { return "unrecognized subcommand '" + d + "'"; }, no_tip},
+    {"Option", [](const std::string& w) { return std::vector<std::string>{"tool", "fetch", "a", "--x" + w}; },
+     [](const std::string& w) { return "--x" + w; },
+     [](const std::string& d) { return "unexpected argument '" + d + "' found"; },
+     [](const std::string& d) { return "  tip: to pass '" + d + "' as a value, use '-- " + d + "'"; }},
+    {"Value", [](const std::string& w) { return std::vector<std::string>{"tool", "fetch", "a", "--count", "x" + w}; },
+     with_x,
+     [](const std::string& d) {
+       return "invalid value '" + d + "' for '--count <COUNT>': expected a decimal number from 0 to 18446744073709551615";
+     },
+     no_tip},
+    {"AttachedFlagValue",
+     [](const std::string& w) { return std::vector<std::string>{"tool", "fetch", "a", "--force=" + w}; },
+     [](const std::string& w) { return w; },
+     [](const std::string& d) { return "unexpected value '" + d + "' for '--force' found; no more were expected"; },
+     no_tip},
+    {"OptionLikeValue",
+     [](const std::string& w) { return std::vector<std::string>{"tool", "fetch", "a", "--count", "--" + w}; },
+     [](const std::string& w) { return "--" + w; },
+     [](const std::string&) { return std::string("a value is required for '--count <COUNT>' but none was supplied"); },
+     [](const std::string& d) { return "  tip: to pass '" + d + "' as the value, use '--count=" + d + "'"; }},
+    {"SurplusWord", [](const std::string& w) { return std::vector<std::string>{"tool", "tally", "1", "x", "x" + w}; },
+     with_x, [](const std::string& d) { return "unexpected argument '" + d + "' found"; }, no_tip},
+};
+
+TEST(EngineErrorMessage, WordsThatLookLikeTemplatesAreShownAsTheyAre) {
+  const std::string hostile[] = {
+      "{}", "{0}", "{}{}{", "%s%n", "%x%p", "$1", "${HOME}", "\\{}", "\x1b[2J{}", "a\nb\r{}", "\xff{}",
+      std::string(300, '{') + "}", "{}" + std::string(100, 'q'),
+  };
+  for (const WordPlace& place : kWordPlaces) {
+    for (const std::string& w : hostile) {
+      SCOPED_TRACE(std::string(place.name) + " " + cmdline::quoted(w));
+      const cmdline::Error e = error_of(place.words(w));
+      const std::string shown = cmdline::display_word(place.shown(w));
+      EXPECT_EQ(e.detail(), place.detail(shown));
+      EXPECT_TRUE(e.message().starts_with("error: " + place.detail(shown) + "\n")) << e.message();
+      EXPECT_EQ(line_starting_with(e.message(), "  tip:"), place.tip(shown)) << e.message();
+      EXPECT_FALSE(has_control_character(e.message())) << cmdline::quoted(e.message());
+    }
+  }
+}
+
+// The case that was reported: the tip's placeholder used to be looked for
+// after the word had been pasted in, so the word's "{}" took the suggestion.
+TEST(EngineErrorMessage, TipWithABracePairInTheWord) {
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--count", "--{}"});
+  EXPECT_EQ(line_starting_with(e.message(), "  tip:"), "  tip: to pass '--{}' as the value, use '--count=--{}'");
+  ASSERT_EQ(e.suggestions().size(), 1u);
+  EXPECT_EQ(e.suggestions()[0], "--count=--{}");
 }
 
 TEST(EngineErrorMessage, LongWordsAreShortened) {
