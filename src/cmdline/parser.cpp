@@ -7,6 +7,7 @@
 #include "cmdline/escape.hpp"
 #include "cmdline/suggest.hpp"
 #include "cmdline/value.hpp"
+#include "cmdline/word_rules.hpp"
 
 namespace cmdline {
 namespace {
@@ -117,21 +118,16 @@ class Parser {
 
   // `--name`, `--name=value` or `--name value`. Returns the last index consumed.
   std::expected<std::size_t, Error> match_long(const Command& cmd, std::size_t i) {
-    const std::string_view word = words_[i];
-    const std::string_view body = word.substr(2);
-    const auto eq = body.find('=');
-    const std::string_view name = body.substr(0, eq);
-    const std::optional<std::string_view> inline_value =
-        eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
+    const OptionWord option = split_option(words_[i]);
+    const std::string_view name = option.name;
+    const std::optional<std::string_view> inline_value = option.value;
 
-    if (name == "help" || (name == "version" && !cmd.version.empty())) {
+    if (is_help_option(option) || is_version_option(cmd, option)) {
       if (inline_value) return std::unexpected(unexpected_value(i, "--" + std::string(name), *inline_value));
       return std::unexpected(name == "help" ? Error::help(ErrorKind::HelpShown, path())
                                             : Error::version(path()));
     }
-    const Arg* arg = nullptr;
-    for (const Arg& a : cmd.arguments)
-      if (!a.long_name.empty() && same_name(a.long_name, name)) arg = &a;
+    const Arg* arg = find_option(cmd, option);
     if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, name));
     return take_value(cmd, *arg, i, inline_value);
   }
@@ -139,16 +135,15 @@ class Parser {
   // `-x`, `-xvalue`, `-x=value` or `-x value`. Returns the last index consumed.
   std::expected<std::size_t, Error> match_short(const Command& cmd, std::size_t i) {
     const std::string_view word = words_[i];
-    const char letter = word[1];
-    std::optional<std::string_view> attached;
-    if (word.size() > 2) attached = word[2] == '=' ? word.substr(3) : word.substr(2);
-    if (letter == 'h' || (letter == 'V' && !cmd.version.empty())) {
+    const OptionWord option = split_option(word);
+    const std::optional<std::string_view> attached = option.value;
+    if (is_help_option(option) || is_version_option(cmd, option)) {
       if (attached) return std::unexpected(unexpected_value(i, std::string(word.substr(0, 2)), *attached));
-      return std::unexpected(letter == 'h' ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path()));
+      return std::unexpected(is_help_option(option) ? Error::help(ErrorKind::HelpShown, path())
+                                                    : Error::version(path()));
     }
-    const Arg* arg = nullptr;
-    for (const Arg& a : cmd.arguments)
-      if (a.short_name == letter) arg = &a;
+    // A letter no argument declares, the NUL byte included, is unknown.
+    const Arg* arg = find_option(cmd, option);
     if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, {}));
     return take_value(cmd, *arg, i, attached);
   }

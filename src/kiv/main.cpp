@@ -11,6 +11,8 @@
 #include <string>
 
 #include "cli/cli.hpp"
+#include "cli/grammar/root.hpp"
+#include "kiv/complete_entry.hpp"
 #include "kiv/exit_status.hpp"
 #include "kiv/output.hpp"
 #include "kiv/terminal.hpp"
@@ -30,6 +32,9 @@ int emit(std::FILE* stream, const std::string& text, int status) {
 }
 
 int run(int argc, const char* const* argv) {
+  // Shell completion asks through the environment, outside the grammar.
+  if (const int status = kiv::answer_completion_request(cli::grammar::kRoot, argc, argv); status >= 0) return status;
+
   auto parsed = cli::parse_args(argc, argv);
   if (parsed) {
     std::string text = cli::to_text(*parsed->command);

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the completion cases against the generated bash script in real bash,
-# with bash-completion loaded as it is on an installed system.
+# with bash-completion loaded as it is on an installed system. The script
+# asks the program, which must be found on PATH as `kiv`.
 #
-#   completion_bash.sh <kiv.bash> <cases file>
+#   completion_bash.sh <kiv.bash> <cases file> <kiv program>
 set -uo pipefail
 source "$(dirname "$0")/completion_cases.sh"
 
 script=$(realpath "$1")
 cases=$(realpath "$2")
+PATH=$(dirname "$(realpath "$3")"):$PATH
 bash_completion=${BASH_COMPLETION_SCRIPT:-/usr/share/bash-completion/bash_completion}
 
 scratch=$(mktemp -d)
@@ -58,16 +60,24 @@ complete_line() {
 
 run_cases bash complete_line "$cases"
 
-# Sourced without bash-completion the script still completes plain words.
-plain=$(bash --norc --noprofile -c '
-    source "$1"
-    COMP_WORDS=(kiv live st) COMP_CWORD=2 COMP_LINE="kiv live st" COMP_POINT=11
-    _kiv kiv st live
-    printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' _ "$script")
-if [[ $plain != "start stop " ]]; then
-    printf 'FAIL: without bash-completion, "kiv live st" gave [%s]\n' "$plain"
-    failures=$((failures + 1))
-fi
+# Sourced without bash-completion the script still completes, and rejoins
+# what readline splits at `=`.
+without() {
+    bash --norc --noprofile -c '
+        source "$1"; shift
+        COMP_WORDS=("$@") COMP_CWORD=$(($# - 1))
+        _kiv
+        printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' _ "$script" "$@"
+}
+for row in "kiv live st|start stop " "kiv new-alarm me 5m --message-file = al|alpha.txt " \
+           "kiv poll myid --timeout = 5 --se|--session-id --setup "; do
+    read -ra words <<<"${row%%|*}"
+    count=$((count + 1))
+    if [[ $(without "${words[@]}") != "${row#*|}" ]]; then
+        printf 'FAIL: without bash-completion, "%s" gave [%s]\n' "${row%%|*}" "$(without "${words[@]}")"
+        failures=$((failures + 1))
+    fi
+done
 
 echo "bash: $count cases, $failures failed"
 ((count > 0 && failures == 0))

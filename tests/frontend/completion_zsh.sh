@@ -2,12 +2,15 @@
 # Runs the completion cases against the generated zsh function in real zsh,
 # through zsh_complete.zsh (an interactive zsh in a pseudo-terminal).
 #
-#   completion_zsh.sh <_kiv> <cases file>
+# The function asks the program, which must be found on PATH as `kiv`.
+#
+#   completion_zsh.sh <_kiv> <cases file> <kiv program>
 set -uo pipefail
 source "$(dirname "$0")/completion_cases.sh"
 
 script=$(realpath "$1")
 cases=$(realpath "$2")
+PATH=$(dirname "$(realpath "$3")"):$PATH
 driver=$(realpath "$(dirname "$0")/zsh_complete.zsh")
 
 scratch=$(mktemp -d)

@@ -11,12 +11,14 @@
 #include <sstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/grammar/root.hpp"
 #include "kiv/docs/docs.hpp"
+#include "odd_grammar.hpp"
 
 namespace {
 
@@ -121,22 +123,9 @@ TEST(ManPage, HasTheSectionsInOrder) {
 
 using cmdline::Arg;
 using cmdline::Command;
-
-// Texts that are groff requests, escapes, shell code and _arguments syntax.
-constexpr std::string_view kOddAbout = ".TH it's \"odd\" $(touch pwned) `touch pwned` [x]: 50% \\ \u2014 end";
-constexpr Arg kOddArgs[] = {
-    cmdline::option("file", "file", "FILE").with_type(cmdline::ValueType::kPath).with_help(".starts like a request"),
-    cmdline::flag("quote", "quote", "QUOTE").with_help("'starts like a request too; it's $HOME"),
-    cmdline::option("level", "level", "LEVEL").with_short('l').with_help("back\\slash \\fB not bold -- `ticks`"),
-    cmdline::positional("word", "WORD").with_help("a [bracketed]: word"),
-};
-constexpr Command kOddSubs[] = {
-    cmdline::command("odd", kOddAbout).args(kOddArgs),
-    cmdline::command("plain", "Nothing special"),
-    // Never emitted, so its name need not be a plain word.
-    cmdline::command("$(touch pwned) secret", "Hidden: never shown").hide(),
-};
-constexpr Command kOddRoot = cmdline::command("tool", "A tool with odd texts").with_subcommands(kOddSubs).with_version("0.1");
+using odd::kOddAbout;
+using odd::kOddArgs;
+using odd::kOddRoot;
 
 // A scratch folder per test, removed afterwards.
 class Scratch : public testing::Test {
@@ -201,11 +190,22 @@ TEST_F(OddGrammar, ManPageLintsCleanAndShowsTextsAsWritten) {
   EXPECT_EQ(shown.find("secret"), std::string::npos);
 }
 
-TEST_F(OddGrammar, FishCompletionKeepsDescriptionsVerbatim) {
+// The completion scripts ask `tool`, a program that answers completion
+// requests for this grammar as kiv does for its own.
+class OddCompletion : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    path_ = "PATH='" + fs::path(KIV_ODD_TOOL).parent_path().string() + "':\"$PATH\" HOME=. ";
+  }
+  std::string path_;
+};
+
+TEST_F(OddCompletion, FishKeepsDescriptionsVerbatim) {
   const auto script = docs::generate(docs::Format::kFish, kOddRoot, "");
   ASSERT_TRUE(script) << script.error();
   write("tool.fish", *script);
-  ASSERT_EQ(shell("HOME=. fish -N -c 'source tool.fish; complete -C \"tool \"; complete -C \"tool odd -\"'"), 0)
+  ASSERT_EQ(shell(path_ + "fish -N -c 'source tool.fish; complete -C \"tool \"; complete -C \"tool odd -\"'"), 0)
       << read("err");
   EXPECT_EQ(read("err"), "");
   const std::string out = read("out");
@@ -216,32 +216,42 @@ TEST_F(OddGrammar, FishCompletionKeepsDescriptionsVerbatim) {
   EXPECT_FALSE(fs::exists(dir_ / "pwned"));
 }
 
-TEST_F(OddGrammar, ZshCompletionRunsWithoutEvaluatingTexts) {
+TEST_F(OddCompletion, ZshRunsWithoutEvaluatingTexts) {
   const auto script = docs::generate(docs::Format::kZsh, kOddRoot, "");
   ASSERT_TRUE(script) << script.error();
   fs::create_directory(dir_ / "functions");
   write("functions/_tool", *script);
   ASSERT_EQ(shell("zsh -n functions/_tool"), 0) << read("err");
   const std::string driver = KIV_ZSH_DRIVER;
-  ASSERT_EQ(shell("HOME=. zsh -f '" + driver + "' \"$PWD/functions\" 'tool '"), 0) << read("err");
+  ASSERT_EQ(shell(path_ + "zsh -f '" + driver + "' \"$PWD/functions\" 'tool '"), 0) << read("err");
   EXPECT_EQ(read("out"), "odd\nplain\nhelp\n");
-  ASSERT_EQ(shell("HOME=. zsh -f '" + driver + "' \"$PWD/functions\" 'tool odd --'"), 0) << read("err");
+  ASSERT_EQ(shell(path_ + "zsh -f '" + driver + "' \"$PWD/functions\" 'tool odd --'"), 0) << read("err");
   std::string options = read("out");
   EXPECT_NE(options.find("--level\n"), std::string::npos) << options;
   EXPECT_NE(options.find("--quote\n"), std::string::npos) << options;
   EXPECT_FALSE(fs::exists(dir_ / "pwned"));
 }
 
-TEST_F(OddGrammar, BashCompletionLoads) {
+TEST_F(OddCompletion, BashCompletesWithoutBashCompletion) {
   const auto script = docs::generate(docs::Format::kBash, kOddRoot, "");
   ASSERT_TRUE(script) << script.error();
   write("tool.bash", *script);
-  ASSERT_EQ(shell("bash --norc -c 'source tool.bash; COMP_WORDS=(tool \"\"); COMP_CWORD=1; _tool; "
+  ASSERT_EQ(shell(path_ + "bash --norc -c 'source tool.bash; COMP_WORDS=(tool \"\"); COMP_CWORD=1; _tool; "
                   "echo \"${COMPREPLY[*]}\"'"),
             0)
       << read("err");
   EXPECT_EQ(read("out"), "odd plain help\n");
   EXPECT_EQ(read("err"), "");
+}
+
+// The program prints the same script as the installed one, for loading by
+// hand (`source <(COMPLETE=bash tool)`).
+TEST_F(OddCompletion, ProgramPrintsTheInstalledScripts) {
+  for (auto [shell_name, format] : {std::pair{"bash", docs::Format::kBash}, std::pair{"zsh", docs::Format::kZsh},
+                                    std::pair{"fish", docs::Format::kFish}}) {
+    ASSERT_EQ(shell("COMPLETE=" + std::string(shell_name) + " '" + KIV_ODD_TOOL + "'"), 0) << read("err");
+    EXPECT_EQ(read("out"), *docs::generate(format, kOddRoot, "")) << shell_name;
+  }
 }
 
 // Names go into scripts unquoted, so generation refuses any that would need

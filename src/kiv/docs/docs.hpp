@@ -2,9 +2,8 @@
 //
 // Everything here reads the same constant `cmdline::Command` tree the parser
 // uses, so completions and documentation follow the grammar by construction.
-// Only what help shows is generated: hidden commands and hidden aliases are
-// never named, not even to be recognised, so the scripts and the page reveal
-// nothing that `--help` does not.
+// Only what help shows is documented: hidden commands and hidden aliases are
+// never named, so the page reveals nothing that `--help` does not.
 #pragma once
 
 #include <expected>
@@ -59,6 +58,9 @@ using cmdline::kVersionOptionAbout;
 // letters, digits, '-' and '_' are allowed (and no leading '-').
 std::expected<void, std::string> check_names(const cmdline::Command& root);
 
+// The completion scripts: shims that ask the program, which answers through
+// kiv/complete_entry.hpp. The program prints the same text as its
+// registration script.
 std::string bash_completion(const cmdline::Command& root);
 std::string zsh_completion(const cmdline::Command& root);
 std::string fish_completion(const cmdline::Command& root);

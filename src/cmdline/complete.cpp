@@ -1,0 +1,208 @@
+#include "cmdline/complete.hpp"
+
+#include <bitset>
+
+#include "cmdline/builtin_texts.hpp"
+#include "cmdline/value.hpp"
+#include "cmdline/word_rules.hpp"
+
+namespace cmdline {
+namespace {
+
+// Where the walk stands after the words before the cursor.
+struct State {
+  const Command* cmd = nullptr;
+  std::bitset<64> given;  // by argument index; options the parser would refuse a second time
+  std::size_t next_positional = 0;
+  bool options_ended = false;
+  bool helping = false;              // after `help`: only command names follow
+  const Arg* trailing = nullptr;     // a trailing list that has taken its first word
+  const Arg* value_due = nullptr;    // an option whose value is the word under the cursor
+  bool stuck = false;                // the parser would already have failed
+};
+
+std::size_t index_of(const Command& cmd, const Arg& arg) { return static_cast<std::size_t>(&arg - cmd.arguments.data()); }
+
+bool was_given(const State& s, const Arg& arg) {
+  const std::size_t i = index_of(*s.cmd, arg);
+  return i < s.given.size() && s.given.test(i);
+}
+
+void mark_given(State& s, const Arg& arg) {
+  const std::size_t i = index_of(*s.cmd, arg);
+  if (i < s.given.size()) s.given.set(i);
+}
+
+// The positional that the next plain word fills, or null.
+const Arg* due_positional(const State& s) {
+  for (std::size_t i = s.next_positional; i < s.cmd->arguments.size(); ++i)
+    if (s.cmd->arguments[i].is_positional()) return &s.cmd->arguments[i];
+  return nullptr;
+}
+
+void enter(State& s, const Command& cmd) {
+  const bool helping = s.helping;
+  s = State{};
+  s.cmd = &cmd;
+  s.helping = helping;
+}
+
+// An option word before the cursor. `i` moves past a separate value word.
+void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
+  const OptionWord option = split_option(words[i]);
+  // Help and version end the command line: nothing after them is read.
+  if (is_help_option(option) || is_version_option(*s.cmd, option)) {
+    s.stuck = true;
+    return;
+  }
+  const Arg* arg = find_option(*s.cmd, option);
+  if (arg == nullptr || was_given(s, *arg)) {
+    s.stuck = true;
+    return;
+  }
+  mark_given(s, *arg);
+  if (!arg->takes_value()) {
+    s.stuck = option.value.has_value();
+    return;
+  }
+  if (option.value) {
+    s.stuck = !value_problem(arg->type, *option.value).empty();
+    return;
+  }
+  if (i + 1 == cursor) {
+    s.value_due = arg;
+    ++i;
+    return;
+  }
+  const std::string_view value = words[i + 1];
+  s.stuck = looks_like_option(value) || !value_problem(arg->type, value).empty();
+  ++i;
+}
+
+// A plain word before the cursor, in command or positional position.
+void take_plain(State& s, std::string_view word) {
+  const Command& cmd = *s.cmd;
+  if (s.helping) {
+    if (word == "help") return;  // the parser skips repeated `help` words
+    const Command* sub = find_subcommand(cmd, word);
+    if (sub == nullptr) s.stuck = true;
+    else enter(s, *sub);
+    return;
+  }
+  if (cmd.has_subcommands()) {
+    if (s.options_ended) {
+      s.stuck = true;
+    } else if (word == "help") {
+      s.helping = true;
+    } else if (const Command* sub = find_subcommand(cmd, word)) {
+      enter(s, *sub);
+    } else {
+      s.stuck = true;
+    }
+    return;
+  }
+  const Arg* arg = due_positional(s);
+  if (arg == nullptr || !value_problem(arg->type, word).empty()) {
+    s.stuck = true;
+    return;
+  }
+  if (arg->kind == ArgKind::kTrailing) s.trailing = arg;
+  else s.next_positional = index_of(cmd, *arg) + 1;
+}
+
+State walk(const Command& root, ArgList words, std::size_t cursor) {
+  State s;
+  s.cmd = &root;
+  for (std::size_t i = 1; i < cursor && !s.stuck; ++i) {
+    const std::string_view word = words[i];
+    if (s.trailing != nullptr) {
+      s.stuck = !value_problem(ValueType::kText, word).empty();
+    } else if (!s.helping && !s.options_ended && looks_like_option(word)) {
+      if (word == "--") s.options_ended = true;
+      else take_option(s, words, i, cursor);
+    } else {
+      take_plain(s, word);
+    }
+  }
+  return s;
+}
+
+void offer(Completion& out, std::string_view current, std::string word, std::string_view description) {
+  if (std::string_view(word).starts_with(current)) out.candidates.push_back({std::move(word), description});
+}
+
+void offer_value(Completion& out, const Arg& arg, std::string_view prefix) {
+  out.value_name = arg.value_name;
+  out.value_help = arg.help;
+  if (arg.type == ValueType::kPath) {
+    out.files = true;
+    out.file_prefix = prefix;
+  }
+}
+
+void offer_subcommands(Completion& out, const Command& cmd, std::string_view current, bool with_help) {
+  for (const Command& sub : cmd.subcommands) {
+    if (sub.hidden) continue;
+    offer(out, current, std::string(sub.name), sub.about);
+    for (const Alias& alias : sub.aliases)
+      if (alias.shown) offer(out, current, std::string(alias.name), sub.about);
+  }
+  if (with_help) offer(out, current, "help", kHelpCommandAbout);
+}
+
+void offer_options(Completion& out, const State& s, std::string_view current) {
+  const Command& cmd = *s.cmd;
+  for (const Arg& arg : cmd.arguments) {
+    if (arg.is_positional() || was_given(s, arg)) continue;
+    if (!arg.long_name.empty()) offer(out, current, "--" + std::string(arg.long_name), arg.help);
+    if (arg.short_name != '\0') offer(out, current, std::string{'-', arg.short_name}, arg.help);
+  }
+  offer(out, current, "--help", kHelpOptionAbout);
+  offer(out, current, "-h", kHelpOptionAbout);
+  if (!cmd.version.empty()) {
+    offer(out, current, "--version", kVersionOptionAbout);
+    offer(out, current, "-V", kVersionOptionAbout);
+  }
+}
+
+// The word under the cursor starts like an option.
+void complete_option_word(Completion& out, const State& s, std::string_view current) {
+  const bool attached = current.starts_with("--") ? current.find('=') != std::string_view::npos : current.size() > 2;
+  if (!attached) {
+    offer_options(out, s, current);
+    return;
+  }
+  // A value attached to its option: only a file name can be offered.
+  const OptionWord option = split_option(current);
+  const Arg* arg = find_option(*s.cmd, option);
+  if (arg == nullptr || !arg->takes_value() || was_given(s, *arg)) return;
+  offer_value(out, *arg, current.substr(0, current.size() - option.value->size()));
+}
+
+}  // namespace
+
+Completion complete(const Command& root, ArgList words) {
+  Completion out;
+  if (words.size() < 2) return out;
+  const std::size_t cursor = words.size() - 1;
+  const std::string_view current = words[cursor];
+  const State s = walk(root, words, cursor);
+  if (s.stuck) return out;
+
+  if (s.value_due != nullptr) {
+    offer_value(out, *s.value_due, {});
+  } else if (s.trailing != nullptr) {
+    offer_value(out, *s.trailing, {});
+  } else if (s.helping) {
+    offer_subcommands(out, *s.cmd, current, false);
+  } else if (!s.options_ended && current.starts_with('-')) {
+    complete_option_word(out, s, current);
+  } else if (s.cmd->has_subcommands()) {
+    if (!s.options_ended) offer_subcommands(out, *s.cmd, current, true);
+  } else if (const Arg* arg = due_positional(s)) {
+    offer_value(out, *arg, {});
+  }
+  return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,55 @@
+// Shell completion answered by the engine itself.
+//
+// Given the words typed so far, the last being the word under the cursor
+// (empty when the cursor follows a blank), `complete` walks the words with
+// the parser's own rules and says what may come next: sub-command names,
+// option names not yet given, or that a file name is due. Anything the
+// parser would reject before the cursor (an unknown word, a repeated option,
+// a value of the wrong type) leaves nothing to offer, because no completion
+// could make that command line valid.
+//
+// Hidden commands and hidden aliases are never offered (shown aliases are,
+// as help lists them), but one typed in full is
+// followed like any other, as the parser does. Once `--` has been given no
+// option is offered; once a trailing list has its first word, only a file
+// name is offered, where the list holds paths.
+//
+// Thread-safe and allocation-light: the walk keeps its state on the stack,
+// and only the returned candidates allocate.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/arg_list.hpp"
+#include "cmdline/command.hpp"
+
+namespace cmdline {
+
+struct Candidate {
+  std::string word;              // replaces the word under the cursor
+  std::string_view description;  // about or help text of the grammar; may be empty
+};
+
+struct Completion {
+  // In declaration order: sub-commands then `help`, or options, each long
+  // spelling before its short one.
+  std::vector<Candidate> candidates;
+  // A file name is due. It is completed from the part of the current word
+  // after `file_prefix` (for example after "--message-file=" or "-f"), and
+  // each file name offered keeps that prefix in front of it.
+  bool files = false;
+  std::string_view file_prefix;
+  // The value due at the cursor when one is, as usage names it ("TARGET")
+  // and with its help text, for shells that can show a note where nothing
+  // can be offered. Empty when no value is due.
+  std::string_view value_name;
+  std::string_view value_help;
+};
+
+// `words[0]` is the program name and is not matched; the last word is the
+// one under the cursor. Fewer than two words offer nothing.
+Completion complete(const Command& root, ArgList words);
+
+}  // namespace cmdline

@@ -1,0 +1,74 @@
+// How the engine reads single words, shared by the parser and completion so
+// that a completion never offers what the parser would read differently.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "cmdline/command.hpp"
+
+namespace cmdline {
+
+// "-" alone is a value (by convention standard input), and so is a negative
+// number: no option name starts with a digit, and taking "-5" as a value
+// gives the clearer "invalid value" error where a number was expected.
+constexpr bool looks_like_option(std::string_view word) noexcept {
+  return word.size() >= 2 && word[0] == '-' && (word[1] < '0' || word[1] > '9');
+}
+
+// The sub-command of `cmd` that `word` names exactly, by name or by any
+// alias, hidden ones included; null when there is none.
+constexpr const Command* find_subcommand(const Command& cmd, std::string_view word) noexcept {
+  for (const Command& sub : cmd.subcommands) {
+    if (same_name(sub.name, word)) return &sub;
+    for (const Alias& alias : sub.aliases)
+      if (same_name(alias.name, word)) return &sub;
+  }
+  return nullptr;
+}
+
+// An option word taken apart: `--name=value` gives name "name" and value
+// "value"; `-xvalue` and `-x=value` give name "x" and value "value".
+struct OptionWord {
+  std::string_view name;
+  std::optional<std::string_view> value;  // attached to the option word itself
+  bool is_long = false;
+};
+
+// `word` must satisfy looks_like_option and must not be "--".
+constexpr OptionWord split_option(std::string_view word) noexcept {
+  OptionWord out;
+  if (word[1] == '-') {
+    out.is_long = true;
+    const std::string_view body = word.substr(2);
+    const auto eq = body.find('=');
+    out.name = body.substr(0, eq);
+    if (eq != std::string_view::npos) out.value = body.substr(eq + 1);
+  } else {
+    out.name = word.substr(1, 1);
+    if (word.size() > 2) out.value = word[2] == '=' ? word.substr(3) : word.substr(2);
+  }
+  return out;
+}
+
+// The declared argument an option word names, or null.
+constexpr const Arg* find_option(const Command& cmd, const OptionWord& option) noexcept {
+  const Arg* found = nullptr;
+  for (const Arg& a : cmd.arguments) {
+    if (option.is_long ? (!a.long_name.empty() && same_name(a.long_name, option.name))
+                       : (a.short_name != '\0' && a.short_name == option.name[0]))
+      found = &a;
+  }
+  return found;
+}
+
+// Whether an option word asks for help or the version, which the engine
+// answers itself on every command (the version only where one is set).
+constexpr bool is_help_option(const OptionWord& option) noexcept {
+  return option.is_long ? option.name == "help" : option.name == "h";
+}
+constexpr bool is_version_option(const Command& cmd, const OptionWord& option) noexcept {
+  return !cmd.version.empty() && (option.is_long ? option.name == "version" : option.name == "V");
+}
+
+}  // namespace cmdline

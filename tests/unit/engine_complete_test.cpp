@@ -1,0 +1,151 @@
+// Completion on the small test grammar of "test_grammar.hpp".
+//
+// One table of word lists (the last word is the one under the cursor) and
+// what completion offers: the candidates sorted, then "files:PREFIX" when a
+// file name is due and "value:NAME" when a value is. A second test holds
+// completion to the parser: every word it offers is one the parser accepts
+// in that place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cmdline/complete.hpp"
+#include "engine_test_support.hpp"
+#include "test_grammar.hpp"
+
+namespace engine_test {
+namespace {
+
+struct CompleteCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::string expected;
+};
+
+void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
+
+std::string offered(const std::vector<std::string>& words) {
+  const cmdline::Completion completion = cmdline::complete(kTool, std::span<const std::string>(words));
+  std::vector<std::string> names;
+  for (const cmdline::Candidate& c : completion.candidates) names.push_back(c.word);
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
+  if (completion.files) out += (out.empty() ? "" : " ") + std::string("files:") + std::string(completion.file_prefix);
+  if (!completion.value_name.empty()) out += (out.empty() ? "" : " ") + std::string("value:") + std::string(completion.value_name);
+  return out;
+}
+
+const std::vector<CompleteCase> kCompleteCases = {
+    // Command position: shown names and `help`, filtered by what is typed.
+    {"AllCommands", {"tool", ""}, "box fetch get group help note tally"},
+    {"Prefix", {"tool", "g"}, "get group"},
+    {"HiddenNeverOffered", {"tool", "se"}, ""},
+    {"HiddenAliasNeverOffered", {"tool", "gr"}, "group"},
+    {"RootOptions", {"tool", "-"}, "--help --version -V -h"},
+    {"NoVersionBelowRoot", {"tool", "tally", "-"}, "--help -h"},
+    {"NestedCommands", {"tool", "group", ""}, "help leaf"},
+    {"NestedAfterParentOption", {"tool", "group", "--verbose", "l"}, "leaf"},
+    {"NestedOptions", {"tool", "group", "--"}, "--help --verbose"},
+    {"TooShort", {"tool"}, ""},
+    {"Empty", {}, ""},
+
+    // Aliases and hidden commands typed in full are followed.
+    {"ShownAliasFollowed", {"tool", "get", "--f"}, "--force"},
+    {"HiddenAliasFollowed", {"tool", "grab", "--f"}, "--force"},
+    {"HiddenCommandFollowed", {"tool", "secret", "-"}, "--help -h"},
+    {"HiddenLeafFollowed", {"tool", "group", "ghost", "-"}, "--help -h"},
+
+    // Options: each once, either spelling counting; help always.
+    {"Options", {"tool", "fetch", "a", "-"}, "--count --dir --force --help --message -h -m"},
+    {"GivenLongNotAgain", {"tool", "fetch", "--force", "a", "--"}, "--count --dir --help --message"},
+    {"GivenShortHidesLong", {"tool", "fetch", "-m", "x", "a", "-"}, "--count --dir --force --help -h"},
+    {"GivenAttachedHidesBoth", {"tool", "fetch", "-mx", "a", "-"}, "--count --dir --force --help -h"},
+    {"GivenWithEquals", {"tool", "fetch", "--count=3", "--c"}, ""},
+    {"ValueSkipped", {"tool", "fetch", "--count", "3", "a", "b", "--f"}, "--force"},
+
+    // Values: a path completes file names, anything else offers nothing.
+    {"PathValue", {"tool", "fetch", "--dir", ""}, "files: value:DIR"},
+    {"PathValueAttached", {"tool", "fetch", "--dir=sr"}, "files:--dir= value:DIR"},
+    {"NumberValue", {"tool", "fetch", "--count", ""}, "value:COUNT"},
+    {"ShortValueNextWord", {"tool", "fetch", "-m", "-"}, "value:MESSAGE"},
+    {"ShortAttachedText", {"tool", "fetch", "-mhi"}, "value:MESSAGE"},
+    {"FlagTakesNoValue", {"tool", "fetch", "--force=x"}, ""},
+    {"Positional", {"tool", "tally", ""}, "value:N"},
+    {"SecondPositional", {"tool", "tally", "3", ""}, "value:LABEL"},
+    {"NoPositionalLeft", {"tool", "tally", "3", "x", ""}, ""},
+
+    // `--` ends options; a trailing list takes every word once started.
+    {"NoOptionsAfterDashDash", {"tool", "fetch", "a", "--", "-"}, "value:TARGET"},
+    {"NoCommandsAfterDashDash", {"tool", "--", ""}, ""},
+    {"OptionsBeforeTrailing", {"tool", "note", "t", "--l"}, "--loud"},
+    {"NothingInTrailing", {"tool", "note", "t", "w", "-"}, "value:WORDS"},
+
+    // `help` completes command names at any depth, and nothing else.
+    {"Help", {"tool", "help", ""}, "box fetch get group note tally"},
+    {"HelpNested", {"tool", "help", "group", ""}, "leaf"},
+    {"HelpOfLeaf", {"tool", "help", "tally", ""}, ""},
+    {"HelpNoOptions", {"tool", "help", "-"}, ""},
+    {"NestedHelp", {"tool", "group", "help", "l"}, "leaf"},
+
+    // What the parser rejects before the cursor leaves nothing.
+    {"UnknownCommand", {"tool", "fet", ""}, ""},
+    {"UnknownOption", {"tool", "fetch", "--bogus", "-"}, ""},
+    {"RepeatedOption", {"tool", "fetch", "--force", "--force", "-"}, ""},
+    {"BadNumber", {"tool", "tally", "x", ""}, ""},
+    {"BadOptionNumber", {"tool", "fetch", "--count", "x", "-"}, ""},
+    {"MissingValue", {"tool", "fetch", "--count", "--force", "-"}, ""},
+    {"AfterHelpOption", {"tool", "fetch", "--help", "-"}, ""},
+    {"UnexpectedPositional", {"tool", "tally", "1", "a", "b", ""}, ""},
+};
+
+class CompleteTable : public testing::TestWithParam<CompleteCase> {};
+
+TEST_P(CompleteTable, Offers) { EXPECT_EQ(offered(GetParam().words), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Engine, CompleteTable, testing::ValuesIn(kCompleteCases),
+                         [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
+
+TEST(Complete, DescribesWithTheGrammarsTexts) {
+  const auto completion = cmdline::complete(kTool, std::span<const std::string>(std::vector<std::string>{"tool", "f"}));
+  ASSERT_EQ(completion.candidates.size(), 1u);
+  EXPECT_EQ(completion.candidates[0].description, "Copy a source to a target");
+  const std::vector<std::string> words{"tool", "fetch", "--fo"};
+  const auto option = cmdline::complete(kTool, std::span<const std::string>(words));
+  ASSERT_EQ(option.candidates.size(), 1u);
+  EXPECT_EQ(option.candidates[0].description, "Overwrite the target");
+}
+
+// Every offered word, put in place of the word under the cursor, gets past
+// the parser's recognition: no "unrecognized" error points at it.
+TEST(Complete, OffersOnlyWhatTheParserAccepts) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"tool", ""},          {"tool", "-"},          {"tool", "group", ""},
+      {"tool", "help", ""},  {"tool", "fetch", "a", "-"}, {"tool", "get", "-m", "x", "a", "-"},
+      {"tool", "note", "t", "-"}, {"tool", "group", "--verbose", ""}, {"tool", "box", "-"},
+  };
+  for (const auto& line : lines) {
+    const auto completion = cmdline::complete(kTool, std::span<const std::string>(line));
+    EXPECT_FALSE(completion.candidates.empty()) << testing::PrintToString(line);
+    for (const cmdline::Candidate& candidate : completion.candidates) {
+      std::vector<std::string> words = line;
+      words.back() = candidate.word;
+      // A value the option would take next is supplied, so that the line can parse on.
+      words.push_back("1");
+      const auto parsed = run(kTool, words);
+      if (parsed->result) continue;
+      const cmdline::Error& e = parsed->result.error();
+      const bool unrecognized = e.kind() == cmdline::ErrorKind::CommandNotRecognized ||
+                                e.kind() == cmdline::ErrorKind::ArgumentNotRecognized;
+      EXPECT_FALSE(unrecognized && e.word_index() == line.size() - 1)
+          << candidate.word << " in " << testing::PrintToString(line) << ": " << e.message();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine_test
