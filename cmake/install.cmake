@@ -12,13 +12,16 @@ install(TARGETS kiv_cmdline kiv_cli
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # Headers keep their cli/ and cmdline/ folders, matching the include style
-# `#include "cli/cli.hpp"`. The character tables are included by a header.
+# `#include "cli/cli.hpp"`, inside a folder of the project's own so that
+# such generic names stay out of the top of the include folder; the
+# targets' include directory is that folder. The character tables are
+# included by a header.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdline
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv
   FILES_MATCHING
     PATTERN "*.hpp"
     PATTERN "unicode_tables.inc")
-install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/cli)
+install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli)
 
 install(EXPORT kiv_cliTargets
   NAMESPACE kiv::
@@ -47,11 +50,15 @@ if(TARGET kiv_generated_docs)
   get_target_property(kiv_zsh_completion kiv_generated_docs KIV_ZSH_COMPLETION)
   get_target_property(kiv_fish_completion kiv_generated_docs KIV_FISH_COMPLETION)
   get_target_property(kiv_man_page kiv_generated_docs KIV_MAN_PAGE)
-  # The folders bash-completion, zsh and fish search for packaged completions.
+  # The folders the shells search for packaged completions. bash-completion
+  # searches <prefix>/share of /usr/local and /usr (and of XDG_DATA_DIRS);
+  # Debian's zsh searches site-functions of /usr/local and /usr
+  # (vendor-completions only under /usr); fish searches vendor_completions.d
+  # under /usr and under the folders of XDG_DATA_DIRS.
   install(FILES ${kiv_bash_completion}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kiv)
   install(FILES ${kiv_zsh_completion}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
   install(FILES ${kiv_fish_completion}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   install(FILES ${kiv_man_page}

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,13 +73,16 @@ std::string heading(std::string_view path) { return ".SS \"" + docs::man_text(pa
 
 TEST(ManPage, DescribesEveryShownCommandWithItsArguments) {
   const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  // Long texts are broken over source lines, which filling joins again.
+  std::string joined = page;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
   for (const docs::Node& node : docs::shown_nodes(cli::grammar::kRoot)) {
     if (node.path.size() == 1) continue;
     EXPECT_NE(page.find(heading(node.joined())), std::string::npos) << node.joined();
-    EXPECT_NE(page.find(docs::man_text(node.command->about)), std::string::npos) << node.joined();
+    EXPECT_NE(joined.find(docs::man_text(node.command->about)), std::string::npos) << node.joined();
     for (const cmdline::Arg& arg : node.command->arguments) {
       if (!arg.help.empty()) {
-        EXPECT_NE(page.find(docs::man_text(arg.help)), std::string::npos) << node.joined() << " " << arg.id;
+        EXPECT_NE(joined.find(docs::man_text(arg.help)), std::string::npos) << node.joined() << " " << arg.id;
       }
       if (!arg.long_name.empty()) {
         EXPECT_NE(page.find("\\fB" + docs::man_text("--" + std::string(arg.long_name)) + "\\fR"), std::string::npos)
@@ -107,7 +111,7 @@ TEST(ManPage, HasTheSectionsInOrder) {
   std::size_t last = 0;
   for (std::string_view section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH OPTIONS\n",
                                    ".SH \"COMMANDS\"\n", ".SH \"LIVE COMMANDS\"\n", ".SH \"EXIT STATUS\"\n",
-                                   ".SH ENVIRONMENT\n"}) {
+                                   ".SH COMPLETION\n", ".SH ENVIRONMENT\n"}) {
     const std::size_t at = page.find(section);
     ASSERT_NE(at, std::string::npos) << section;
     EXPECT_GT(at, last) << section << " is out of order";
@@ -117,6 +121,21 @@ TEST(ManPage, HasTheSectionsInOrder) {
   EXPECT_NE(exit_status.find("\\fB0\\fR\nSuccess"), std::string::npos);
   EXPECT_NE(exit_status.find("\\fB2\\fR\nUsage error"), std::string::npos);
   EXPECT_NE(page.find("\\fBNO_COLOR\\fR"), std::string::npos);
+}
+
+// The page's first synopsis line is the usage line help prints, and an
+// argument without help gets no filler text.
+TEST(ManPage, SynopsisIsTheUsageLineAndNoFiller) {
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  cmdline::CommandPath path;
+  path.program = "kiv";
+  path.push(cli::grammar::kRoot);
+  const std::string usage = cmdline::render_usage(path);  // "kiv [COMMAND]"
+  EXPECT_NE(page.find(".SH SYNOPSIS\n\\fBkiv\\fR " + docs::man_text(usage.substr(4)) + "\n"), std::string::npos)
+      << usage << "\n" << page.substr(page.find(".SH SYNOPSIS"), 120);
+  for (std::string_view filler : {"Flag.", "Optional.", "Required.", "Takes every remaining word."})
+    EXPECT_EQ(page.find(filler), std::string::npos) << filler;
+  EXPECT_NE(page.find(".nh\n.ad l\n"), std::string::npos);
 }
 
 // ------------------------------------------------------ a hostile grammar
@@ -181,7 +200,8 @@ TEST_F(OddGrammar, ManPageLintsCleanAndShowsTextsAsWritten) {
   write("tool.1", *page);
   ASSERT_EQ(shell("groff -man -Tutf8 -ww -z tool.1"), 0) << read("err");
   EXPECT_EQ(read("err"), "");
-  ASSERT_EQ(shell("mandoc -Tlint -W warning tool.1"), 0) << read("out") << read("err");
+  ASSERT_EQ(shell("mandoc -Tlint -W style tool.1"), 0) << read("out") << read("err");
+  EXPECT_EQ(read("out") + read("err"), "");
 
   ASSERT_EQ(shell("groff -man -Tutf8 -P-cbou tool.1"), 0) << read("err");
   const std::string shown = squeeze_blanks(read("out"));

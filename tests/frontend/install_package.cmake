@@ -2,7 +2,8 @@
 # and builds and runs tests/frontend/consumer against the installed package.
 #
 #   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=...
-#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...] -P install_package.cmake
+#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...]
+#         [-DINSTALLED_SHELLS_SCRIPT=installed_shells.sh] -P install_package.cmake
 
 foreach(required BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR CXX_COMPILER)
   if(NOT DEFINED ${required})
@@ -34,17 +35,22 @@ get_filename_component(package_dir ${config_file} DIRECTORY)
 foreach(file
     bin/kiv
     share/bash-completion/completions/kiv
-    share/zsh/vendor-completions/_kiv
+    share/zsh/site-functions/_kiv
     share/fish/vendor_completions.d/kiv.fish
     share/man/man1/kiv.1
-    include/cli/cli.hpp
-    include/cli/grammar/root.hpp
-    include/cmdline/command.hpp
-    include/cmdline/unicode_tables.inc)
+    include/kiv/cli/cli.hpp
+    include/kiv/cli/grammar/root.hpp
+    include/kiv/cmdline/command.hpp
+    include/kiv/cmdline/unicode_tables.inc)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# Nothing but the project's own folder at the top of include/.
+file(GLOB top_of_include RELATIVE ${prefix}/include ${prefix}/include/*)
+if(NOT top_of_include STREQUAL "kiv")
+  message(FATAL_ERROR "include/ holds ${top_of_include}, expected only kiv")
+endif()
 foreach(file kiv_cliConfigVersion.cmake kiv_cliTargets.cmake)
   if(NOT EXISTS ${package_dir}/${file})
     message(FATAL_ERROR "not installed: ${package_dir}/${file}")
@@ -54,6 +60,13 @@ endforeach()
 run("the installed kiv" ${prefix}/bin/kiv --version)
 if(NOT run_output STREQUAL "kiv ${KIV_VERSION}\n")
   message(FATAL_ERROR "installed kiv --version printed '${run_output}'")
+endif()
+
+# Each shell finds the completion and man finds the page where this prefix
+# would be searched, with no set-up of their own.
+if(INSTALLED_SHELLS_SCRIPT)
+  run("the installed completions and manual page" bash ${INSTALLED_SHELLS_SCRIPT} ${prefix})
+  message(STATUS "${run_output}")
 endif()
 
 # The same compiler and flags as the build, so that a sanitizer build links.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed-to-be manual page must format without a single warning, in
-# groff (what man(1) uses here) and in mandoc's stricter linter.
+# groff (what man(1) uses here) and in mandoc's stricter linter down to its
+# style notes.
 #
 #   man_page_lint.sh <kiv.1>
 set -uo pipefail
@@ -15,9 +16,9 @@ if [[ $? -ne 0 || -n $groff_output ]]; then
 fi
 
 if command -v mandoc >/dev/null; then
-    mandoc_output=$(mandoc -Tlint -W warning "$page" 2>&1)
+    mandoc_output=$(mandoc -Tlint -W style "$page" 2>&1)
     if [[ $? -ne 0 || -n $mandoc_output ]]; then
-        echo "FAIL: mandoc -Tlint -W warning:"
+        echo "FAIL: mandoc -Tlint -W style:"
         echo "$mandoc_output"
         status=1
     fi
@@ -27,7 +28,7 @@ fi
 
 # What a reader sees: the sections, and no hidden command.
 text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION COMMANDS "LIVE COMMANDS" "EXIT STATUS" ENVIRONMENT NO_COLOR "kiv live start"; do
+for section in NAME SYNOPSIS DESCRIPTION COMMANDS "LIVE COMMANDS" "EXIT STATUS" COMPLETION "COMPLETE=fish kiv | source" ENVIRONMENT NO_COLOR "kiv live start"; do
     if ! grep -q "$section" <<<"$text"; then
         echo "FAIL: the formatted page lacks '$section'"
         status=1
@@ -39,4 +40,12 @@ for hidden in hook-check _psyche-wrapper _echo-commune "kiv reply"; do
         status=1
     fi
 done
+# Nothing hyphenated at a line end, even on a narrow page: words, names and
+# paths must be copied whole.
+narrow=$(groff -man -Tutf8 -rLL=40n -P-cbou "$page" 2>/dev/null)
+if hyphenated=$(grep -E '[[:alpha:]](-|‐)$' <<<"$narrow"); then
+    echo "FAIL: words hyphenated at line ends:"
+    echo "$hyphenated"
+    status=1
+fi
 exit $status

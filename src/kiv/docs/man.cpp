@@ -59,14 +59,48 @@ std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::s
   return rest.empty() ? bold(words) : bold(words) + " " + man_text(rest);
 }
 
+// The description under an argument's tag, or nothing: the tag already says
+// how the argument is written, and filler such as "Flag." says no more.
 std::string arg_body(const cmdline::Arg& arg) {
   std::string text(arg.help);
   if (arg.has_default) text += std::string(text.empty() ? "" : " ") + "[default: " + std::string(arg.default_text) + "]";
-  if (!text.empty()) return man_line(text);
-  // Without help text the entry still says how the argument is used.
-  if (arg.kind == cmdline::ArgKind::kTrailing) return "Takes every remaining word.";
-  if (!arg.takes_value()) return "Flag.";
-  return arg.is_required ? "Required." : "Optional.";
+  return text.empty() ? std::string() : man_line(text) + "\n";
+}
+
+// Text lines of at most `kWidth` bytes, broken at blanks, as the linters
+// ask of a page's source; filling joins them again. A request character
+// that a break brings to the start of a line is escaped.
+constexpr std::size_t kWidth = 80;
+
+std::string break_line(std::string_view line) {
+  std::string out;
+  while (line.size() > kWidth) {
+    std::size_t cut = line.rfind(' ', kWidth);
+    while (cut != std::string_view::npos && cut > 0 && line[cut - 1] == '\\') cut = line.rfind(' ', cut - 1);
+    if (cut == std::string_view::npos || cut == 0) cut = line.find(' ', kWidth);
+    if (cut == std::string_view::npos) break;
+    out.append(line.substr(0, cut));
+    out += '\n';
+    line.remove_prefix(cut);
+    while (line.starts_with(' ')) line.remove_prefix(1);
+    if (line.starts_with('.') || line.starts_with('\'')) out += "\\&";
+  }
+  out.append(line);
+  return out;
+}
+
+std::string break_text_lines(std::string_view page) {
+  std::string out;
+  for (std::size_t pos = 0; pos < page.size();) {
+    std::size_t end = page.find('\n', pos);
+    if (end == std::string_view::npos) end = page.size();
+    const std::string_view line = page.substr(pos, end - pos);
+    if (line.starts_with('.') || line.starts_with('\'')) out.append(line);
+    else out += break_line(line);
+    if (end < page.size()) out += '\n';
+    pos = end + 1;
+  }
+  return out;
 }
 
 std::string option_tag(const cmdline::Arg& arg) {
@@ -75,6 +109,12 @@ std::string option_tag(const cmdline::Arg& arg) {
   tag += bold("--" + std::string(arg.long_name));
   if (arg.takes_value()) tag += " " + italic(arg.value_name);
   return tag;
+}
+
+void arg_entry(std::string& out, const cmdline::Arg& arg) {
+  out += ".TP\n";
+  out += arg.is_positional() ? italic(cmdline::describe_arg(arg)) : option_tag(arg);
+  out += "\n" + arg_body(arg);
 }
 
 // "COMMANDS" for the root's, "LIVE COMMANDS" for those of `kiv live`.
@@ -95,11 +135,7 @@ void command_entry(std::string& out, const std::vector<const cmdline::Command*>&
   for (const cmdline::Alias& alias : command.aliases)
     if (alias.shown) shown_aliases += (shown_aliases.empty() ? "" : ", ") + bold(alias.name);
   if (!shown_aliases.empty()) out += ".PP\nAliases: " + shown_aliases + "\n";
-  for (const cmdline::Arg& arg : command.arguments) {
-    out += ".TP\n";
-    out += arg.is_positional() ? italic(cmdline::describe_arg(arg)) : option_tag(arg);
-    out += "\n" + arg_body(arg) + "\n";
-  }
+  for (const cmdline::Arg& arg : command.arguments) arg_entry(out, arg);
   if (!shown_subcommands(command).empty())
     out += ".PP\nIts commands are described under " + bold(section_title(chain)) + " below.\n";
 }
@@ -120,6 +156,27 @@ void command_sections(std::string& out, std::vector<const cmdline::Command*>& ch
     command_sections(out, chain, program);
     chain.pop_back();
   }
+}
+
+// Where the shells find the completion scripts, and how to load them from
+// anywhere else.
+void completion_section(std::string& out, const std::string& program) {
+  out += ".SH COMPLETION\n";
+  out += bold(program) +
+         man_text(" completes its own command lines: the scripts installed for bash, zsh and fish only ask it, "
+                  "so they complete exactly what the parser accepts.") +
+         "\n.PP\n";
+  out += man_text("Installed under /usr/local or /usr, the scripts are found without set-up: bash-completion "
+                  "searches share/bash-completion/completions, zsh searches share/zsh/site-functions, and fish "
+                  "searches share/fish/vendor_completions.d under /usr and under each folder of") +
+         " " + bold("XDG_DATA_DIRS") + man_text(". For any other prefix, load the script that") + " " + bold(program) +
+         " " + man_text("prints from a shell's start-up file:") + "\n";
+  out += ".PP\n.RS\n.nf\n";
+  out += man_text("source <(COMPLETE=bash " + program + ")") + "\n";
+  out += man_text("source <(COMPLETE=zsh " + program + ")") + "\n";
+  out += man_text("COMPLETE=fish " + program + " | source") + "\n";
+  out += ".fi\n.RE\n.PP\n";
+  out += man_text("in ~/.bashrc, in ~/.zshrc after compinit, or in ~/.config/fish/config.fish.") + "\n";
 }
 
 }  // namespace
@@ -184,9 +241,15 @@ std::string man_page(const cmdline::Command& root, std::string_view date) {
 
   out += ".SH NAME\n" + man_text(program) + " \\- " + man_line(root.about) + "\n";
 
+  // Words, names and paths are never hyphenated, and lines are not
+  // stretched to the right margin.
+  out += ".nh\n.ad l\n";
+
+  // The usage line of help, then the `help` command's.
   out += ".SH SYNOPSIS\n";
-  out += bold(program) + " [" + italic("OPTIONS") + "] " + italic("COMMAND") + " [" + italic("ARGUMENTS") + "]...\n";
-  out += ".br\n" + bold(program + " help") + " [" + italic("COMMAND") + "]...\n";
+  const std::vector<const cmdline::Command*> root_chain{&root};
+  out += usage_line(root_chain, program) + "\n";
+  if (root.has_subcommands()) out += ".br\n" + bold(program + " help") + " [" + man_text("COMMAND") + "]...\n";
 
   out += ".SH DESCRIPTION\n" + man_line(root.about) + ".\n";
   out += ".PP\n";
@@ -202,11 +265,7 @@ std::string man_page(const cmdline::Command& root, std::string_view date) {
   out += ".TP\n" + bold("-h") + ", " + bold("--help") + "\n" + man_text(kHelpOptionAbout) + ".\n";
   if (!root.version.empty())
     out += ".TP\n" + bold("-V") + ", " + bold("--version") + "\n" + man_text(kVersionOptionAbout) + ".\n";
-  for (const cmdline::Arg& arg : root.arguments) {
-    out += ".TP\n";
-    out += arg.is_positional() ? italic(cmdline::describe_arg(arg)) : option_tag(arg);
-    out += "\n" + arg_body(arg) + "\n";
-  }
+  for (const cmdline::Arg& arg : root.arguments) arg_entry(out, arg);
 
   std::vector<const cmdline::Command*> chain{&root};
   command_sections(out, chain, program);
@@ -215,13 +274,15 @@ std::string man_page(const cmdline::Command& root, std::string_view date) {
   for (const ExitStatusDoc& status : kExitStatusDocs)
     out += ".TP\n" + bold(std::to_string(status.status)) + "\n" + man_line(status.meaning) + ".\n";
 
+  completion_section(out, program);
+
   out += ".SH ENVIRONMENT\n";
   out += ".TP\n" + bold("NO_COLOR") + "\n";
   out += man_text("When set and not empty, help and error messages are never coloured. Otherwise they are "
                   "coloured only when written to a terminal; output to a pipe or a file never contains escape "
                   "codes.") +
          "\n";
-  return out;
+  return break_text_lines(out);
 }
 
 }  // namespace kiv::docs
