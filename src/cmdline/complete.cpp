@@ -84,9 +84,9 @@ void take_plain(State& s, std::string_view word) {
   const Command& cmd = *s.cmd;
   if (s.helping) {
     if (word == "help") return;  // the parser skips repeated `help` words
-    const Command* sub = find_subcommand(cmd, word);
-    if (sub == nullptr) s.stuck = true;
-    else enter(s, *sub);
+    const std::size_t index = find_subcommand(cmd, word);
+    if (index == SubcommandIndex::npos) s.stuck = true;
+    else enter(s, cmd.subcommands[index]);
     return;
   }
   if (cmd.has_subcommands()) {
@@ -94,8 +94,8 @@ void take_plain(State& s, std::string_view word) {
       s.stuck = true;
     } else if (word == "help") {
       s.helping = true;
-    } else if (const Command* sub = find_subcommand(cmd, word)) {
-      enter(s, *sub);
+    } else if (const std::size_t index = find_subcommand(cmd, word); index != SubcommandIndex::npos) {
+      enter(s, cmd.subcommands[index]);
     } else {
       s.stuck = true;
     }

@@ -1,5 +1,6 @@
 // How the engine reads single words, shared by the parser and completion so
 // that a completion never offers what the parser would read differently.
+// (Sub-commands are found by `find_subcommand` in "cmdline/command.hpp".)
 #pragma once
 
 #include <optional>
@@ -14,17 +15,6 @@ namespace cmdline {
 // gives the clearer "invalid value" error where a number was expected.
 constexpr bool looks_like_option(std::string_view word) noexcept {
   return word.size() >= 2 && word[0] == '-' && (word[1] < '0' || word[1] > '9');
-}
-
-// The sub-command of `cmd` that `word` names exactly, by name or by any
-// alias, hidden ones included; null when there is none.
-constexpr const Command* find_subcommand(const Command& cmd, std::string_view word) noexcept {
-  for (const Command& sub : cmd.subcommands) {
-    if (same_name(sub.name, word)) return &sub;
-    for (const Alias& alias : sub.aliases)
-      if (same_name(alias.name, word)) return &sub;
-  }
-  return nullptr;
 }
 
 // An option word taken apart: `--name=value` gives name "name" and value

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/grammar/root.hpp"
+#include "cmdline/help.hpp"
 #include "kiv/docs/docs.hpp"
 #include "odd_grammar.hpp"
 
