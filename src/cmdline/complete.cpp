@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "cmdline/builtin_texts.hpp"
+#include "cmdline/parser.hpp"
 #include "cmdline/value.hpp"
 #include "cmdline/word_rules.hpp"
 

@@ -1,6 +1,7 @@
 // How the engine reads single words, shared by the parser and completion so
 // that a completion never offers what the parser would read differently.
-// (Sub-commands are found by `find_subcommand` in "cmdline/command.hpp".)
+// (Sub-commands are found by `find_subcommand` in "cmdline/command.hpp",
+// option words told from values by `looks_like_option` in "cmdline/parser.hpp".)
 #pragma once
 
 #include <optional>
@@ -9,13 +10,6 @@
 #include "cmdline/command.hpp"
 
 namespace cmdline {
-
-// "-" alone is a value (by convention standard input), and so is a negative
-// number: no option name starts with a digit, and taking "-5" as a value
-// gives the clearer "invalid value" error where a number was expected.
-constexpr bool looks_like_option(std::string_view word) noexcept {
-  return word.size() >= 2 && word[0] == '-' && (word[1] < '0' || word[1] > '9');
-}
 
 // An option word taken apart: `--name=value` gives name "name" and value
 // "value"; `-xvalue` and `-x=value` give name "x" and value "value".
