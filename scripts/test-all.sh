@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: the warnings-as-errors build with all unit, grammar, front-end
-# and package tests; the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the concurrency test under ThreadSanitizer; and
-# a 60-second fuzzing run of the argument parser.
+# and package tests, once with g++ and once with clang 19; the same tests
+# under AddressSanitizer, UndefinedBehaviorSanitizer and libstdc++'s
+# assertions; the concurrency test under ThreadSanitizer; and a 60-second
+# fuzzing run of the argument parser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,6 +22,11 @@ stage "build and test (warnings are errors)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+
+stage "build and test with clang 19 (warnings are errors)"
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+ctest --preset clang -j "$jobs"
 
 stage "build and test under ASan + UBSan"
 cmake --preset asan-ubsan >/dev/null
