@@ -68,12 +68,4 @@ std::expected<Cli, ParseError> parse_args(std::initializer_list<std::string_view
 std::expected<Cli, ParseError> parse_args(std::span<const std::string_view> arguments);
 std::expected<Cli, ParseError> parse_args(int argc, const char* const* argv);
 
-// The debug description used in failure reports: kind, context and message.
-std::ostream& operator<<(std::ostream& os, const ParseError& error);
-
 }  // namespace cli
-
-namespace cmdline {
-// Lets test frameworks and streams print errors found through ADL.
-std::ostream& operator<<(std::ostream& os, const Error& error);
-}  // namespace cmdline

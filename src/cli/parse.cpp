@@ -42,10 +42,4 @@ std::expected<Cli, ParseError> parse_args(int argc, const char* const* argv) {
   return parse_words(cmdline::ArgList(std::span<const char* const>(argv, count)));
 }
 
-std::ostream& operator<<(std::ostream& os, const ParseError& error) { return os << error.debug_string(); }
-
 }  // namespace cli
-
-namespace cmdline {
-std::ostream& operator<<(std::ostream& os, const Error& error) { return os << error.debug_string(); }
-}  // namespace cmdline

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,5 +96,10 @@ class Error {
   std::vector<std::string> suggestions_;
   std::string message_;
 };
+
+// Writes `debug_string()`: test frameworks and streams find it through ADL,
+// from any namespace. Defined in its own file, so that a program that never
+// streams an error links no stream code.
+std::ostream& operator<<(std::ostream& os, const Error& error);
 
 }  // namespace cmdline

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -155,3 +156,19 @@ TEST(ParseEntry, SuccessAlwaysHasACommand) {
 }
 
 }  // namespace
+
+// Streaming an error reads the same inside the grammar's namespace as
+// outside it: one operator, found through the error's own namespace.
+namespace cli {
+namespace {
+
+TEST(ParseEntry, ErrorStreamsFromTheGrammarsNamespace) {
+  const auto parsed = parse_args({"kiv", "bogus"});
+  ASSERT_FALSE(parsed);
+  std::ostringstream os;
+  os << parsed.error();
+  EXPECT_EQ(os.str(), parsed.error().debug_string());
+}
+
+}  // namespace
+}  // namespace cli
