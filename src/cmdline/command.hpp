@@ -6,14 +6,16 @@
 // start-up work, and a grammar can be checked at compile time with the
 // predicates of "cmdline/validate.hpp".
 //
-// Example:
+// Example (compiled by the engine's tests, so it stays true):
 //
 //   inline constexpr cmdline::Arg kSetupArgs[] = {
-//       cmdline::positional("id").required(),
-//       cmdline::positional("mode").default_value("listen"),
+//       cmdline::positional("id", "ID").required(),
+//       cmdline::positional("mode", "MODE").default_value("listen"),
+//       cmdline::flag("force", "force", "FORCE").with_help("Replace an existing perch"),
 //   };
 //   inline constexpr auto kSetup =
 //       cmdline::command("setup", "Register a perch").args(kSetupArgs);
+//   static_assert(cmdline::is_sound(kSetup));
 //
 // The engine knows nothing about any particular program.
 #pragma once

@@ -205,69 +205,55 @@ INSTANTIATE_TEST_SUITE_P(Table, EngineParse, ::testing::ValuesIn(kParseCases),
                          [](const ::testing::TestParamInfo<ParseCase>& param_info) { return param_info.param.name; });
 
 // Numbers are ASCII decimal digits within the type's range and nothing else.
+// U64 values are read from `fetch --count=WORD` (attached, so that words
+// starting with '-' reach the value check), u32 ones from `tally WORD x`.
 struct NumberCase {
+  ValueType type;
   const char* word;
   std::optional<std::uint64_t> value;  // nothing: the word must be refused
 };
 
-constexpr NumberCase kU64Cases[] = {
-    {"0", 0},
-    {"010", 10},
-    {"00000000000000000000000000001", 1},
-    {"18446744073709551615", UINT64_MAX},
-    {"18446744073709551616", std::nullopt},
-    {"99999999999999999999", std::nullopt},
-    {"", std::nullopt},
-    {"-1", std::nullopt},
-    {"+1", std::nullopt},
-    {"1.5", std::nullopt},
-    {"1e3", std::nullopt},
-    {"0x10", std::nullopt},
-    {" 5", std::nullopt},
-    {"5 ", std::nullopt},
-    {"1_000", std::nullopt},
-    {"\xd9\xa1", std::nullopt},  // ARABIC-INDIC DIGIT ONE
-    {"\xef\xbc\x95", std::nullopt},  // FULLWIDTH DIGIT FIVE
+constexpr NumberCase kNumberCases[] = {
+    {ValueType::kU64, "0", 0},
+    {ValueType::kU64, "010", 10},
+    {ValueType::kU64, "00000000000000000000000000001", 1},
+    {ValueType::kU64, "18446744073709551615", UINT64_MAX},
+    {ValueType::kU64, "18446744073709551616", std::nullopt},
+    {ValueType::kU64, "99999999999999999999", std::nullopt},
+    {ValueType::kU64, "", std::nullopt},
+    {ValueType::kU64, "-1", std::nullopt},
+    {ValueType::kU64, "+1", std::nullopt},
+    {ValueType::kU64, "1.5", std::nullopt},
+    {ValueType::kU64, "1e3", std::nullopt},
+    {ValueType::kU64, "0x10", std::nullopt},
+    {ValueType::kU64, " 5", std::nullopt},
+    {ValueType::kU64, "5 ", std::nullopt},
+    {ValueType::kU64, "1_000", std::nullopt},
+    {ValueType::kU64, "\xd9\xa1", std::nullopt},      // ARABIC-INDIC DIGIT ONE
+    {ValueType::kU64, "\xef\xbc\x95", std::nullopt},  // FULLWIDTH DIGIT FIVE
+    {ValueType::kU32, "0", 0},
+    {ValueType::kU32, "007", 7},
+    {ValueType::kU32, "4294967295", 4294967295u},
+    {ValueType::kU32, "4294967296", std::nullopt},
+    {ValueType::kU32, "18446744073709551615", std::nullopt},
+    {ValueType::kU32, "", std::nullopt},
+    {ValueType::kU32, "-1", std::nullopt},
+    {ValueType::kU32, "+1", std::nullopt},
 };
 
-constexpr NumberCase kU32Cases[] = {
-    {"0", 0},
-    {"007", 7},
-    {"4294967295", 4294967295u},
-    {"4294967296", std::nullopt},
-    {"18446744073709551615", std::nullopt},
-    {"", std::nullopt},
-    {"-1", std::nullopt},
-    {"+1", std::nullopt},
-};
-
-TEST(EngineValues, U64OptionIsStrictDecimal) {
-  for (const NumberCase& c : kU64Cases) {
-    SCOPED_TRACE(std::string("word: '") + c.word + "'");
-    // Attached with `=`, so that words starting with '-' reach the value check.
-    const auto parsed = run(kTool, {"tool", "fetch", "a", std::string("--count=") + c.word});
+TEST(EngineValues, NumbersAreStrictDecimal) {
+  for (const NumberCase& c : kNumberCases) {
+    const bool u64 = c.type == ValueType::kU64;
+    SCOPED_TRACE(std::string(u64 ? "u64" : "u32") + " word: '" + c.word + "'");
+    const auto parsed = u64 ? run(kTool, {"tool", "fetch", "a", std::string("--count=") + c.word})
+                            : run(kTool, {"tool", "tally", c.word, "x"});
     if (c.value) {
       ASSERT_TRUE(parsed->result) << parsed->result.error().message();
-      EXPECT_EQ(parsed->matches.root().subcommand()->number("count"), c.value);
+      EXPECT_EQ(parsed->matches.root().subcommand()->number(u64 ? "count" : "n"), c.value);
     } else {
       ASSERT_FALSE(parsed->result);
       EXPECT_EQ(parsed->result.error().kind(), cmdline::ErrorKind::ValueInvalid);
-      EXPECT_EQ(parsed->result.error().word_index(), 3u);
-    }
-  }
-}
-
-TEST(EngineValues, U32PositionalIsStrictDecimal) {
-  for (const NumberCase& c : kU32Cases) {
-    SCOPED_TRACE(std::string("word: '") + c.word + "'");
-    const auto parsed = run(kTool, {"tool", "tally", c.word, "x"});
-    if (c.value) {
-      ASSERT_TRUE(parsed->result) << parsed->result.error().message();
-      EXPECT_EQ(parsed->matches.root().subcommand()->number("n"), c.value);
-    } else {
-      ASSERT_FALSE(parsed->result);
-      EXPECT_EQ(parsed->result.error().kind(), cmdline::ErrorKind::ValueInvalid);
-      EXPECT_EQ(parsed->result.error().word_index(), 2u);
+      EXPECT_EQ(parsed->result.error().word_index(), u64 ? 3u : 2u);
     }
   }
 }

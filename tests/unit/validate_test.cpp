@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "cli/grammar/root.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/validate.hpp"
 #include "test_grammar.hpp"
@@ -50,9 +49,7 @@ constexpr unsigned failed_checks(const Command& root) {
 constexpr Command with_subs(std::span<const Command> subs) { return command("root", "Root").with_subcommands(subs); }
 constexpr Command with_args(std::span<const Arg> args) { return command("root", "Root").args(args); }
 
-// The grammars that must pass.
-static_assert(failed_checks(cli::grammar::kRoot) == 0);
-static_assert(cmdline::is_sound(cli::grammar::kRoot));
+// The test grammar must pass (kiv's grammar asserts its own soundness).
 static_assert(failed_checks(engine_test::kTool) == 0);
 
 // --- Names -----------------------------------------------------------------
