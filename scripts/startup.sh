@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Start-up cost of `kiv hook-check` (hooks run it on every tool call) against
 # a C++ program that does nothing, `int main() {}` built with g++ -O2 like
-# kiv. Prints the times and the ratio; the goal is a ratio of at most 1.10.
+# kiv and linked the default (dynamic) way. Prints the times and the ratio;
+# the goal is a ratio of at most 1.00.
 #
 #   bash scripts/startup.sh [RUNS]
 #
 # RUNS (default 1000) runs of each program, split over ROUNDS (default 5).
 #
-# Also measured: the empty program linked the way kiv is (C++ runtime linked
-# in), and kiv with the shared C++ runtime (KIV_STATIC_CXX_RUNTIME=OFF), to
-# show what linking the runtime in buys. The machine is shared: run it when
-# the load average is low, and compare ratios rather than absolute times.
+# Also measured: the empty program linked fully static like kiv, and kiv
+# linked against the shared C library (KIV_STATIC_PROGRAM=OFF), to show what
+# the static link buys. The machine is shared: run it when the load average
+# is low, and compare ratios rather than absolute times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -26,8 +27,8 @@ if ! cmake --build --preset bench -j 2 --target kiv; then
 fi
 kiv=build/bench/src/kiv/kiv
 
-# The same program with the shared C++ runtime, for comparison.
-cmake --preset bench -B build/startup-shared -DKIV_STATIC_CXX_RUNTIME=OFF >/dev/null
+# The same program linked against the shared C library, for comparison.
+cmake --preset bench -B build/startup-shared -DKIV_STATIC_PROGRAM=OFF >/dev/null
 cmake --build build/startup-shared -j 2 --target kiv
 kiv_shared=build/startup-shared/src/kiv/kiv
 
@@ -35,7 +36,7 @@ kiv_shared=build/startup-shared/src/kiv/kiv
 flags=(-std=c++23 -O2 -g -DNDEBUG)
 echo 'int main() {}' >"$work/empty.cpp"
 g++ "${flags[@]}" "$work/empty.cpp" -o "$work/empty"
-g++ "${flags[@]}" -static-libstdc++ -static-libgcc "$work/empty.cpp" -o "$work/empty-runtime-in"
+g++ "${flags[@]}" -static "$work/empty.cpp" -o "$work/empty-static"
 
 "$kiv" hook-check >/dev/null
 
@@ -50,8 +51,8 @@ for ((round = 1; round <= rounds; round++)); do
   hyperfine -N --warmup 50 --runs "$per_round" --style none --export-csv "$work/startup-$round.csv" \
     -n empty "$work/empty" \
     -n kiv "$kiv hook-check" \
-    -n empty-runtime-in "$work/empty-runtime-in" \
-    -n kiv-shared-runtime "$kiv_shared hook-check" 2>>"$work/hyperfine-warnings.txt"
+    -n empty-static "$work/empty-static" \
+    -n kiv-shared "$kiv_shared hook-check" 2>>"$work/hyperfine-warnings.txt"
 done
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -73,13 +74,13 @@ awk -F, -v rounds="$rounds" -v per_round="$per_round" '
     }
     for (r = 1; r <= rounds; r++) {
       a[r] = median[r, "kiv"] / median[r, "empty"]
-      b[r] = median[r, "kiv"] / median[r, "empty-runtime-in"]
-      c[r] = median[r, "kiv-shared-runtime"] / median[r, "empty"]
+      b[r] = median[r, "kiv"] / median[r, "empty-static"]
+      c[r] = median[r, "kiv-shared"] / median[r, "empty"]
     }
     ratio = median_of(a, rounds)
-    printf "\nkiv hook-check / empty program, median of the rounds: %.3f (goal <= 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "missed"
-    printf "kiv hook-check / empty program linked like kiv: %.3f\n", median_of(b, rounds)
-    printf "kiv with the shared C++ runtime / empty program: %.3f\n", median_of(c, rounds)
+    printf "\nkiv hook-check / empty program, median of the rounds: %.3f (goal <= 1.00: %s)\n", ratio, ratio <= 1.00 ? "met" : "missed"
+    printf "kiv hook-check / empty program linked static like kiv: %.3f\n", median_of(b, rounds)
+    printf "kiv linked against the shared C library / empty program: %.3f\n", median_of(c, rounds)
   }' "$work"/startup-*.csv
 
 # Instructions from exec to exit, loader included: unlike times, these do not
@@ -87,7 +88,7 @@ awk -F, -v rounds="$rounds" -v per_round="$per_round" '
 if command -v valgrind >/dev/null; then
   echo
   echo "instructions per run (callgrind, whole process):"
-  for run in "$work/empty" "$kiv hook-check" "$work/empty-runtime-in" "$kiv_shared hook-check"; do
+  for run in "$work/empty" "$kiv hook-check" "$work/empty-static" "$kiv_shared hook-check"; do
     # Word splitting of $run separates the program from its argument.
     # shellcheck disable=SC2086
     count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null $run 2>&1 >/dev/null |
