@@ -32,6 +32,7 @@ std::string_view to_string(ErrorKind kind) noexcept {
     case ErrorKind::RequiredValueMissing: return "RequiredValueMissing";
     case ErrorKind::ValueInvalid: return "ValueInvalid";
     case ErrorKind::CommandRequired: return "CommandRequired";
+    case ErrorKind::GrammarInvalid: return "GrammarInvalid";
   }
   return "Unknown";
 }

@@ -44,6 +44,10 @@ enum class ErrorKind : unsigned char {
   RequiredValueMissing,   // a required argument is absent
   ValueInvalid,           // a value is missing after its option, or does not parse as its type
   CommandRequired,        // a sub-command is required and none was given
+  // The grammar breaks a rule the parser relies on (see "cmdline/parser.hpp").
+  // A fault of the program that declared it, never of the words: a grammar
+  // that passes `cmdline::is_sound` at compile time cannot produce it.
+  GrammarInvalid,
 };
 
 std::string_view to_string(ErrorKind kind) noexcept;

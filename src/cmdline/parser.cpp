@@ -38,6 +38,10 @@ class Parser {
   // Matches the words of `cmd` from `start`. Returns the index at which the
   // selected sub-command's words begin, or kDone.
   std::expected<std::size_t, Error> match_command(const Command& cmd, std::size_t start) {
+    if (cmd.arguments.size() > kMaxArgsPerCommand)
+      return std::unexpected(grammar_invalid("'" + command_name() + "' declares " +
+                                             std::to_string(cmd.arguments.size()) + " arguments, more than the " +
+                                             std::to_string(kMaxArgsPerCommand) + " the parser can match"));
     for (const Arg& arg : cmd.arguments) out_.add(arg.id, arg.type);
     std::size_t next_positional = 0;
     bool options_ended = false;
@@ -48,7 +52,7 @@ class Parser {
       const std::string_view word = words_[i];
       if (trailing != nullptr) {
         if (auto problem = value_problem(ValueType::kText, word); !problem.empty())
-          return std::unexpected(invalid_value(i, describe_arg(*trailing_arg_), word, problem));
+          return std::unexpected(invalid_value(i, *trailing_arg_, word, problem));
         trailing->list_end = i + 1;
         continue;
       }
@@ -68,6 +72,8 @@ class Parser {
         if (word == "help") return std::unexpected(help_command(i + 1));
         const std::size_t index = find_subcommand(cmd, word);
         if (index == SubcommandIndex::npos) return std::unexpected(unknown_subcommand(cmd, i));
+        if (index >= cmd.subcommands.size()) return std::unexpected(stale_index(cmd));
+        if (depth_ == kMaxDepth) return std::unexpected(too_deep(path()));
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
         if (auto error = complete_arguments(cmd)) return std::unexpected(std::move(*error));
@@ -82,7 +88,7 @@ class Parser {
       const Arg& arg = cmd.arguments[next_positional];
       ArgMatch& slot = slot_of(cmd, arg);
       if (auto problem = value_problem(arg.type, word); !problem.empty())
-        return std::unexpected(invalid_value(i, describe_arg(arg), word, problem));
+        return std::unexpected(invalid_value(i, arg, word, problem));
       if (arg.kind == ArgKind::kTrailing) {
         slot.source = Source::kCommandLine;
         slot.is_list = true;
@@ -156,6 +162,9 @@ class Parser {
                                           "the argument '" + describe_arg(arg) + "' cannot be used multiple times",
                                           path(), i, words_));
     if (!arg.takes_value()) {
+      if (arg.type != ValueType::kFlag)
+        return std::unexpected(grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
+                                               "' takes no value, but its type is not a flag"));
       if (attached) return std::unexpected(unexpected_value(i, describe_arg(arg), *attached));
       store(slot, arg.type, {});
       return i;
@@ -179,7 +188,7 @@ class Parser {
       return std::unexpected(std::move(e));
     }
     if (auto problem = value_problem(arg.type, value); !problem.empty())
-      return std::unexpected(invalid_value(last, describe_arg(arg), value, problem));
+      return std::unexpected(invalid_value(last, arg, value, problem));
     store(slot, arg.type, value);
     return last;
   }
@@ -188,12 +197,9 @@ class Parser {
   // input, a missing sub-command, then the arguments.
   std::optional<Error> finish(const Command& cmd, bool given_any) {
     if (cmd.help_on_empty && !given_any) return Error::help(ErrorKind::HelpOnEmptyInput, path());
-    if (cmd.has_subcommands() && cmd.subcommand_required) {
-      std::string name = path().program;
-      for (std::size_t d = 1; d < depth_; ++d) name += " " + std::string(path_[d]->name);
+    if (cmd.has_subcommands() && cmd.subcommand_required)
       return Error::usage(ErrorKind::CommandRequired,
-                          "'" + name + "' requires a subcommand but one was not provided", path());
-    }
+                          "'" + command_name() + "' requires a subcommand but one was not provided", path());
     return complete_arguments(cmd);
   }
 
@@ -226,11 +232,16 @@ class Parser {
     return std::nullopt;
   }
 
-  Error bad_default(const Arg& arg) {
-    return Error::usage(ErrorKind::ValueInvalid,
-                        "the default value " + quote_word(arg.default_text) + " of '" + describe_arg(arg) +
-                            "' is invalid: " + std::string(value_problem(arg.type, arg.default_text)),
-                        path());
+  Error bad_default(const Arg& arg) const {
+    return grammar_invalid("the default " + quote_word(arg.default_text) + " of '" + describe_arg(arg) + "' of '" +
+                           command_name() + "' is invalid: " + std::string(value_problem(arg.type, arg.default_text)));
+  }
+
+  // A table computed for another array of sub-commands than the one the
+  // command now holds (its fields are public, so a copy can be changed).
+  Error stale_index(const Command& cmd) const {
+    return grammar_invalid("the sub-command table of '" + std::string(cmd.name) +
+                           "' names more sub-commands than it has");
   }
 
   Error help_command(std::size_t start) {
@@ -240,7 +251,9 @@ class Parser {
       if (word == "help") continue;
       const Command& current = p.leaf();
       const std::size_t index = find_subcommand(current, word);
-      if (index == SubcommandIndex::npos || p.depth == kMaxDepth) {
+      if (index != SubcommandIndex::npos && index >= current.subcommands.size()) return stale_index(current);
+      if (index != SubcommandIndex::npos && p.depth == kMaxDepth) return too_deep(p);
+      if (index == SubcommandIndex::npos) {
         Error e = Error::usage(ErrorKind::CommandNotRecognized, "unrecognized subcommand " + quote_word(word), p, i,
                                words_);
         suggest_subcommand(e, current, word);
@@ -299,11 +312,38 @@ class Parser {
                         path(), i, words_);
   }
 
-  Error invalid_value(std::size_t i, const std::string& arg, std::string_view value, std::string_view problem) {
+  Error invalid_value(std::size_t i, const Arg& arg, std::string_view value, std::string_view problem) {
+    // No word is a flag's value: an argument that takes one is declared wrong.
+    if (arg.type == ValueType::kFlag)
+      return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
+                             "' takes a value, but its type is a flag");
     return Error::usage(ErrorKind::ValueInvalid,
-                        "invalid value " + quote_word(value) + " for '" + arg + "': " + std::string(problem), path(),
-                        i, words_);
+                        "invalid value " + quote_word(value) + " for '" + describe_arg(arg) + "': " +
+                            std::string(problem),
+                        path(), i, words_);
   }
+
+  // The grammar, not the words, is at fault. No usage line: it would be read
+  // from the same faulty declarations.
+  Error grammar_invalid(std::string detail) const {
+    CommandPath p;
+    p.program = program_name(words_.empty() ? std::string_view{} : words_[0], path_[0]->name);
+    return Error::usage(ErrorKind::GrammarInvalid, "the command-line grammar is invalid: " + std::move(detail),
+                        std::move(p));
+  }
+
+  Error too_deep(const CommandPath& p) const {
+    return grammar_invalid("'" + path_name(p) + "' has sub-commands nested deeper than the " +
+                           std::to_string(kMaxDepth) + " levels the parser can match");
+  }
+
+  // "kiv live start": the program name and the commands below the root.
+  static std::string path_name(const CommandPath& p) {
+    std::string name = p.program;
+    for (std::size_t d = 1; d < p.depth; ++d) name += " " + std::string(p.commands[d].name);
+    return name;
+  }
+  std::string command_name() const { return path_name(path()); }
 
   CommandPath path() const {
     CommandPath p;

@@ -336,25 +336,15 @@ TEST(EngineLookup, TableAgreesWithScan) {
 }
 
 // A grammar built at run time is not checked at compile time: its defaults
-// are read by type when declared, in either order of type and default, and
-// a default that is no value of its type fails the parse instead of
-// yielding a value.
+// are read by type when declared, in either order of type and default.
+// Defaults that are no value of their type: engine_run_time_grammar_test.cpp.
 TEST(EngineDefaults, RunTimeGrammarDefaults) {
   const cmdline::Arg typed_first[] = {cmdline::option("n", "n", "N").with_type(cmdline::ValueType::kU64).default_value("7")};
   const cmdline::Arg default_first[] = {cmdline::option("n", "n", "N").default_value("7").with_type(cmdline::ValueType::kU32)};
-  const cmdline::Arg not_a_number[] = {cmdline::option("n", "n", "N").with_type(cmdline::ValueType::kU64).default_value("seven")};
-  const cmdline::Arg too_large[] = {cmdline::option("n", "n", "N").default_value("4294967296").with_type(cmdline::ValueType::kU32)};
   for (std::span<const cmdline::Arg> args : {std::span<const cmdline::Arg>(typed_first), std::span<const cmdline::Arg>(default_first)}) {
     const auto parsed = run(cmdline::command("t", "T").args(args), {"t"});
     ASSERT_TRUE(parsed->result) << parsed->result.error().message();
     EXPECT_EQ(parsed->matches.root().number("n"), 7u);
-  }
-  for (std::span<const cmdline::Arg> args : {std::span<const cmdline::Arg>(not_a_number), std::span<const cmdline::Arg>(too_large)}) {
-    const auto parsed = run(cmdline::command("t", "T").args(args), {"t"});
-    ASSERT_FALSE(parsed->result);
-    EXPECT_EQ(parsed->result.error().kind(), cmdline::ErrorKind::ValueInvalid);
-    // Given on the command line, the value is used and the default not read.
-    EXPECT_TRUE(run(cmdline::command("t", "T").args(args), {"t", "--n", "3"})->result);
   }
 }
 

@@ -1,0 +1,202 @@
+// Grammars built at run time, as a caller of the installed library may build
+// them: nothing checked them at compile time, so the parser must not rely on
+// the rules of "cmdline/validate.hpp" for its own soundness. Each grammar
+// lives in vectors that the declarations point into, so that a read or write
+// past them is visible to AddressSanitizer and libstdc++'s assertions.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cmdline/command.hpp"
+#include "cmdline/error.hpp"
+#include "engine_test_support.hpp"
+#include "test_grammar.hpp"
+
+namespace engine_test {
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ValueType;
+
+// Owns the declarations of one grammar; `root` points into them.
+struct Grammar {
+  std::deque<std::vector<Arg>> args;
+  std::deque<std::vector<Command>> commands;
+  Command root = cmdline::command("tool", "A grammar built at run time");
+
+  std::span<const Arg> keep(std::vector<Arg> a) { return args.emplace_back(std::move(a)); }
+  std::span<const Command> keep(std::vector<Command> c) { return commands.emplace_back(std::move(c)); }
+};
+
+std::vector<Arg> optional_positionals(std::size_t count) {
+  std::vector<Arg> out;
+  // The ids are views: keep their text alive as long as the test binary.
+  static std::deque<std::string> ids;
+  for (std::size_t i = 0; i < count; ++i) out.push_back(cmdline::positional(ids.emplace_back("p" + std::to_string(i)), "P"));
+  return out;
+}
+
+std::vector<std::string> words_with(std::vector<std::string> head, std::size_t extra) {
+  for (std::size_t i = 0; i < extra; ++i) head.push_back("w" + std::to_string(i));
+  return head;
+}
+
+// What `outcome` shows for positionals p0... matched by words_with's words.
+std::string positionals_matched(std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += " p" + std::to_string(i) + "=\"w" + std::to_string(i) + "\"";
+  return out;
+}
+
+// tool -> sub -> ... -> leaf: `levels` commands in all, the root included.
+std::unique_ptr<Grammar> nested(std::size_t levels) {
+  auto g = std::make_unique<Grammar>();
+  Command inner = cmdline::command("leaf", "The innermost");
+  for (std::size_t level = 2; level < levels; ++level)
+    inner = cmdline::command("sub", "A level").with_subcommands(g->keep(std::vector<Command>{inner}));
+  g->root = g->root.with_subcommands(g->keep(std::vector<Command>{inner}));
+  return g;
+}
+
+std::unique_ptr<Grammar> with_args(std::vector<Arg> args) {
+  auto g = std::make_unique<Grammar>();
+  g->root = g->root.args(g->keep(std::move(args)));
+  return g;
+}
+
+std::unique_ptr<Grammar> with_sub_args(std::vector<Arg> args) {
+  auto g = std::make_unique<Grammar>();
+  const auto sub_args = g->keep(std::move(args));
+  g->root = g->root.with_subcommands(g->keep(std::vector<Command>{cmdline::command("sub", "Sub").args(sub_args)}));
+  return g;
+}
+
+struct Case {
+  const char* name;
+  std::unique_ptr<Grammar> (*grammar)();
+  std::vector<std::string> words;
+  std::string expected;        // as `outcome` renders it
+  const char* message_part;    // for GrammarInvalid: what the message names
+};
+
+const Arg kU64 = cmdline::option("n", "n", "N").with_type(ValueType::kU64);
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  // The match storage holds kMaxArgsPerCommand arguments per command, and the
+  // check is made whether or not words reach the surplus ones.
+  out.push_back({"MostArguments", [] { return with_args(optional_positionals(cmdline::kMaxArgsPerCommand)); },
+                 words_with({"tool"}, cmdline::kMaxArgsPerCommand),
+                 "tool" + positionals_matched(cmdline::kMaxArgsPerCommand), nullptr});
+  out.push_back({"TooManyArguments", [] { return with_args(optional_positionals(cmdline::kMaxArgsPerCommand + 1)); },
+                 words_with({"tool"}, cmdline::kMaxArgsPerCommand + 1), "!GrammarInvalid", "17 arguments"});
+  out.push_back({"TooManyArgumentsNoWords",
+                 [] { return with_args(optional_positionals(cmdline::kMaxArgsPerCommand + 1)); }, {"tool"},
+                 "!GrammarInvalid", "'tool' declares 17 arguments"});
+  out.push_back({"TooManyArgumentsOnSubcommand",
+                 [] { return with_sub_args(optional_positionals(cmdline::kMaxArgsPerCommand + 1)); },
+                 words_with({"tool", "sub"}, 2), "!GrammarInvalid", "'tool sub' declares 17 arguments"});
+  // kMaxDepth levels, the root included.
+  out.push_back({"DeepestLevel", [] { return nested(cmdline::kMaxDepth); }, {"tool", "sub", "sub", "leaf"},
+                 "tool sub sub leaf", nullptr});
+  out.push_back({"TooDeep", [] { return nested(cmdline::kMaxDepth + 1); }, {"tool", "sub", "sub", "sub", "leaf"},
+                 "!GrammarInvalid", "nested deeper than the 4 levels"});
+  out.push_back({"TooDeepWordsStopAbove", [] { return nested(cmdline::kMaxDepth + 1); }, {"tool", "sub", "sub", "sub"},
+                 "tool sub sub sub", nullptr});
+  out.push_back({"HelpTooDeep", [] { return nested(cmdline::kMaxDepth + 1); },
+                 {"tool", "help", "sub", "sub", "sub", "leaf"}, "!GrammarInvalid", "'tool sub sub sub' has sub-commands"});
+  out.push_back({"HelpDeepestLevel", [] { return nested(cmdline::kMaxDepth); }, {"tool", "help", "sub", "sub", "leaf"},
+                 "!HelpShown tool sub sub leaf", nullptr});
+  // Defaults that are no value of their type fail when they would be used,
+  // and cost nothing when a word gives the value.
+  out.push_back({"U64DefaultNotANumber", [] { return with_args({kU64.default_value("ten")}); }, {"tool"},
+                 "!GrammarInvalid", "the default 'ten' of '--n <N>' of 'tool' is invalid"});
+  out.push_back({"U64DefaultUnusedWhenGiven", [] { return with_args({kU64.default_value("ten")}); },
+                 {"tool", "--n", "3"}, "tool n=3", nullptr});
+  // The default is read by type whichever is declared first.
+  out.push_back({"U32DefaultTooLarge",
+                 [] { return with_args({cmdline::option("n", "n", "N").default_value("4294967296").with_type(ValueType::kU32)}); },
+                 {"tool"}, "!GrammarInvalid", "'4294967296'"});
+  out.push_back({"EmptyPathDefault",
+                 [] { return with_args({cmdline::option("p", "p", "P").with_type(ValueType::kPath).default_value("")}); },
+                 {"tool"}, "!GrammarInvalid", "a path must not be empty"});
+  out.push_back({"InvalidTextDefault", [] { return with_sub_args({cmdline::positional("t", "T").default_value("\xff")}); },
+                 {"tool", "sub"}, "!GrammarInvalid", "of 'tool sub' is invalid"});
+  out.push_back({"FlagWithDefault", [] { return with_args({cmdline::flag("f", "f", "F").default_value("")}); }, {"tool"},
+                 "!GrammarInvalid", "the default"});
+  // Kinds that do not fit their types.
+  out.push_back({"FlagOfNumberType",
+                 [] { return with_args({cmdline::flag("f", "f", "F").with_type(ValueType::kU64)}); }, {"tool", "--f"},
+                 "!GrammarInvalid", "'--f' of 'tool' takes no value, but its type is not a flag"});
+  out.push_back({"OptionOfFlagType", [] { return with_args({cmdline::option("o", "o", "O").with_type(ValueType::kFlag)}); },
+                 {"tool", "--o", "x"}, "!GrammarInvalid", "takes a value, but its type is a flag"});
+  out.push_back({"PositionalOfFlagType",
+                 [] { return with_args({cmdline::positional("p", "P").with_type(ValueType::kFlag)}); }, {"tool", "x"},
+                 "!GrammarInvalid", "'[P]' of 'tool' takes a value"});
+  // A copy of a command whose sub-commands were replaced keeps the table of
+  // the old ones.
+  out.push_back({"StaleSubcommandTable",
+                 [] {
+                   auto g = std::make_unique<Grammar>();
+                   g->root = kTool;
+                   g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("fetch", "Only one")});
+                   return g;
+                 },
+                 {"tool", "secret"}, "!GrammarInvalid", "the sub-command table of 'tool'"});
+  out.push_back({"StaleSubcommandTableInHelp",
+                 [] {
+                   auto g = std::make_unique<Grammar>();
+                   g->root = kTool;
+                   g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("fetch", "Only one")});
+                   return g;
+                 },
+                 {"tool", "help", "secret"}, "!GrammarInvalid", "the sub-command table of 'tool'"});
+  // Rules whose breach leaves the parse sound: it matches what the
+  // declarations say, however odd.
+  out.push_back({"TrailingListNotLast",
+                 [] {
+                   return with_args({cmdline::positional("r", "R").trailing(), cmdline::positional("last", "L").required()});
+                 },
+                 {"tool", "a", "b"}, "!RequiredValueMissing", nullptr});
+  out.push_back({"DuplicateIdsReadTheFirst",
+                 [] { return with_args({cmdline::positional("x", "A"), cmdline::positional("x", "B")}); },
+                 {"tool", "a", "b"}, R"(tool x="a" x="a")", nullptr});
+  out.push_back({"PositionalBesideSubcommands",
+                 [] {
+                   auto g = with_sub_args({});
+                   g->root = g->root.args(g->keep(std::vector<Arg>{cmdline::positional("p", "P").required()}));
+                   return g;
+                 },
+                 {"tool", "sub"}, "!RequiredValueMissing", nullptr});
+  return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RunTimeGrammar : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RunTimeGrammar, ParsesSoundlyOrFailsWithGrammarInvalid) {
+  const Case& c = GetParam();
+  const auto grammar = c.grammar();
+  const auto parsed = run(grammar->root, c.words);
+  EXPECT_EQ(outcome(grammar->root, *parsed), c.expected)
+      << (parsed->result ? std::string() : parsed->result.error().message());
+  if (c.message_part != nullptr) {
+    ASSERT_FALSE(parsed->result);
+    EXPECT_NE(parsed->result.error().message().find(c.message_part), std::string::npos)
+        << parsed->result.error().message();
+    EXPECT_TRUE(parsed->result.error().message().starts_with("error: the command-line grammar is invalid: "))
+        << parsed->result.error().message();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunTimeGrammar, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& param_info) { return param_info.param.name; });
+
+}  // namespace
+}  // namespace engine_test
