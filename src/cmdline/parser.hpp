@@ -18,6 +18,16 @@
 //    absent flags read false.
 // Values are checked by type as they are matched (see "cmdline/value.hpp").
 //
+// Any grammar is safe to parse, also one built at run time that never met
+// the compile-time checks of "cmdline/validate.hpp". The rules the parser
+// relies on are checked where it relies on them, so a checked grammar pays a
+// compare per command: at most kMaxArgsPerCommand arguments per command and
+// kMaxDepth levels, flags of flag type and values of other types, defaults
+// that are values of their type. A grammar that breaks one fails with
+// GrammarInvalid once a parse reaches the fault. The other rules (distinct
+// names and ids, ordered positionals) leave the parse sound but its matches
+// surprising; `is_sound` checks them all, at run time too.
+//
 // Thread-safe: the parser keeps no state between calls and the command tree
 // is read-only.
 #pragma once
