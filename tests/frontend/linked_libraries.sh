@@ -37,7 +37,7 @@ fi
 
 case $linkage in
   shared) allowed='^(libc|libm)\.so\.[0-9]+$' ;;
-  sanitizer) allowed='^(libc|libm|libstdc\+\+|libgcc_s|lib[altu]*san)\.so\.[0-9]+$' ;;
+  sanitizer) allowed='^(libc|libm|libstdc\+\+|libgcc_s|lib(a|ub|t|l|hwa)san)\.so\.[0-9]+$' ;;
   *)
     echo "usage: linked_libraries.sh PROGRAM static|shared|sanitizer" >&2
     exit 2
