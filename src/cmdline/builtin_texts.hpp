@@ -11,5 +11,6 @@ namespace cmdline {
 inline constexpr std::string_view kHelpOptionAbout = "Print help";
 inline constexpr std::string_view kVersionOptionAbout = "Print version";
 inline constexpr std::string_view kHelpCommandAbout = "Print this message or the help of the given subcommand(s)";
+inline constexpr std::string_view kHelpCommandArgumentAbout = "Print help for the subcommand(s)";
 
 }  // namespace cmdline

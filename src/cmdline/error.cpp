@@ -38,27 +38,34 @@ std::string_view to_string(ErrorKind kind) noexcept {
 }
 
 
-Error Error::help(ErrorKind kind, CommandPath path) {
-  Error e(kind, std::move(path));
-  e.message_ = render_help(e.path_, Style::kPlain);
+Error::Error(ErrorKind kind, const CommandPath& path) : kind_(kind) {
+  command_names_.reserve(path.depth);
+  for (std::size_t i = 0; i < path.depth; ++i) command_names_.emplace_back(path.commands[i].name);
+}
+
+Error Error::help(ErrorKind kind, const CommandPath& path) {
+  Error e(kind, path);
+  e.help_ = help_document(path);
+  e.message_ = render_help(*e.help_, Style::kPlain, kMessageWidth);
   return e;
 }
 
-Error Error::version(CommandPath path) {
-  Error e(ErrorKind::VersionShown, std::move(path));
-  e.message_ = render_version(e.path_);
+Error Error::version(const CommandPath& path) {
+  Error e(ErrorKind::VersionShown, path);
+  e.message_ = render_version(path);
   return e;
 }
 
-Error Error::usage(ErrorKind kind, std::string detail, CommandPath path, std::optional<std::size_t> word_index,
+Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, std::optional<std::size_t> word_index,
                    ArgList words) {
-  Error e(kind, std::move(path));
+  Error e(kind, path);
   e.detail_ = std::move(detail);
+  if (path.depth > 0) e.usage_ = usage_words(path);
   if (word_index && *word_index < words.size() && *word_index > 0) {
     const std::size_t index = *word_index;
     e.word_index_ = index;
     const std::size_t first = index > kContextWords ? index - kContextWords : 1;
-    e.context_before_ = e.path_.program;
+    e.context_before_ = path.program;
     if (first > 1) e.context_before_ += " ...";
     for (std::size_t i = first; i < index; ++i) {
       e.context_before_ += ' ';
@@ -75,24 +82,20 @@ Error Error::usage(ErrorKind kind, std::string detail, CommandPath path, std::op
   } else if (word_index) {
     e.word_index_ = word_index;
   }
-  e.message_ = e.render(Style::kPlain);
+  e.message_ = e.render(Style::kPlain, kMessageWidth);
   return e;
 }
 
 Error& Error::with_tip(std::string lead, std::string suggestion, std::string trail) {
   if (!suggestion.empty()) suggestions_.push_back(suggestion);
   tips_.push_back(Tip{std::move(lead), std::move(suggestion), std::move(trail)});
-  message_ = render(Style::kPlain);
+  message_ = render(Style::kPlain, kMessageWidth);
   return *this;
 }
 
-std::string Error::render(Style style) const {
-  switch (kind_) {
-    case ErrorKind::HelpOnEmptyInput:
-    case ErrorKind::HelpShown: return style == Style::kPlain ? message_ : render_help(path_, style);
-    case ErrorKind::VersionShown: return message_;
-    default: break;
-  }
+std::string Error::render(Style style, std::size_t width) const {
+  if (help_) return render_help(*help_, style, width);
+  if (kind_ == ErrorKind::VersionShown) return message_;
   std::string out;
   append_styled(out, style, Role::kErrorLabel, "error:");
   out += ' ';
@@ -118,12 +121,11 @@ std::string Error::render(Style style) const {
       out += '\n';
     }
   }
-  if (path_.depth > 0) {
+  // The context line and the tips are not wrapped: the carets must stay
+  // under their word, and the words a tip quotes are shown whole.
+  if (!usage_.empty()) {
     out += '\n';
-    append_styled(out, style, Role::kHeading, "Usage:");
-    out += ' ';
-    out += render_usage(path_);
-    out += '\n';
+    append_usage(out, usage_, style, width);
   }
   out += "\nFor more information, try '";
   append_styled(out, style, Role::kLiteral, "--help");

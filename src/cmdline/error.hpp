@@ -15,10 +15,15 @@
 //
 //   For more information, try '--help'.
 //
-// `message()` is that text without colour; `render(Style::kAnsi)` is the same
-// text with escape codes for a terminal. Words from the argument list are
-// shown escaped and shortened, so hostile input can neither inject terminal
-// control sequences nor blow up the message.
+// `message()` is that text without colour, laid out at kMessageWidth;
+// `render(Style::kAnsi, columns)` is the same text with escape codes, laid out
+// for a terminal of that width. Words from the argument list are shown
+// escaped and shortened, so hostile input can neither inject terminal control
+// sequences nor blow up the message.
+//
+// An error owns everything it shows: it copies what it needs from the
+// grammar when it is made, so it can be kept and rendered after a grammar
+// built at run time is gone.
 #pragma once
 
 #include <cstddef>
@@ -55,12 +60,12 @@ std::string_view to_string(ErrorKind kind) noexcept;
 class Error {
  public:
   // The help of `path.leaf()` (kinds HelpOnEmptyInput, HelpShown).
-  static Error help(ErrorKind kind, CommandPath path);
+  static Error help(ErrorKind kind, const CommandPath& path);
   // The version of the root of `path`.
-  static Error version(CommandPath path);
+  static Error version(const CommandPath& path);
   // A usage error. `detail` is the raw message ("unrecognized subcommand 'x'");
   // `word_index`, when set, is the offending word's index in `words`.
-  static Error usage(ErrorKind kind, std::string detail, CommandPath path,
+  static Error usage(ErrorKind kind, std::string detail, const CommandPath& path,
                      std::optional<std::size_t> word_index = std::nullopt, ArgList words = {});
 
   // Adds the tip line `lead` + `suggestion` + `trail`. The parts are only
@@ -74,9 +79,12 @@ class Error {
   const std::string& detail() const noexcept { return detail_; }
   std::optional<std::size_t> word_index() const noexcept { return word_index_; }
   std::span<const std::string> suggestions() const noexcept { return suggestions_; }
-  const CommandPath& path() const noexcept { return path_; }
+  // The declared names of the commands the error concerns, from the root
+  // down: {"kiv", "live", "start"}.
+  std::span<const std::string> command_names() const noexcept { return command_names_; }
 
-  std::string render(Style style) const;
+  // The message laid out for `width` columns (see kMinimumWidth), in `style`.
+  std::string render(Style style, std::size_t width = kMessageWidth) const;
   // "Error { kind: ValueInvalid, word: 3, detail: \"...\", message: \"...\" }"
   std::string debug_string() const;
 
@@ -86,10 +94,10 @@ class Error {
     std::string suggestion;
     std::string trail;
   };
-  Error(ErrorKind kind, CommandPath path) : kind_(kind), path_(std::move(path)) {}
+  Error(ErrorKind kind, const CommandPath& path);
 
   ErrorKind kind_;
-  CommandPath path_;
+  std::vector<std::string> command_names_;
   std::string detail_;
   std::optional<std::size_t> word_index_;
   // The words around the offending one, escaped: before it, it, after it.
@@ -98,6 +106,8 @@ class Error {
   std::string context_after_;
   std::vector<Tip> tips_;
   std::vector<std::string> suggestions_;
+  std::vector<std::string> usage_;     // usage errors: the usage words, empty for none
+  std::optional<HelpDocument> help_;   // help kinds
   std::string message_;
 };
 

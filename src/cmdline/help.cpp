@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "cmdline/builtin_texts.hpp"
 #include "cmdline/escape.hpp"
 
 namespace cmdline {
@@ -24,25 +23,50 @@ bool has_shown_subcommands(const Command& cmd) {
                      [](const Command& c) { return !c.hidden; });
 }
 
-// One row of a help section: the left column and its description.
-struct Row {
-  std::string left;
-  std::string right;
-};
+using Row = HelpDocument::Row;
+using Section = HelpDocument::Section;
 
-void append_section(std::string& out, Style style, std::string_view heading, const std::vector<Row>& rows) {
-  if (rows.empty()) return;
-  std::size_t width = 0;
-  for (const Row& r : rows) width = std::max(width, display_width(r.left));
+// Where a row's description goes: beside its term, or on the lines below it
+// (as clap decides: when the terms take over 40% of the width and a
+// description does not fit beside them, or when the terms leave no room).
+constexpr std::size_t kBelowIndent = 10;
+
+bool descriptions_below(const Section& section, std::size_t longest, std::size_t width) {
+  const std::size_t taken = longest + 4;  // two spaces before the term, two after
+  if (taken >= width) return true;
+  if (taken * 10 <= width * 4) return false;
+  return std::any_of(section.rows.begin(), section.rows.end(),
+                     [&](const Row& r) { return display_width(r.description) > width - taken; });
+}
+
+void append_section(std::string& out, const Section& section, Style style, std::size_t width) {
+  if (section.rows.empty()) return;
+  std::size_t longest = 0;
+  for (const Row& r : section.rows) longest = std::max(longest, display_width(r.term));
+  const bool below = descriptions_below(section, longest, width);
   out += '\n';
-  append_styled(out, style, Role::kHeading, heading);
+  append_styled(out, style, Role::kHeading, section.heading);
   out += '\n';
-  for (const Row& r : rows) {
+  for (const Row& r : section.rows) {
     out += "  ";
-    append_styled(out, style, Role::kLiteral, r.left);
-    if (!r.right.empty()) {
-      out.append(width - display_width(r.left) + 2, ' ');
-      out += r.right;
+    std::size_t column = 2;
+    if (2 + display_width(r.term) <= width) {
+      append_styled(out, style, Role::kLiteral, r.term);
+      column += display_width(r.term);
+    } else {
+      // Later lines of a term too wide for any line sit under its name.
+      column = append_wrapped(out, words_of(r.term, Role::kLiteral), style, width, column, 6);
+    }
+    if (!r.description.empty()) {
+      if (below) {
+        out += '\n';
+        out.append(kBelowIndent, ' ');
+        append_wrapped(out, words_of(r.description), style, width, kBelowIndent, kBelowIndent);
+      } else {
+        const std::size_t at = 2 + longest + 2;
+        out.append(at - column, ' ');
+        append_wrapped(out, words_of(r.description), style, width, at, at);
+      }
     }
     out += '\n';
   }
@@ -111,39 +135,44 @@ std::string program_name(std::string_view first_word, std::string_view fallback)
   return display_word(base);
 }
 
+std::vector<std::string> usage_words(const CommandPath& path) {
+  std::vector<std::string> words;
+  words.push_back(path.program);
+  for (std::size_t i = 1; i < path.depth; ++i) words.emplace_back(path.commands[i].name);
+  const Command& cmd = path.leaf();
+  if (has_named_args(cmd)) words.emplace_back("[OPTIONS]");
+  for (const Arg& a : cmd.arguments)
+    if (a.is_positional() || a.is_required) words.push_back(describe_arg(a));
+  if (cmd.has_subcommands()) words.emplace_back(cmd.subcommand_required ? "<COMMAND>" : "[COMMAND]");
+  return words;
+}
+
 std::string render_usage(const CommandPath& path) {
   std::string out;
-  out += path.program;
-  for (std::size_t i = 1; i < path.depth; ++i) {
-    out += ' ';
-    out += path.commands[i].name;
+  for (const std::string& word : usage_words(path)) {
+    if (!out.empty()) out += ' ';
+    out += word;
   }
-  const Command& cmd = path.leaf();
-  if (has_named_args(cmd)) out += " [OPTIONS]";
-  for (const Arg& a : cmd.arguments) {
-    if (a.is_positional() || a.is_required) {
-      out += ' ';
-      out += describe_arg(a);
-    }
-  }
-  if (cmd.has_subcommands()) out += cmd.subcommand_required ? " <COMMAND>" : " [COMMAND]";
   return out;
 }
 
-std::string render_help(const CommandPath& path, Style style) {
-  const Command& cmd = path.leaf();
-  std::string out;
-  if (!cmd.about.empty()) {
-    out += cmd.about;
-    out += "\n\n";
-  }
-  append_styled(out, style, Role::kHeading, "Usage:");
-  out += ' ';
-  out += render_usage(path);
+void append_usage(std::string& out, const std::vector<std::string>& usage, Style style, std::size_t width) {
+  constexpr std::string_view kLabel = "Usage:";
+  append_styled(out, style, Role::kHeading, kLabel);
+  std::vector<Word> words;
+  for (const std::string& word : usage) words.push_back(single_word(word));
+  append_wrapped(out, words, style, width, kLabel.size(), kLabel.size() + 1);
   out += '\n';
+}
+
+HelpDocument help_document(const CommandPath& path) {
+  const Command& cmd = path.leaf();
+  HelpDocument help;
+  help.about = cmd.about;
+  help.usage = usage_words(path);
 
   if (has_shown_subcommands(cmd)) {
-    std::vector<Row> rows;
+    Section& commands = help.sections.emplace_back(Section{"Commands:", {}});
     for (const Command& sub : cmd.subcommands) {
       if (sub.hidden) continue;
       std::string about(sub.about);
@@ -154,26 +183,38 @@ std::string render_help(const CommandPath& path, Style style) {
         shown += alias.name;
       }
       if (!shown.empty()) about += (about.empty() ? "" : " ") + shown + "]";
-      rows.push_back({std::string(sub.name), std::move(about)});
+      commands.rows.push_back({std::string(sub.name), std::move(about)});
     }
-    rows.push_back({"help", std::string(kHelpCommandAbout)});
-    append_section(out, style, "Commands:", rows);
+    commands.rows.push_back({std::string(kHelpCommand.name), std::string(kHelpCommand.about)});
   }
 
   if (has_positionals(cmd)) {
-    std::vector<Row> rows;
+    Section& arguments = help.sections.emplace_back(Section{"Arguments:", {}});
     for (const Arg& a : cmd.arguments)
-      if (a.is_positional()) rows.push_back({describe_arg(a), with_default(a)});
-    append_section(out, style, "Arguments:", rows);
+      if (a.is_positional()) arguments.rows.push_back({describe_arg(a), with_default(a)});
   }
 
-  std::vector<Row> options;
+  Section& options = help.sections.emplace_back(Section{"Options:", {}});
   for (const Arg& a : cmd.arguments)
-    if (!a.is_positional()) options.push_back({option_spec(a), with_default(a)});
-  options.push_back({"-h, --help", std::string(kHelpOptionAbout)});
-  if (!cmd.version.empty()) options.push_back({"-V, --version", std::string(kVersionOptionAbout)});
-  append_section(out, style, "Options:", options);
+    if (!a.is_positional()) options.rows.push_back({option_spec(a), with_default(a)});
+  options.rows.push_back({"-h, --help", std::string(kHelpOptionAbout)});
+  if (!cmd.version.empty()) options.rows.push_back({"-V, --version", std::string(kVersionOptionAbout)});
+  return help;
+}
+
+std::string render_help(const HelpDocument& help, Style style, std::size_t width) {
+  std::string out;
+  if (!help.about.empty()) {
+    append_wrapped(out, words_of(help.about), style, width, 0, 0);
+    out += "\n\n";
+  }
+  append_usage(out, help.usage, style, width);
+  for (const Section& section : help.sections) append_section(out, section, style, width);
   return out;
+}
+
+std::string render_help(const CommandPath& path, Style style, std::size_t width) {
+  return render_help(help_document(path), style, width);
 }
 
 std::string render_version(const CommandPath& path) {

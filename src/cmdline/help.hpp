@@ -14,6 +14,13 @@
 //         --timeout <TIMEOUT>  TCP accept timeout in milliseconds [default: 500]
 //     -h, --help               Print help
 //
+// Help is built in two steps: `help_document` gathers what a command's help
+// says into owned strings, independent of any width, and `render_help` lays
+// that out for a width and a style. Long lines wrap at spaces as clap-based
+// tools wrap them: usage under its first word, a description under its
+// column, or, when the left column takes too much of a narrow width, every
+// description of the section on the lines below its entry.
+//
 // Hidden commands and hidden aliases never appear. The engine's own -h/--help,
 // -V/--version and `help` sub-command are listed where they apply.
 #pragma once
@@ -22,17 +29,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cmdline/builtin_texts.hpp"
 #include "cmdline/command.hpp"
+#include "cmdline/layout.hpp"
 #include "cmdline/style.hpp"
 
 namespace cmdline {
 
-// A command together with the commands above it, as a usage line names it.
-// It holds copies of the commands, not pointers: an error that carries a
-// path must stay valid after the definition it was parsed against is gone
-// (a root is often a local copy). The copies are shallow; what their spans
-// refer to is declared with static storage.
+// A command together with the commands above it, as a usage line names it:
+// what the parser has walked through when it builds an error. Errors copy
+// what they show out of it, so it is only read while they are built.
 struct CommandPath {
   std::string program;  // shown in place of the root's name
   std::array<Command, kMaxDepth> commands{};
@@ -42,9 +50,41 @@ struct CommandPath {
   void push(const Command& c) { commands[depth++] = c; }
 };
 
-// "poll [OPTIONS] <ID> [MODE]" preceded by the path: "kiv poll [OPTIONS] <ID> [MODE]".
+// The engine's `help` sub-command, offered by every command that has
+// sub-commands: `help [COMMAND]...`. Its own help is shown like any other.
+inline constexpr Arg kHelpCommandArgs[] = {
+    positional("command", "COMMAND").trailing().with_help(kHelpCommandArgumentAbout),
+};
+inline constexpr Command kHelpCommand = command("help", kHelpCommandAbout).args(kHelpCommandArgs);
+
+// What one command's help says, owned and independent of any width.
+struct HelpDocument {
+  struct Row {
+    std::string term;         // "-h, --help", "<ID>", "poll"
+    std::string description;  // may be empty
+  };
+  struct Section {
+    std::string heading;  // "Options:"
+    std::vector<Row> rows;
+  };
+  std::string about;
+  std::vector<std::string> usage;  // see `usage_words`
+  std::vector<Section> sections;
+};
+
+HelpDocument help_document(const CommandPath& path);
+std::string render_help(const HelpDocument& help, Style style, std::size_t width = kMessageWidth);
+std::string render_help(const CommandPath& path, Style style, std::size_t width = kMessageWidth);
+
+// The usage of `path.leaf()` as words a line is never broken inside: the
+// program and command names, then "[OPTIONS]", "<ID>", "[MODE]", ...
+std::vector<std::string> usage_words(const CommandPath& path);
+// Those words on one line: "kiv poll [OPTIONS] <ID> [MODE]".
 std::string render_usage(const CommandPath& path);
-std::string render_help(const CommandPath& path, Style style);
+// "Usage: kiv poll [OPTIONS] <ID> [MODE]\n", wrapped at `width` with later
+// lines under the first word.
+void append_usage(std::string& out, const std::vector<std::string>& usage, Style style, std::size_t width);
+
 // "kiv 1.10.3\n"
 std::string render_version(const CommandPath& path);
 

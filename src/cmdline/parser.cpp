@@ -244,12 +244,26 @@ class Parser {
                            "' names more sub-commands than it has");
   }
 
+  // `help [COMMAND]...` from `start`: the help of the command the words name
+  // below the current one. Each word must name a sub-command of the one
+  // before it; `help` names the help command, which has none. -h or --help
+  // among the words asks for the help command's own help, as `--help` does
+  // on any command.
   Error help_command(std::size_t start) {
+    for (std::size_t i = start; i < words_.size(); ++i) {
+      if (words_[i] != "-h" && words_[i] != "--help") continue;
+      CommandPath own = path();
+      if (own.depth < kMaxDepth) own.push(kHelpCommand);
+      return Error::help(ErrorKind::HelpShown, own);
+    }
     CommandPath p = path();
     for (std::size_t i = start; i < words_.size(); ++i) {
       const std::string_view word = words_[i];
-      if (word == "help") continue;
       const Command& current = p.leaf();
+      if (word == kHelpCommand.name && current.has_subcommands() && p.depth < kMaxDepth) {
+        p.push(kHelpCommand);
+        continue;
+      }
       const std::size_t index = find_subcommand(current, word);
       if (index != SubcommandIndex::npos && index >= current.subcommands.size()) return stale_index(current);
       if (index != SubcommandIndex::npos && p.depth == kMaxDepth) return too_deep(p);
@@ -261,7 +275,7 @@ class Parser {
       }
       p.push(current.subcommands[index]);
     }
-    return Error::help(ErrorKind::HelpShown, std::move(p));
+    return Error::help(ErrorKind::HelpShown, p);
   }
 
   Error unknown_subcommand(const Command& cmd, std::size_t i) {
@@ -276,7 +290,8 @@ class Parser {
     std::vector<std::string_view> names;
     for (const Command& sub : cmd.subcommands)
       if (!sub.hidden) names.push_back(sub.name);
-    names.push_back("help");
+    // Only a command with sub-commands has the help command.
+    if (cmd.has_subcommands()) names.emplace_back(kHelpCommand.name);
     if (auto best = nearest_name(word, names)) e.with_tip("a similar subcommand exists: '", std::string(*best), "'");
   }
 

@@ -17,11 +17,12 @@ enum class Role : unsigned char {
   kLiteral,     // command and option names in help
   kInvalid,     // the offending word
   kValid,       // a suggested replacement
+  kNone,        // not decorated
 };
 
 // Appends `text`, wrapped in the escape codes of `role` when `style` is kAnsi.
 inline void append_styled(std::string& out, Style style, Role role, std::string_view text) {
-  if (style == Style::kPlain || text.empty()) {
+  if (style == Style::kPlain || role == Role::kNone || text.empty()) {
     out += text;
     return;
   }
@@ -31,6 +32,7 @@ inline void append_styled(std::string& out, Style style, Role role, std::string_
     case Role::kLiteral: out += "\x1b[1m"; break;
     case Role::kInvalid: out += "\x1b[33m"; break;
     case Role::kValid: out += "\x1b[32m"; break;
+    case Role::kNone: break;
   }
   out += text;
   out += "\x1b[0m";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -352,6 +353,47 @@ TEST(EngineErrorRender, OutlivesTheDefinitionItCameFrom) {
     SCOPED_TRACE(words.back());
     const cmdline::Error e = error_from_a_local_root(words);
     EXPECT_EQ(test_support::strip_ansi(e.render(cmdline::Style::kAnsi)), e.message());
+  }
+}
+
+// A grammar built at run time: its declarations live in vectors that are
+// gone before the error is shown. Under ASan any view into them that the
+// error kept would be a use after free.
+TEST(EngineErrorRender, OutlivesAGrammarBuiltAtRunTime) {
+  struct Built {
+    std::vector<std::string> texts;  // every name and help text the grammar points into
+    std::vector<cmdline::Arg> args;
+    std::vector<cmdline::Command> subcommands;
+  };
+  const std::vector<std::vector<std::string>> inputs = {
+      {"app", "--help"},      {"app", "fetch", "--help"}, {"app"},          {"app", "fecth"},
+      {"app", "fetch", "-x"}, {"app", "fetch"},           {"app", "help", "fetch"}, {"app", "--version"},
+  };
+  for (const auto& words : inputs) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    std::optional<cmdline::Error> kept;
+    std::string expected_plain;
+    {
+      auto built = std::make_unique<Built>();
+      built->texts = {"fetch", "Fetch a thing over a long and winding road", "source", "SOURCE", "where from",
+                      "app", "A tool whose grammar is built at run time", "3.1"};
+      const auto& t = built->texts;
+      built->args.push_back(cmdline::positional(t[2], t[3]).required().with_help(t[4]));
+      built->subcommands.push_back(cmdline::command(t[0], t[1]).args(built->args));
+      const cmdline::Command root =
+          cmdline::command(t[5], t[6]).with_subcommands(built->subcommands).with_version(t[7]).show_help_on_empty();
+      cmdline::Matches matches;
+      auto parsed = cmdline::parse(root, cmdline::ArgList(std::span<const std::string>(words)), matches);
+      ASSERT_FALSE(parsed.has_value());
+      kept.emplace(std::move(parsed.error()));
+      expected_plain = kept->render(cmdline::Style::kPlain, 30);
+      // Overwrite the texts before freeing them, so a stale view would also
+      // show up as changed text where ASan is not used.
+      for (std::string& text : built->texts) text.assign(text.size(), '#');
+    }
+    EXPECT_EQ(kept->render(cmdline::Style::kPlain, 30), expected_plain);
+    EXPECT_EQ(test_support::strip_ansi(kept->render(cmdline::Style::kAnsi)), kept->message());
+    EXPECT_EQ(kept->message().find('#'), std::string::npos) << kept->message();
   }
 }
 

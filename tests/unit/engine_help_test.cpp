@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/help.hpp"
+#include "cmdline/layout.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
 
@@ -130,6 +132,169 @@ TEST(EngineHelp, AllRoutesToACommandsHelpAgree) {
       EXPECT_EQ(help_for(words), first);
     }
   }
+}
+
+// The help command has a help of its own, reached as other commands' help is.
+TEST(EngineHelp, HelpOfTheHelpCommand) {
+  const std::string expected =
+      "Print this message or the help of the given subcommand(s)\n"
+      "\n"
+      "Usage: tool help [COMMAND]...\n"
+      "\n"
+      "Arguments:\n"
+      "  [COMMAND]...  Print help for the subcommand(s)\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help  Print help\n";
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"tool", "help", "--help"}, {"tool", "help", "-h"}, {"tool", "help", "help"},
+        {"tool", "help", "fetch", "--help"}}) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    EXPECT_EQ(help_for(words), expected);
+  }
+  EXPECT_TRUE(help_for({"tool", "box", "help", "--help"}).find("Usage: tool box help [COMMAND]...\n") !=
+              std::string::npos);
+  EXPECT_EQ(help_for({"tool", "help", "box", "help"}), help_for({"tool", "box", "help", "help"}));
+}
+
+// A help path names commands that exist, each below the one before it.
+TEST(EngineHelp, HelpPathNamesOnlyCommandsThatExist) {
+  struct Row {
+    std::vector<std::string> words;
+    std::string outcome;
+  };
+  const Row rows[] = {
+      {{"tool", "help", "fetch", "help"}, "!CommandNotRecognized@3"},  // a leaf has no help command
+      {{"tool", "help", "help", "fetch"}, "!CommandNotRecognized@3"},  // the help command has no sub-commands
+      {{"tool", "help", "help", "help"}, "!CommandNotRecognized@3"},
+      {{"tool", "help", "group", "leaf", "x"}, "!CommandNotRecognized@4"},
+      {{"tool", "help", "group", "help"}, "!HelpShown tool group help"},
+      {{"tool", "help", "help"}, "!HelpShown tool help"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.words));
+    EXPECT_EQ(outcome(kTool, *run(kTool, row.words)), row.outcome);
+  }
+  // A leaf offers no `help` to a near miss either.
+  const auto parsed = run(kTool, {"tool", "help", "fetch", "hlp"});
+  ASSERT_FALSE(parsed->result);
+  EXPECT_TRUE(parsed->result.error().suggestions().empty());
+}
+
+// Wrapped at a width: descriptions under their column, or below their term
+// when the terms take too much of a narrow line.
+TEST(EngineHelp, WrappedLayouts) {
+  cmdline::CommandPath path;
+  path.program = "tool";
+  path.push(kTool);
+  path.push(*find_child(kTool, "fetch"));
+  EXPECT_EQ(cmdline::render_help(path, cmdline::Style::kPlain, 40),
+            "Copy a source to a target\n"
+            "\n"
+            "Usage: tool fetch [OPTIONS] <SOURCE>\n"
+            "       [TARGET] [MODE]\n"
+            "\n"
+            "Arguments:\n"
+            "  <SOURCE>\n"
+            "  [TARGET]\n"
+            "  [MODE]    [default: fast]\n"
+            "\n"
+            "Options:\n"
+            "      --count <COUNT>\n"
+            "          How many to fetch [default:\n"
+            "          10]\n"
+            "      --dir <DIR>\n"
+            "      --force\n"
+            "          Overwrite the target\n"
+            "  -m, --message <MESSAGE>\n"
+            "  -h, --help\n"
+            "          Print help\n");
+  cmdline::CommandPath root;
+  root.program = "tool";
+  root.push(kTool);
+  EXPECT_EQ(cmdline::render_help(root, cmdline::Style::kPlain, 44),
+            "Exercise the command-line engine\n"
+            "\n"
+            "Usage: tool [COMMAND]\n"
+            "\n"
+            "Commands:\n"
+            "  fetch  Copy a source to a target [aliases:\n"
+            "         get]\n"
+            "  tally  Count things\n"
+            "  note   Write a note\n"
+            "  group  Grouped commands\n"
+            "  box    Boxed commands\n"
+            "  help   Print this message or the help of\n"
+            "         the given subcommand(s)\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help     Print help\n"
+            "  -V, --version  Print version\n");
+}
+
+// At any width every line fits, and only line breaks differ from the text
+// laid out at the widest.
+TEST(EngineHelp, EveryLineFitsAtEveryWidth) {
+  const std::vector<std::vector<std::string>> helps = {
+      {"tool", "-h"}, {"tool", "fetch", "-h"}, {"tool", "note", "-h"}, {"tool", "group", "-h"}, {"tool", "help", "-h"}};
+  for (const auto& words : helps) {
+    const auto parsed = run(kTool, words);
+    ASSERT_FALSE(parsed->result);
+    const cmdline::Error& e = parsed->result.error();
+    for (std::size_t width = cmdline::kMinimumWidth; width <= 120; ++width) {
+      SCOPED_TRACE(testing::PrintToString(words) + " at " + std::to_string(width));
+      const std::string text = e.render(cmdline::Style::kPlain, width);
+      std::size_t start = 0;
+      while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        EXPECT_LE(end - start, width) << text.substr(start, end - start);
+        start = end + 1;
+      }
+      std::string joined = text;
+      std::string reference = e.message();
+      for (std::string* s : {&joined, &reference}) {
+        std::string squeezed;
+        for (char c : *s)
+          if (c != ' ' && c != '\n') squeezed += c;
+        *s = squeezed;
+      }
+      EXPECT_EQ(joined, reference);
+    }
+  }
+}
+
+// The line breaker itself: gaps kept, later lines indented, a word split
+// only when it is wider than any line, styles kept on each piece.
+TEST(Layout, WrapsAtSpacesAndSplitsOnlyOverlongWords) {
+  struct Case {
+    std::string_view text;
+    std::size_t width;
+    std::size_t column;
+    std::size_t indent;
+    std::string_view laid_out;
+  };
+  const Case cases[] = {
+      {"one two three", 20, 0, 0, "one two three"},
+      {"one  two", 20, 0, 0, "one  two"},  // gaps are kept inside a line
+      {"aaaa bbbb cccc dddd eeee ffff", 20, 0, 2, "aaaa bbbb cccc dddd\n  eeee ffff"},
+      {"aaaa bbbb", 20, 15, 4, "aaaa\n    bbbb"},
+      {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 20, 0, 4,
+       "xxxxxxxxxxxxxxxxxxxx\n    xxxxxxxxxxxxxxxx\n    xxxxxxx"},
+      {"ab \u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d", 20, 0, 0,  // wide characters count two
+       "ab\n\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d"},
+      {"first\nsecond", 20, 0, 3, "first\n   second"},
+      {"tiny width", 5, 0, 0, "tiny width"},  // never narrower than kMinimumWidth
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    std::string out;
+    cmdline::append_wrapped(out, cmdline::words_of(c.text), cmdline::Style::kPlain, c.width, c.column, c.indent);
+    EXPECT_EQ(out, c.laid_out);
+  }
+  std::string styled;
+  cmdline::append_wrapped(styled, cmdline::words_of(std::string(25, 'y'), cmdline::Role::kLiteral),
+                          cmdline::Style::kAnsi, 20, 0, 0);
+  EXPECT_EQ(styled, "\x1b[1m" + std::string(20, 'y') + "\x1b[0m\n\x1b[1m" + std::string(5, 'y') + "\x1b[0m");
 }
 
 }  // namespace

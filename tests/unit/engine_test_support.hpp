@@ -102,9 +102,9 @@ inline std::string describe(const cmdline::Error& e) {
   std::string out = "!" + std::string(cmdline::to_string(e.kind()));
   if (e.word_index()) out += "@" + std::to_string(*e.word_index());
   if (e.kind() == cmdline::ErrorKind::HelpShown || e.kind() == cmdline::ErrorKind::HelpOnEmptyInput) {
-    for (std::size_t i = 0; i < e.path().depth; ++i) {
+    for (const std::string& name : e.command_names()) {
       out += ' ';
-      out += e.path().commands[i].name;
+      out += name;
     }
   }
   return out;
