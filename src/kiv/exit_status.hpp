@@ -6,8 +6,8 @@
 
 namespace kiv {
 
-inline constexpr int kExitSuccess = 0;  // a command, help or the version
-inline constexpr int kExitUsage = 2;    // the command line does not fit the grammar
+inline constexpr int kExitSuccess = 0;  // a command, or help or the version asked for
+inline constexpr int kExitUsage = 2;    // the command line does not fit the grammar or names no command
 // From sysexits.h, which the program does not include: a fault of the program
 // itself (EX_SOFTWARE) and output that could not be written (EX_IOERR).
 inline constexpr int kExitInternal = 70;
@@ -19,8 +19,10 @@ struct ExitStatusDoc {
 };
 
 inline constexpr ExitStatusDoc kExitStatusDocs[] = {
-    {kExitSuccess, "Success: the command line was accepted, or help or the version was printed"},
-    {kExitUsage, "Usage error: the command line does not fit the grammar. The reason is printed on standard error"},
+    {kExitSuccess, "Success: the command line was accepted, or the help or version that was asked for was printed"},
+    {kExitUsage,
+     "Usage error: the command line does not fit the grammar, or names no command (as kiv or kiv live alone "
+     "do). The reason, or that help, is printed on standard error"},
     {kExitInternal, "Internal error, such as running out of memory"},
     {kExitOutput, "Output could not be written, for example to a closed standard output or a full disk"},
 };

@@ -42,19 +42,15 @@ int run(int argc, const char* const* argv) {
     return emit(stdout, text, kiv::kExitSuccess);
   }
   const cli::ParseError& error = parsed.error();
-  switch (error.kind()) {
-    case cli::ErrorKind::HelpShown:
-    case cli::ErrorKind::HelpOnEmptyInput:
-    case cli::ErrorKind::VersionShown: {
-      const cmdline::Style style = kiv::style_for(stdout);
-      return emit(stdout, style == cmdline::Style::kPlain ? error.message() : error.render(style),
-                  kiv::kExitSuccess);
-    }
-    default: {
-      const cmdline::Style style = kiv::style_for(stderr);
-      return emit(stderr, style == cmdline::Style::kPlain ? error.message() : error.render(style), kiv::kExitUsage);
-    }
-  }
+  // Help that was asked for and the version go to stdout. Help shown because
+  // a command was missing (`kiv`, `kiv live`) reports a failure, so that a
+  // script that ran it with an empty command word does not look successful.
+  const bool asked = error.kind() == cli::ErrorKind::HelpShown || error.kind() == cli::ErrorKind::VersionShown;
+  std::FILE* const stream = asked ? stdout : stderr;
+  const kiv::Presentation shown = kiv::presentation_for(stream);
+  const bool as_message = shown.style == cmdline::Style::kPlain && shown.width == cmdline::kMessageWidth;
+  return emit(stream, as_message ? error.message() : error.render(shown.style, shown.width),
+              asked ? kiv::kExitSuccess : kiv::kExitUsage);
 }
 
 }  // namespace

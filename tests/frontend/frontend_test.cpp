@@ -1,7 +1,10 @@
 // The kiv program as a shell sees it: which stream gets what, exit
 // statuses, colour, suggestions and write failures.
 
+#include <map>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +20,16 @@ using frontend::Sink;
 
 const std::string kKiv = KIV_PROGRAM;
 
-Outcome kiv(std::vector<std::string> args, Sink out = Sink::kPipe, Sink err = Sink::kPipe,
-            std::optional<std::string> no_color = std::nullopt) {
+using Env = std::map<std::string, std::optional<std::string>>;
+
+Outcome kiv(std::vector<std::string> args, Sink out = Sink::kPipe, Sink err = Sink::kPipe, Env env = {},
+            unsigned short columns = 80) {
   Invocation how;
   how.args = std::move(args);
   how.out = out;
   how.err = err;
-  how.no_color = std::move(no_color);
+  how.env = std::move(env);
+  how.columns = columns;
   return frontend::run(kKiv, how);
 }
 
@@ -85,8 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"LongHelp", {"--help"}, 0, has("Usage: kiv"), empty()},
         StreamCase{"ShortHelp", {"-h"}, 0, has("Usage: kiv"), empty()},
         StreamCase{"HelpCommand", {"help", "poll"}, 0, has("Usage: kiv poll"), empty()},
-        StreamCase{"NothingGiven", {}, 0, has("Usage: kiv"), empty()},
-        StreamCase{"LiveAlone", {"live"}, 0, has("Usage: kiv live"), empty()},
+        StreamCase{"HelpOfHelp", {"help", "--help"}, 0, has("Usage: kiv help [COMMAND]...\n"), empty()},
+        StreamCase{"ShortHelpOfHelp", {"help", "-h"}, 0, has("Usage: kiv help [COMMAND]...\n"), empty()},
+        StreamCase{"HelpHelp", {"help", "help"}, 0, has("Usage: kiv help [COMMAND]...\n"), empty()},
+        StreamCase{"LiveHelpOfHelp", {"live", "help", "--help"}, 0, has("Usage: kiv live help [COMMAND]...\n"),
+                   empty()},
+        // No command at all: help, but as a failure, on stderr.
+        StreamCase{"NothingGiven", {}, 2, empty(), has("Usage: kiv")},
+        StreamCase{"LiveAlone", {"live"}, 2, empty(), has("Usage: kiv live")},
         StreamCase{"Version", {"--version"}, 0, exactly("kiv 1.10.3\n"), empty()},
         StreamCase{"Poll", {"poll", "myid"}, 0, exactly(kPollRecord), empty()},
         StreamCase{"HiddenCommand", {"hook-check"}, 0, exactly("HookCheck\n"), empty()},
@@ -95,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"MissingArgument", {"poll"}, 2, empty(), has("<ID>")},
         StreamCase{"BadNumber", {"live", "start", "x", "--period", "soon"}, 2, empty(), has("'soon'")},
         StreamCase{"InvalidUtf8", {"setup", "\xff"}, 2, empty(), has("invalid UTF-8")},
-        StreamCase{"LiveWithoutCommand", {"live", "--period", "5"}, 2, empty(), has("error:")}),
+        StreamCase{"LiveWithoutCommand", {"live", "--period", "5"}, 2, empty(), has("error:")},
+        // A help path names commands that exist: a leaf has no `help`, and
+        // the help command has no sub-commands.
+        StreamCase{"HelpPastALeaf", {"help", "ask", "help"}, 2, empty(), has("unrecognized subcommand 'help'")},
+        StreamCase{"HelpBelowHelp", {"help", "help", "ask"}, 2, empty(), has("unrecognized subcommand 'ask'")}),
     case_name<StreamCase>);
 
 struct SuggestionCase {
@@ -141,18 +157,17 @@ struct ColourCase {
   std::vector<std::string> args;
   Sink out;
   Sink err;
-  std::optional<std::string> no_color;
+  Env env;
   bool out_coloured;
   bool err_coloured;
 };
 
 class Colour : public testing::TestWithParam<ColourCase> {};
 
-// Each stream is decided on its own: colour only where that stream is a
-// terminal and NO_COLOR is unset or empty.
-TEST_P(Colour, OnlyOnATerminalWithoutNoColor) {
+// Each stream is decided on its own.
+TEST_P(Colour, OnlyWhereThatStreamIsATerminal) {
   const ColourCase& c = GetParam();
-  const Outcome o = kiv(c.args, c.out, c.err, c.no_color);
+  const Outcome o = kiv(c.args, c.out, c.err, c.env);
   EXPECT_EQ(has_escape(o.out), c.out_coloured) << "stdout: " << testing::PrintToString(o.out);
   EXPECT_EQ(has_escape(o.err), c.err_coloured) << "stderr: " << testing::PrintToString(o.err);
 }
@@ -160,34 +175,152 @@ TEST_P(Colour, OnlyOnATerminalWithoutNoColor) {
 INSTANTIATE_TEST_SUITE_P(
     Kiv, Colour,
     testing::Values(
-        ColourCase{"ErrorToTerminal", {"foobar"}, Sink::kPipe, Sink::kTerminal, std::nullopt, false, true},
-        ColourCase{"ErrorToTerminalNoColor", {"foobar"}, Sink::kPipe, Sink::kTerminal, "1", false, false},
-        ColourCase{"ErrorToTerminalEmptyNoColor", {"foobar"}, Sink::kPipe, Sink::kTerminal, "", false, true},
-        ColourCase{"ErrorToPipe", {"foobar"}, Sink::kPipe, Sink::kPipe, std::nullopt, false, false},
-        ColourCase{"ErrorToPipeStdoutTerminal", {"foobar"}, Sink::kTerminal, Sink::kPipe, std::nullopt, false, false},
-        ColourCase{"HelpToTerminal", {"--help"}, Sink::kTerminal, Sink::kPipe, std::nullopt, true, false},
-        ColourCase{"HelpToTerminalNoColor", {"--help"}, Sink::kTerminal, Sink::kPipe, "yes", false, false},
-        ColourCase{"HelpToPipe", {"--help"}, Sink::kPipe, Sink::kPipe, std::nullopt, false, false},
-        ColourCase{"HelpToPipeStderrTerminal", {"--help"}, Sink::kPipe, Sink::kTerminal, std::nullopt, false, false},
-        ColourCase{"EmptyInputHelpToTerminal", {}, Sink::kTerminal, Sink::kPipe, std::nullopt, true, false},
-        ColourCase{"RecordToTerminal", {"poll", "myid"}, Sink::kTerminal, Sink::kPipe, std::nullopt, false, false}),
+        ColourCase{"ErrorToTerminal", {"foobar"}, Sink::kPipe, Sink::kTerminal, {}, false, true},
+        ColourCase{"ErrorToPipeStdoutTerminal", {"foobar"}, Sink::kTerminal, Sink::kPipe, {}, false, false},
+        ColourCase{"HelpToTerminal", {"--help"}, Sink::kTerminal, Sink::kPipe, {}, true, false},
+        ColourCase{"HelpToPipeStderrTerminal", {"--help"}, Sink::kPipe, Sink::kTerminal, {}, false, false},
+        ColourCase{"EmptyInputHelpToTerminal", {}, Sink::kPipe, Sink::kTerminal, {}, false, true},
+        ColourCase{"RecordToTerminal", {"poll", "myid"}, Sink::kTerminal, Sink::kPipe, {}, false, false}),
     case_name<ColourCase>);
 
-// Colour decorates the text and changes nothing else.
+// The colour conventions, each case on a terminal and in a pipe.
+struct ColourEnvCase {
+  const char* name;
+  Env env;
+  bool on_terminal;
+  bool in_pipe;
+};
+
+class ColourEnvironment : public testing::TestWithParam<ColourEnvCase> {};
+
+TEST_P(ColourEnvironment, FollowsTheConventions) {
+  const ColourEnvCase& c = GetParam();
+  const Outcome terminal = kiv({"foobar"}, Sink::kPipe, Sink::kTerminal, c.env);
+  EXPECT_EQ(has_escape(terminal.err), c.on_terminal) << "terminal: " << testing::PrintToString(terminal.err);
+  const Outcome pipe = kiv({"foobar"}, Sink::kPipe, Sink::kPipe, c.env);
+  EXPECT_EQ(has_escape(pipe.err), c.in_pipe) << "pipe: " << testing::PrintToString(pipe.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kiv, ColourEnvironment,
+    testing::Values(
+        ColourEnvCase{"Nothing", {}, true, false},
+        ColourEnvCase{"NoColor", {{"NO_COLOR", "1"}}, false, false},
+        ColourEnvCase{"EmptyNoColor", {{"NO_COLOR", ""}}, true, false},
+        ColourEnvCase{"NoColorWinsOverForce", {{"NO_COLOR", "1"}, {"CLICOLOR_FORCE", "1"}}, false, false},
+        ColourEnvCase{"CliColorZero", {{"CLICOLOR", "0"}}, false, false},
+        ColourEnvCase{"CliColorOne", {{"CLICOLOR", "1"}}, true, false},
+        ColourEnvCase{"Force", {{"CLICOLOR_FORCE", "1"}}, true, true},
+        ColourEnvCase{"ForceZero", {{"CLICOLOR_FORCE", "0"}}, true, false},
+        ColourEnvCase{"EmptyForce", {{"CLICOLOR_FORCE", ""}}, true, false},
+        ColourEnvCase{"ForceWinsOverCliColorZero", {{"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, true, true},
+        ColourEnvCase{"DumbTerminal", {{"TERM", "dumb"}}, false, false},
+        ColourEnvCase{"ForceOnADumbTerminal", {{"TERM", "dumb"}, {"CLICOLOR_FORCE", "1"}}, true, true},
+        ColourEnvCase{"OtherTerminal", {{"TERM", "xterm-256color"}}, true, false}),
+    case_name<ColourEnvCase>);
+
+// Colour decorates the text and changes nothing else (on a terminal as wide
+// as the layout a pipe gets).
 TEST(Colour, IsThePlainTextDecorated) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"help", "live"}}) {
     const Outcome plain = kiv(args);
-    const Outcome coloured = kiv(args, Sink::kTerminal);
+    const Outcome coloured = kiv(args, Sink::kTerminal, Sink::kPipe, {}, 100);
     ASSERT_TRUE(has_escape(coloured.out));
     EXPECT_EQ(frontend::strip_ansi(coloured.out), plain.out);
   }
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"stup", "x"}, {"poll", "myid", "--timout", "5"}, {"setup", "\xff"}}) {
     const Outcome plain = kiv(args);
-    const Outcome coloured = kiv(args, Sink::kPipe, Sink::kTerminal);
+    const Outcome coloured = kiv(args, Sink::kPipe, Sink::kTerminal, {}, 100);
     ASSERT_TRUE(has_escape(coloured.err));
     EXPECT_EQ(frontend::strip_ansi(coloured.err), plain.err);
   }
+}
+
+// Terminal columns of a line: one per code point, two for the few wide
+// characters (none occur in kiv's help, whose texts are ASCII and dashes).
+std::size_t columns(std::string_view line) {
+  std::size_t n = 0;
+  for (char c : line) n += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
+// Every help the program has: the root's, each shown command's and each
+// `live` command's, as listed under "Commands:".
+std::vector<std::vector<std::string>> every_help() {
+  std::vector<std::vector<std::string>> all = {{"--help"}};
+  for (const std::vector<std::string>& parent : {std::vector<std::string>{}, {"live"}}) {
+    std::vector<std::string> args = parent;
+    args.push_back("--help");
+    bool listing = false;
+    for (const std::string& line : lines(kiv(args).out)) {
+      if (line == "Commands:") {
+        listing = true;
+      } else if (listing && line.starts_with("  ") && line[2] != ' ') {
+        std::vector<std::string> command = parent;
+        command.push_back(line.substr(2, line.find(' ', 2) - 2));
+        command.push_back("--help");
+        all.push_back(command);
+      } else if (listing && !line.starts_with("  ")) {
+        listing = false;
+      }
+    }
+  }
+  return all;
+}
+
+// Help fits the terminal it is written to, at most 100 columns, and
+// wrapping changes only where lines break.
+TEST(HelpWidth, FitsTheTerminal) {
+  const std::vector<std::vector<std::string>> helps = every_help();
+  ASSERT_GT(helps.size(), 30u);
+  for (const unsigned short terminal : std::vector<unsigned short>{40, 80, 200}) {
+    const std::size_t width = std::min<std::size_t>(terminal, 100);
+    std::size_t widest = 0;
+    for (const std::vector<std::string>& args : helps) {
+      SCOPED_TRACE(testing::PrintToString(args) + " at " + std::to_string(terminal));
+      const Outcome o = kiv(args, Sink::kTerminal, Sink::kPipe, {}, terminal);
+      ASSERT_EQ(o.status, 0) << o.out;
+      const std::string text = frontend::strip_ansi(o.out);
+      for (const std::string& line : lines(text)) {
+        widest = std::max(widest, columns(line));
+        const bool one_word = line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
+        EXPECT_TRUE(columns(line) <= width || one_word) << testing::PrintToString(line);
+      }
+      EXPECT_EQ(words(text), words(kiv(args).out));
+    }
+    // Wide terminals get the whole 100 columns, not more.
+    if (terminal >= 100) {
+      EXPECT_EQ(widest, 100u);
+    }
+  }
+}
+
+// Without a size from the terminal, COLUMNS gives the width; a pipe gets 100.
+TEST(HelpWidth, ComesFromColumnsWhenTheTerminalHasNoSize) {
+  const Outcome sized = kiv({"poll", "--help"}, Sink::kTerminal, Sink::kPipe, {{"COLUMNS", "50"}}, 0);
+  std::size_t widest = 0;
+  for (const std::string& line : lines(frontend::strip_ansi(sized.out))) widest = std::max(widest, columns(line));
+  EXPECT_LE(widest, 50u);
+  EXPECT_GT(widest, 40u);
+  const Outcome piped = kiv({"poll", "--help"}, Sink::kPipe, Sink::kPipe, {{"COLUMNS", "50"}});
+  widest = 0;
+  for (const std::string& line : lines(piped.out)) widest = std::max(widest, columns(line));
+  EXPECT_GT(widest, 50u);
 }
 
 struct WriteFailureCase {

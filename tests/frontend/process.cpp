@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ struct Channel {
   std::string* text = nullptr;
 };
 
-bool open_channel(Sink sink, Channel& channel) {
+bool open_channel(Sink sink, unsigned short columns, Channel& channel) {
   switch (sink) {
     case Sink::kPipe: {
       int fds[2];
@@ -40,7 +42,10 @@ bool open_channel(Sink sink, Channel& channel) {
     case Sink::kTerminal: {
       int master = -1;
       int slave = -1;
-      if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+      winsize size{};
+      size.ws_row = 24;
+      size.ws_col = columns;
+      if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
       // Raw mode: the terminal passes bytes through, so "\n" stays "\n" and
       // captured text compares with piped text.
       termios mode{};
@@ -100,7 +105,7 @@ Outcome run(const std::string& program, const Invocation& how) {
   Channel err;
   out.text = &outcome.out;
   err.text = &outcome.err;
-  if (!open_channel(how.out, out) || !open_channel(how.err, err)) {
+  if (!open_channel(how.out, how.columns, out) || !open_channel(how.err, how.columns, err)) {
     ADD_FAILURE() << "cannot open a pipe or terminal: " << std::strerror(errno);
     return outcome;
   }
@@ -111,10 +116,18 @@ Outcome run(const std::string& program, const Invocation& how) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  std::map<std::string, std::optional<std::string>> overrides = {
+      {"NO_COLOR", std::nullopt}, {"CLICOLOR", std::nullopt}, {"CLICOLOR_FORCE", std::nullopt},
+      {"COLUMNS", std::nullopt},  {"TERM", std::nullopt},
+  };
+  for (const auto& [name, value] : how.env) overrides[name] = value;
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "NO_COLOR=", 9) != 0) env.emplace_back(*e);
-  if (how.no_color) env.push_back("NO_COLOR=" + *how.no_color);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (!overrides.contains(std::string(entry.substr(0, entry.find('='))))) env.emplace_back(entry);
+  }
+  for (const auto& [name, value] : overrides)
+    if (value) env.push_back(name + "=" + *value);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -2,6 +2,7 @@
 // a pseudo-terminal, a closed descriptor or /dev/full.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,11 @@ struct Invocation {
   std::vector<std::string> args;  // after the program name
   Sink out = Sink::kPipe;
   Sink err = Sink::kPipe;
-  std::optional<std::string> no_color;  // NO_COLOR's value; unset when empty optional
+  // Variables set (a value) or removed (nullopt) in the child's environment.
+  // NO_COLOR, CLICOLOR, CLICOLOR_FORCE, COLUMNS and TERM are removed unless
+  // given here, so that the test's own environment cannot change the outcome.
+  std::map<std::string, std::optional<std::string>> env;
+  unsigned short columns = 80;  // the width of the pseudo-terminals
 };
 
 struct Outcome {
