@@ -93,6 +93,8 @@ std::vector<std::string> command_rows(std::string_view help) {
   for (std::string line; std::getline(lines, line);) {
     if (line == "Commands:") {
       in_section = true;
+    } else if (in_section && line.starts_with("   ")) {
+      continue;  // a description continued from the row above
     } else if (in_section && line.starts_with("  ")) {
       rows.push_back(line.substr(2, line.find(' ', 2) - 2));
     } else if (in_section) {

@@ -138,7 +138,8 @@ const Case kCases[] = {
        words.insert(words.begin(), "kiv");
        return words;
      },
-     rejected(ErrorKind::HelpShown, 1 << 16)},
+     // The help command has no sub-commands: the second `help` names it, the third nothing.
+     rejected(ErrorKind::CommandNotRecognized, 1 << 16)},
     {"megabyte_text_value", [] { return Words{"kiv", "setup", megabyte_word()}; },
      accepted([](const cli::Cli& parsed, const Words& words) {
        EXPECT_TRUE(record_of<cli::Commands::Setup>(parsed).id == words[2]);

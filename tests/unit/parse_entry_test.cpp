@@ -109,7 +109,8 @@ std::vector<std::string> listed_commands(std::string_view help) {
   while (pos < help.size() && help.substr(pos, 2) == "  ") {
     const std::size_t end = help.find('\n', pos);
     const std::string_view line = help.substr(pos + 2, end - pos - 2);
-    names.emplace_back(line.substr(0, line.find(' ')));
+    // A deeper indent continues the description above.
+    if (!line.starts_with(' ')) names.emplace_back(line.substr(0, line.find(' ')));
     pos = end + 1;
   }
   return names;
