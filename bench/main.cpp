@@ -100,29 +100,54 @@ void print_summary(const SummaryReporter& r, std::ostream& out) {
       << "| argument list | span | vector | copy floor | span / floor | allocs | needed |\n"
       << "|---|---:|---:|---:|---:|---:|---:|\n";
   std::vector<double> spans, vectors, floors, ratios;
+  std::vector<std::string> errors;  // lists that fail (the unknown command), reported on their own
   bool allocations_met = true;
+  double worst_ratio = 0;
+  std::string worst_list;
   for (std::string_view c : kCases) {
     const std::string line(c);
     const Figures* span = r.find(kParseSpan + line);
     const Figures* vector = r.find(kParseVector + line);
     const Figures* floor = r.find(kCopyFloor + line);
     if (span == nullptr || vector == nullptr || floor == nullptr) continue;
+    if (!span->counter("needed")) {
+      errors.push_back(line);
+      continue;
+    }
     spans.push_back(span->real_ns);
     vectors.push_back(vector->real_ns);
     floors.push_back(floor->real_ns);
     ratios.push_back(span->real_ns / floor->real_ns);
+    if (ratios.back() > worst_ratio) {
+      worst_ratio = ratios.back();
+      worst_list = line;
+    }
     const auto allocs = span->counter("allocs");
     const auto needed = span->counter("needed");
     if (allocs && needed && *allocs > *needed) allocations_met = false;
     out << "| `" << line << "` | " << fixed(span->real_ns) << " | " << fixed(vector->real_ns) << " | "
         << fixed(floor->real_ns) << " | " << fixed(ratios.back(), 2) << " | " << count_of(span, "allocs") << " | "
-        << (needed ? fixed(*needed, 0) : std::string("(error)")) << " |\n";
+        << fixed(needed.value_or(0), 0) << " |\n";
   }
   if (spans.empty()) return;
   const double median_span = median(spans);
   const double median_floor = median(floors);
   out << "| **median** | **" << fixed(median_span) << "** | **" << fixed(median(vectors)) << "** | **"
       << fixed(median_floor) << "** | **" << fixed(median(ratios), 2) << "** | | |\n\n";
+  const double median_ratio = median(ratios);
+
+  if (!errors.empty()) {
+    out << "Lists that fail, left out of the median above: an error owns its message, and this one also "
+           "searches the command names for a suggestion.\n\n"
+        << "| argument list | span | copy floor | span / floor | allocs |\n|---|---:|---:|---:|---:|\n";
+    for (const std::string& line : errors) {
+      const Figures* span = r.find(kParseSpan + line);
+      const Figures* floor = r.find(kCopyFloor + line);
+      out << "| `" << line << "` | " << fixed(span->real_ns) << " | " << fixed(floor->real_ns) << " | "
+          << fixed(span->real_ns / floor->real_ns, 2) << " | " << count_of(span, "allocs") << " |\n";
+    }
+    out << "\n";
+  }
 
   if (const Figures* all = r.find("parse_all/span")) {
     const Figures* all_vector = r.find("parse_all/vector");
@@ -162,10 +187,13 @@ void print_summary(const SummaryReporter& r, std::ostream& out) {
       << "| goal | figure | verdict |\n|---|---|---|\n"
       << "| median `parse_args` over the lists <= 1 us | " << fixed(median_span) << " ns | "
       << verdict(median_span <= 1000) << " |\n"
-      << "| median `parse_args` <= 5x the median copy floor | " << fixed(median_span / median_floor, 2) << "x | "
-      << verdict(median_span <= 5 * median_floor) << " |\n"
-      << "| no more allocations per parse than the record needs | every list | " << verdict(allocations_met)
-      << " |\n";
+      << "| median over the lists of parse / copy floor <= 3x | " << fixed(median_ratio, 2) << "x | "
+      << verdict(median_ratio <= 3) << " |\n"
+      << "| no list worse than 5x its copy floor | " << fixed(worst_ratio, 2) << "x (`" << worst_list << "`) | "
+      << verdict(worst_ratio <= 5) << " |\n"
+      << "| allocations per parse: none beyond what the record owns (0 without a trailing list, 1 for a "
+         "non-empty one) | every list | "
+      << verdict(allocations_met) << " |\n";
   if (root) {
     const double allocs = root->counter("allocs").value_or(-1);
     out << "| `build_root_command` allocates nothing | " << fixed(allocs, 0) << " | " << verdict(allocs == 0) << " |\n";

@@ -20,16 +20,22 @@ ConversionError missing(std::string_view id) {
   return {ErrorKind::RequiredValueMissing, "the following required argument was not provided: " + std::string(id)};
 }
 
-template <class Variant>
-std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out);
+template <class Variant, class Target>
+std::optional<ConversionError> read_alternative(MatchesView parent, Target& out);
 
 // The value of the argument declared at `index` with id `id`. The parser
-// adds one slot per argument in declaration order, so the slot at `index` is
-// the one, and its id is the very string of the declaration; matches built by
-// hand may hold their slots in another order, and are searched by id.
-const ArgMatch* value_of(MatchesView matches, std::size_t index, std::string_view id) noexcept {
+// opens one slot per argument in declaration order, so in matches it made
+// (they carry the selected index) the slot at `index` is the one; matches
+// built by hand may hold their slots in another order, and are searched by
+// id.
+const ArgMatch* searched(MatchesView matches, const ArgMatch* m, std::string_view id) noexcept {
+  return m == nullptr || !cmdline::same_name(m->id, id) ? matches.find(id) : m;
+}
+
+inline const ArgMatch* value_of(MatchesView matches, bool by_index, std::size_t index, std::string_view id) noexcept {
   const ArgMatch* m = matches.slot(index);
-  if (m == nullptr || (m->id.data() != id.data() && !cmdline::same_name(m->id, id))) m = matches.find(id);
+  if (!by_index) [[unlikely]]
+    m = searched(matches, m, id);
   return m != nullptr && m->source != Source::kAbsent ? m : nullptr;
 }
 
@@ -37,16 +43,17 @@ const ArgMatch* value_of(MatchesView matches, std::size_t index, std::string_vie
 // that must be there is not.
 struct FieldReader {
   MatchesView matches;
+  bool by_index;
   std::optional<ConversionError>& error;
 
   bool read(std::size_t i, std::string_view id, std::string& field) const {
-    const ArgMatch* m = value_of(matches, i, id);
+    const ArgMatch* m = value_of(matches, by_index, i, id);
     if (m == nullptr || m->type != ValueType::kText || m->is_list) return fail(id);
-    field.assign(m->text);
+    field.append(m->text);  // the field is new and empty; appending is the shortest path into it
     return true;
   }
   bool read(std::size_t i, std::string_view id, bool& field) const {
-    const ArgMatch* m = value_of(matches, i, id);
+    const ArgMatch* m = value_of(matches, by_index, i, id);
     if (m == nullptr || m->type != ValueType::kFlag) return fail(id);
     field = m->flag;
     return true;
@@ -65,7 +72,7 @@ struct FieldReader {
     return true;
   }
   bool read(std::size_t i, std::string_view id, std::optional<std::string>& field) const {
-    const ArgMatch* m = value_of(matches, i, id);
+    const ArgMatch* m = value_of(matches, by_index, i, id);
     if (m != nullptr && m->type == ValueType::kText && !m->is_list) field.emplace(m->text);
     return true;
   }
@@ -74,12 +81,12 @@ struct FieldReader {
     return true;
   }
   bool read(std::size_t i, std::string_view id, std::optional<std::filesystem::path>& field) const {
-    const ArgMatch* m = value_of(matches, i, id);
+    const ArgMatch* m = value_of(matches, by_index, i, id);
     if (m != nullptr && m->type == ValueType::kPath) field.emplace(std::string(m->text));
     return true;
   }
   bool read(std::size_t i, std::string_view id, std::vector<std::string>& field) const {
-    const ArgMatch* m = value_of(matches, i, id);
+    const ArgMatch* m = value_of(matches, by_index, i, id);
     if (m == nullptr || !m->is_list || m->list_begin == m->list_end) return true;
     const cmdline::ArgList words = matches.words();
     field.reserve(m->list_end - m->list_begin);
@@ -87,12 +94,12 @@ struct FieldReader {
     return true;
   }
   bool read(std::size_t, std::string_view, LiveCommands& field) const {
-    error = read_alternative(matches, field);
+    error = read_alternative<LiveCommands>(matches, field);
     return !error;
   }
 
   const ArgMatch* number(std::size_t i, std::string_view id) const {
-    const ArgMatch* m = value_of(matches, i, id);
+    const ArgMatch* m = value_of(matches, by_index, i, id);
     return m != nullptr && (m->type == ValueType::kU64 || m->type == ValueType::kU32) ? m : nullptr;
   }
   bool fail(std::string_view id) const {
@@ -137,10 +144,20 @@ std::size_t selected_alternative(MatchesView selected) noexcept {
   return cmdline::kUnknownIndex;
 }
 
+// Alternative I built in `out`, a variant or an optional one, in place.
+template <std::size_t I, class Variant>
+auto& emplace(Variant& out) {
+  return out.template emplace<I>();
+}
+template <std::size_t I, class Variant>
+auto& emplace(std::optional<Variant>& out) {
+  return *std::get_if<I>(&out.emplace(std::in_place_index<I>));
+}
+
 // Builds the selected alternative straight in `out`: building the record in
 // place saves moving it through the layers.
-template <class Variant>
-std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out) {
+template <class Variant, class Target>
+std::optional<ConversionError> read_alternative(MatchesView parent, Target& out) {
   const std::optional<MatchesView> selected = parent.subcommand();
   if (!selected) return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided"};
   const std::size_t index = selected_alternative<Variant>(*selected);
@@ -148,11 +165,11 @@ std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out
     return ConversionError{ErrorKind::CommandNotRecognized,
                            "the subcommand '" + std::string(selected->name()) + "' wasn't recognized"};
   std::optional<ConversionError> error;
-  const FieldReader reader{*selected, error};
-  using Read = void (*)(const FieldReader&, Variant&);
+  const FieldReader reader{*selected, selected->index() != cmdline::kUnknownIndex, error};
+  using Read = void (*)(const FieldReader&, Target&);
   static constexpr auto kReaders = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Read, sizeof...(I)>{+[](const FieldReader& r, Variant& v) {
-      read_fields<Variant, I>(r, v.template emplace<I>());
+    return std::array<Read, sizeof...(I)>{+[](const FieldReader& r, Target& target) {
+      read_fields<Variant, I>(r, emplace<I>(target));
     }...};
   }(std::make_index_sequence<std::variant_size_v<typename Variant::variant>>{});
   kReaders[index](reader, out);
@@ -162,7 +179,7 @@ std::optional<ConversionError> read_alternative(MatchesView parent, Variant& out
 template <class Variant>
 std::expected<Variant, ConversionError> alternative_from_matches(MatchesView parent) {
   Variant out;
-  if (auto error = read_alternative(parent, out)) return std::unexpected(std::move(*error));
+  if (auto error = read_alternative<Variant>(parent, out)) return std::unexpected(std::move(*error));
   return out;
 }
 
@@ -184,7 +201,7 @@ std::expected<LiveCommands, ConversionError> live_commands_from_matches(MatchesV
 std::optional<ConversionError> read_cli(MatchesView root, Cli& cli) {
   const std::optional<MatchesView> selected = root.subcommand();
   if (!selected || selected_alternative<Commands>(*selected) == cmdline::kUnknownIndex) return std::nullopt;
-  return read_alternative(root, cli.command.emplace());
+  return read_alternative<Commands>(root, cli.command);
 }
 
 std::expected<Cli, ConversionError> cli_from_matches(MatchesView root) {

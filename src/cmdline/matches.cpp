@@ -2,22 +2,6 @@
 
 namespace cmdline {
 
-std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name; }
-
-ArgList MatchesView::words() const noexcept { return matches_->words_; }
-
-std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
-
-const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
-  const auto& level = matches_->levels_[level_];
-  return i < level.arg_count ? &level.args[i].value : nullptr;
-}
-
-std::optional<MatchesView> MatchesView::subcommand() const noexcept {
-  if (level_ + 1 >= matches_->depth_) return std::nullopt;
-  return MatchesView(matches_, level_ + 1);
-}
-
 const ArgMatch* MatchesView::find(std::string_view id) const noexcept {
   const auto& level = matches_->levels_[level_];
   for (std::size_t i = 0; i < level.arg_count; ++i)
@@ -59,16 +43,6 @@ WordRange MatchesView::list(std::string_view id) const noexcept {
   const ArgMatch* m = present(find(id));
   if (m == nullptr || !m->is_list) return WordRange(matches_->words_, 0, 0);
   return WordRange(matches_->words_, m->list_begin, m->list_end);
-}
-
-Matches::Matches(ArgList words, std::string_view root_name) noexcept { reset(words, root_name); }
-
-void Matches::reset(ArgList words, std::string_view root_name) noexcept {
-  words_ = words;
-  depth_ = 1;
-  levels_[0].name = root_name;
-  levels_[0].index = kUnknownIndex;
-  levels_[0].arg_count = 0;
 }
 
 ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
@@ -122,13 +96,5 @@ ArgMatch* Matches::add_list(std::string_view id, std::size_t begin, std::size_t 
   return m;
 }
 
-bool Matches::select(std::string_view name, std::size_t index) noexcept {
-  if (depth_ == levels_.size()) return false;
-  Level& level = levels_[depth_++];
-  level.name = name;
-  level.index = index;
-  level.arg_count = 0;
-  return true;
-}
 
 }  // namespace cmdline

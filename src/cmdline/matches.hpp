@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "cmdline/arg_list.hpp"
@@ -25,6 +26,8 @@ namespace cmdline {
 enum class Source : std::uint8_t { kAbsent, kDefault, kCommandLine };
 
 inline constexpr std::size_t kUnknownIndex = static_cast<std::size_t>(-1);
+
+static_assert(kMaxArgsPerCommand <= 32, "Matches::open marks slots in 32 bits");
 
 struct ArgMatch {
   std::string_view id;
@@ -81,7 +84,7 @@ class MatchesView {
   ArgList words() const noexcept;
   // Its position among its parent's sub-commands, as the parser found it;
   // `kUnknownIndex` for the root and for matches selected by name alone.
-  std::size_t index() const noexcept;
+  std::size_t index() const noexcept;  // defined below Matches
   // The selected sub-command's name and matches, if one was selected.
   std::optional<MatchesView> subcommand() const noexcept;
 
@@ -98,7 +101,7 @@ class MatchesView {
   // The slot of the i-th declared argument: the parser adds one slot per
   // argument in declaration order, so code that knows the declaration reads
   // by position instead of searching by id. Null past the slots added.
-  const ArgMatch* slot(std::size_t i) const noexcept;
+  const ArgMatch* slot(std::size_t i) const noexcept;  // defined below Matches
 
  private:
   friend class Matches;
@@ -124,6 +127,31 @@ class Matches {
   ArgMatch* add_number(std::string_view id, ValueType type, std::uint64_t value) noexcept;
   ArgMatch* add_flag(std::string_view id, bool value) noexcept;
   ArgMatch* add_list(std::string_view id, std::size_t begin, std::size_t end) noexcept;
+  // Opens one slot per argument, in declaration order (as many as fit),
+  // each holding its default until a word gives a value: a valid default,
+  // false for a flag, or nothing. Returns a bit per slot left without a
+  // value that must get one: a required argument, or one whose default is
+  // no value of its type.
+  std::uint32_t open(std::span<const Arg> args) noexcept {
+    Level& level = levels_[depth_ - 1];
+    const std::size_t n = args.size() < level.args.size() ? args.size() : level.args.size();
+    std::uint32_t must_give = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Arg& a = args[i];
+      ArgMatch& m = level.args[i].value;
+      const bool valid_default = a.has_default && a.default_is_valid;
+      m.id = a.id;
+      m.type = a.type;
+      m.source = valid_default || a.kind == ArgKind::kSetTrue ? Source::kDefault : Source::kAbsent;
+      m.is_list = false;  // list_begin and list_end are read only for a list
+      m.flag = false;
+      m.number = a.default_number;
+      m.text = a.default_text;
+      if (a.is_required || (a.has_default && !valid_default)) must_give |= std::uint32_t{1} << i;
+    }
+    level.arg_count = n;
+    return must_give;
+  }
   // The i-th slot added to the innermost command (i < the number added).
   ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].args[i].value; }
   // Selects a sub-command below the innermost one; false when too deep.
@@ -151,5 +179,39 @@ class Matches {
   std::size_t depth_ = 1;
   std::array<Level, kMaxDepth> levels_;
 };
+
+// Inline: every parse and every field read goes through these.
+inline std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name; }
+inline ArgList MatchesView::words() const noexcept { return matches_->words_; }
+inline std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
+
+inline std::optional<MatchesView> MatchesView::subcommand() const noexcept {
+  if (level_ + 1 >= matches_->depth_) return std::nullopt;
+  return MatchesView(matches_, level_ + 1);
+}
+
+inline Matches::Matches(ArgList words, std::string_view root_name) noexcept { reset(words, root_name); }
+
+inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
+  words_ = words;
+  depth_ = 1;
+  levels_[0].name = root_name;
+  levels_[0].index = kUnknownIndex;
+  levels_[0].arg_count = 0;
+}
+
+inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
+  if (depth_ == levels_.size()) return false;
+  Level& level = levels_[depth_++];
+  level.name = name;
+  level.index = index;
+  level.arg_count = 0;
+  return true;
+}
+
+inline const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
+  const auto& level = matches_->levels_[level_];
+  return i < level.arg_count ? &level.args[i].value : nullptr;
+}
 
 }  // namespace cmdline

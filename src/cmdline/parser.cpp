@@ -1,6 +1,8 @@
 #include "cmdline/parser.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ class Parser {
       return std::unexpected(grammar_invalid("'" + command_name() + "' declares " +
                                              std::to_string(cmd.arguments.size()) + " arguments, more than the " +
                                              std::to_string(kMaxArgsPerCommand) + " the parser can match"));
-    for (const Arg& arg : cmd.arguments) out_.add(arg.id, arg.type);
+    const std::uint32_t must_give = out_.open(cmd.arguments);
     std::size_t next_positional = 0;
     bool options_ended = false;
     bool given_any = false;
@@ -76,7 +78,7 @@ class Parser {
         if (depth_ == kMaxDepth) return std::unexpected(too_deep(path()));
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
-        if (auto error = complete_arguments(cmd)) return std::unexpected(std::move(*error));
+        if (auto error = complete_arguments(cmd, must_give)) return std::unexpected(std::move(*error));
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
@@ -102,7 +104,7 @@ class Parser {
       }
       given_any = true;
     }
-    if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
+    if (auto error = finish(cmd, given_any, must_give)) return std::unexpected(std::move(*error));
     return kDone;
   }
 
@@ -195,40 +197,34 @@ class Parser {
 
   // After the last word of `cmd`, no sub-command selected: help on empty
   // input, a missing sub-command, then the arguments.
-  std::optional<Error> finish(const Command& cmd, bool given_any) {
+  std::optional<Error> finish(const Command& cmd, bool given_any, std::uint32_t must_give) {
     if (cmd.help_on_empty && !given_any) return Error::help(ErrorKind::HelpOnEmptyInput, path());
     if (cmd.has_subcommands() && cmd.subcommand_required)
       return Error::usage(ErrorKind::CommandRequired,
                           "'" + command_name() + "' requires a subcommand but one was not provided", path());
-    return complete_arguments(cmd);
+    return complete_arguments(cmd, must_give);
   }
 
-  // Missing required arguments fail; absent ones get their defaults, and
-  // absent flags read false.
-  std::optional<Error> complete_arguments(const Command& cmd) {
+  // Slots open holding their defaults (see Matches::open), so what is left
+  // to find is a required argument not given, or an absent one whose
+  // default is no value of its type (possible only in a grammar built at
+  // run time, which nothing validated).
+  static bool must_be_given(const Arg& arg) { return arg.is_required || (arg.has_default && !arg.default_is_valid); }
+
+  std::optional<Error> complete_arguments(const Command& cmd, std::uint32_t must_give) {
+    bool complete = true;
+    for (std::uint32_t bits = must_give; bits != 0; bits &= bits - 1)
+      if (out_.innermost_slot(static_cast<std::size_t>(std::countr_zero(bits))).source == Source::kAbsent)
+        complete = false;
+    if (complete) return std::nullopt;
     std::string missing;
-    for (const Arg& arg : cmd.arguments) {
-      const ArgMatch& slot = slot_of(cmd, arg);
-      if (arg.is_required && slot.source == Source::kAbsent) missing += "\n  " + describe_arg(arg);
-    }
+    for (const Arg& arg : cmd.arguments)
+      if (arg.is_required && slot_of(cmd, arg).source == Source::kAbsent) missing += "\n  " + describe_arg(arg);
     if (!missing.empty())
       return Error::usage(ErrorKind::RequiredValueMissing,
                           "the following required arguments were not provided:" + missing, path());
-    for (const Arg& arg : cmd.arguments) {
-      ArgMatch& slot = slot_of(cmd, arg);
-      if (slot.source != Source::kAbsent) continue;
-      if (arg.has_default) {
-        // A grammar built at run time is not validated at compile time.
-        if (!arg.default_is_valid) return bad_default(arg);
-        if (arg.type == ValueType::kU64 || arg.type == ValueType::kU32)
-          slot.number = arg.default_number;
-        else
-          slot.text = arg.default_text;
-        slot.source = Source::kDefault;
-      } else if (arg.type == ValueType::kFlag) {
-        slot.source = Source::kDefault;  // an absent flag reads false
-      }
-    }
+    for (const Arg& arg : cmd.arguments)
+      if (must_be_given(arg) && slot_of(cmd, arg).source == Source::kAbsent) return bad_default(arg);
     return std::nullopt;
   }
 

@@ -1,12 +1,15 @@
 // A table for finding a sub-command by the word that names it, computed at
 // compile time from a constant array of commands.
 //
-// Names and aliases are sorted by length, then by their bytes, and
-// `first_of_length[n]` is where names of length n begin. A lookup therefore
-// compares only the few names as long as the word, and those mostly by their
-// first byte. A command whose sub-commands are given as a run-time span has
-// no table; `find_subcommand` (in "cmdline/command.hpp") then scans the names
-// in declaration order, with the same result.
+// The table is a perfect hash of the names and aliases: a hash of a word's
+// length and three of its bytes picks one slot, and one comparison decides.
+// The table size is the smallest power of two, with the first of a few
+// multiplier seeds, at which no two names share a slot; a set of names that
+// no size up to `kMaxHashSlots` separates fails to compile.
+//
+// A command whose sub-commands are given as a run-time span has no table;
+// `find_subcommand` (in "cmdline/command.hpp") then scans the names in
+// declaration order, with the same result.
 #pragma once
 
 #include <array>
@@ -22,29 +25,43 @@ struct NameSlot {
   std::uint16_t index;  // in the parent's sub-command array
 };
 
+// Names are short: a loop beats a call to memcmp.
+constexpr bool same_bytes(const char* a, const char* b, std::size_t n) noexcept {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// `seed` picks the multipliers; the table keeps the first that separates
+// its names.
+constexpr std::size_t name_hash(std::string_view word, std::size_t mask, std::size_t seed) noexcept {
+  const std::size_t n = word.size();
+  const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(word[i])); };
+  const std::size_t h =
+      n * (seed * 2 + 131) + byte(0) * (seed * 6 + 31) + byte(n > 1 ? 1 : 0) * (seed * 4 + 7) + byte(n - 1);
+  return (h ^ (h >> 7)) & mask;
+}
+
+inline constexpr std::size_t kHashSeeds = 64;
+
+inline constexpr std::size_t kMaxHashSlots = 4096;
+
 struct SubcommandIndex {
-  std::span<const NameSlot> names;              // sorted by length, then bytes
-  std::span<const std::uint16_t> first_of_length;  // size: longest name + 2
+  std::span<const NameSlot> slots;  // a power-of-two table; empty slots have no name
+  std::size_t seed = 0;
 
   // The index of the sub-command that `word` names (by name or alias), or
   // `npos`.
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   constexpr std::size_t find(std::string_view word) const noexcept {
     const std::size_t n = word.size();
-    if (n == 0 || n + 1 >= first_of_length.size()) return npos;
-    for (std::size_t i = first_of_length[n]; i < first_of_length[n + 1]; ++i) {
-      const std::string_view name = names[i].name;
-      if (name[0] == word[0] && name == word) return names[i].index;
-    }
-    return npos;
+    if (n == 0) return npos;
+    const NameSlot& slot = slots[name_hash(word, slots.size() - 1, seed)];
+    return slot.name.size() == n && same_bytes(slot.name.data(), word.data(), n) ? slot.index : npos;
   }
 };
 
 namespace detail {
-
-constexpr bool name_before(std::string_view a, std::string_view b) noexcept {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
 
 template <const auto& Subcommands>
 constexpr std::size_t name_count() {
@@ -54,20 +71,8 @@ constexpr std::size_t name_count() {
 }
 
 template <const auto& Subcommands>
-constexpr std::size_t longest_name() {
-  std::size_t longest = 0;
-  for (const auto& sub : Subcommands) {
-    if (sub.name.size() > longest) longest = sub.name.size();
-    for (const auto& alias : sub.aliases)
-      if (alias.name.size() > longest) longest = alias.name.size();
-  }
-  return longest;
-}
-
-template <const auto& Subcommands>
 struct IndexStorage {
   static constexpr std::size_t kNames = name_count<Subcommands>();
-  static constexpr std::size_t kLengths = longest_name<Subcommands>() + 2;
 
   static constexpr std::array<NameSlot, kNames> names = [] {
     std::array<NameSlot, kNames> out{};
@@ -76,27 +81,36 @@ struct IndexStorage {
       out[n++] = {Subcommands[i].name, static_cast<std::uint16_t>(i)};
       for (const auto& alias : Subcommands[i].aliases) out[n++] = {alias.name, static_cast<std::uint16_t>(i)};
     }
-    // Insertion sort: constant evaluation, a few dozen names.
-    for (std::size_t i = 1; i < n; ++i)
-      for (std::size_t j = i; j > 0 && name_before(out[j].name, out[j - 1].name); --j) {
-        const NameSlot t = out[j];
-        out[j] = out[j - 1];
-        out[j - 1] = t;
+    return out;
+  }();
+
+  // The smallest power-of-two size, and the first seed at it, at which the
+  // names hash apart; size 0 when none does.
+  struct Hashing {
+    std::size_t size;
+    std::size_t seed;
+  };
+  static constexpr Hashing kHashing = [] {
+    for (std::size_t size = 8; size <= kMaxHashSlots; size *= 2)
+      for (std::size_t seed = 0; seed < kHashSeeds; ++seed) {
+        bool apart = true;
+        for (std::size_t i = 0; i < kNames && apart; ++i)
+          for (std::size_t j = 0; j < i && apart; ++j)
+            apart = name_hash(names[i].name, size - 1, seed) != name_hash(names[j].name, size - 1, seed);
+        if (apart) return Hashing{size, seed};
       }
+    return Hashing{0, 0};
+  }();
+
+  static_assert(kHashing.size != 0, "no table size up to kMaxHashSlots hashes these sub-command names apart");
+
+  static constexpr std::array<NameSlot, kHashing.size> slots = [] {
+    std::array<NameSlot, kHashing.size> out{};
+    for (const NameSlot& slot : names) out[name_hash(slot.name, kHashing.size - 1, kHashing.seed)] = slot;
     return out;
   }();
 
-  static constexpr std::array<std::uint16_t, kLengths> first_of_length = [] {
-    std::array<std::uint16_t, kLengths> out{};
-    std::size_t i = 0;
-    for (std::size_t length = 0; length < kLengths; ++length) {
-      while (i < kNames && names[i].name.size() < length) ++i;
-      out[length] = static_cast<std::uint16_t>(i);
-    }
-    return out;
-  }();
-
-  static constexpr SubcommandIndex index{names, first_of_length};
+  static constexpr SubcommandIndex index{slots, kHashing.seed};
 };
 
 }  // namespace detail

@@ -7,7 +7,9 @@
 // checked at compile time with the same code that checks words at run time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -43,11 +45,41 @@ constexpr std::uint64_t max_of(ValueType type) noexcept {
                                  : std::numeric_limits<std::uint64_t>::max();
 }
 
+// Most words are ASCII, which is valid UTF-8. At run time the bytes are
+// tested eight or four at a time, the last group overlapping the one before.
+constexpr bool is_ascii(std::string_view word) noexcept {
+  const std::size_t n = word.size();
+  if !consteval {
+    const char* p = word.data();
+    if (n >= 8) {
+      std::uint64_t any = 0;
+      for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p + i, 8);
+        any |= chunk;
+      }
+      std::uint64_t last;
+      std::memcpy(&last, p + n - 8, 8);
+      return ((any | last) & 0x8080808080808080u) == 0;
+    }
+    if (n >= 4) {
+      std::uint32_t first;
+      std::uint32_t last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      return ((first | last) & 0x80808080u) == 0;
+    }
+  }
+  for (const char c : word)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // Why a word is not a valid value of a type; empty when it is valid.
 constexpr std::string_view value_problem(ValueType type, std::string_view word) noexcept {
   switch (type) {
     case ValueType::kText:
-      return utf8::is_valid(word) ? std::string_view{} : "invalid UTF-8 in the value";
+      return is_ascii(word) || utf8::is_valid(word) ? std::string_view{} : "invalid UTF-8 in the value";
     case ValueType::kPath:
       return word.empty() ? "a path must not be empty" : std::string_view{};
     case ValueType::kU64:
