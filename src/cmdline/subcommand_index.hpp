@@ -90,13 +90,19 @@ struct IndexStorage {
     std::size_t size;
     std::size_t seed;
   };
+  // One pass per try with a bitmap of taken slots keeps the search within
+  // the compilers' limits on constant evaluation.
   static constexpr Hashing kHashing = [] {
     for (std::size_t size = 8; size <= kMaxHashSlots; size *= 2)
       for (std::size_t seed = 0; seed < kHashSeeds; ++seed) {
+        std::array<std::uint64_t, kMaxHashSlots / 64> taken{};
         bool apart = true;
-        for (std::size_t i = 0; i < kNames && apart; ++i)
-          for (std::size_t j = 0; j < i && apart; ++j)
-            apart = name_hash(names[i].name, size - 1, seed) != name_hash(names[j].name, size - 1, seed);
+        for (std::size_t i = 0; i < kNames && apart; ++i) {
+          const std::size_t h = name_hash(names[i].name, size - 1, seed);
+          const std::uint64_t bit = std::uint64_t{1} << (h % 64);
+          apart = (taken[h / 64] & bit) == 0;
+          taken[h / 64] |= bit;
+        }
         if (apart) return Hashing{size, seed};
       }
     return Hashing{0, 0};
