@@ -142,7 +142,7 @@ class Matches {
       const bool valid_default = a.has_default && a.default_is_valid;
       m.id = a.id;
       m.type = a.type;
-      m.source = valid_default || a.kind == ArgKind::kSetTrue ? Source::kDefault : Source::kAbsent;
+      m.source = valid_default || (a.kind == ArgKind::kSetTrue && !a.has_default) ? Source::kDefault : Source::kAbsent;
       m.is_list = false;  // list_begin and list_end are read only for a list
       m.flag = false;
       m.number = a.default_number;
