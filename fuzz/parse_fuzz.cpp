@@ -124,8 +124,8 @@ std::string context_form(std::string_view word) {
 }
 
 // The context line and the caret line under it: the carets cover exactly
-// the blamed word.
-void check_context(std::string_view message, std::string_view word) {
+// the blamed word. Returns the caret line's index.
+std::size_t check_context(std::string_view message, std::string_view word) {
   const std::vector<std::string_view> lines = lines_of(message);
   for (std::size_t n = 1; n < lines.size(); ++n) {
     const std::string_view carets = lines[n];
@@ -148,14 +148,27 @@ void check_context(std::string_view message, std::string_view word) {
             "the carets stand under the blamed word as the escaping renders it", message);
     require(carets.size() - first == cmdline::display_width(expected), "the carets are as wide as the word",
             message);
-    return;
+    return n;
   }
   fail("an error that blames a word shows it under carets", message);
+  return 0;
+}
+
+// The lines where tips stand: after `start`, up to the usage line. The
+// program name is the user's too, and the context and usage lines show it,
+// so a name such as "  tip: ..." must not be read as a tip.
+std::vector<std::string_view> tip_lines(std::string_view message, std::size_t start) {
+  const std::vector<std::string_view> lines = lines_of(message);
+  std::vector<std::string_view> tips;
+  for (std::size_t n = start; n < lines.size() && !lines[n].starts_with("Usage: "); ++n)
+    if (lines[n].starts_with("  tip:")) tips.push_back(lines[n]);
+  return tips;
 }
 
 // Every tip line is one of the tips the parser gives, with the words it
 // quotes as the escaping renders them.
-void check_tips(const cli::ParseError& error, const std::vector<std::string>& words, std::size_t index) {
+void check_tips(const cli::ParseError& error, const std::vector<std::string>& words, std::size_t index,
+                std::size_t caret_line) {
   std::vector<std::string> known;
   for (const std::string& s : error.suggestions()) {
     known.push_back("  tip: a similar subcommand exists: '" + s + "'");
@@ -167,8 +180,7 @@ void check_tips(const cli::ParseError& error, const std::vector<std::string>& wo
   }
   const std::string word = cmdline::display_word(words[index]);
   known.push_back("  tip: to pass '" + word + "' as a value, use '-- " + word + "'");
-  for (std::string_view line : lines_of(error.message())) {
-    if (!line.starts_with("  tip:")) continue;
+  for (std::string_view line : tip_lines(error.message(), caret_line + 1)) {
     require(std::find(known.begin(), known.end(), line) != known.end(), "a tip is one of the known tips",
             error.message());
   }
@@ -181,11 +193,10 @@ void check_usage_error(const cli::ParseError& error, const std::vector<std::stri
           message);
   const auto index = error.word_index();
   if (!index || *index == 0 || *index >= words.size()) {
-    require(message.find("  tip:") == std::string::npos, "a tip comes with a blamed word", message);
+    require(tip_lines(message, 1).empty(), "a tip comes with a blamed word", message);
     return;
   }
-  check_context(message, words[*index]);
-  check_tips(error, words, *index);
+  check_tips(error, words, *index, check_context(message, words[*index]));
   const std::string word = cmdline::display_word(words[*index]);
   if (error.kind() == cli::ErrorKind::CommandNotRecognized)
     require(error.detail() == "unrecognized subcommand '" + word + "'", "an unknown command is quoted", message);
