@@ -162,7 +162,8 @@ constexpr bool same_name(std::string_view a, std::string_view b) noexcept {
 // The position in `cmd.subcommands` of the sub-command that `word` names
 // exactly (its name or an alias), or `SubcommandIndex::npos`.
 constexpr std::size_t find_subcommand(const Command& cmd, std::string_view word) noexcept {
-  if (cmd.index != nullptr) return cmd.index->find(word);
+  if (cmd.index != nullptr && cmd.index->serves(cmd.subcommands.data(), cmd.subcommands.size()))
+    return cmd.index->find(word);
   for (std::size_t i = 0; i < cmd.subcommands.size(); ++i) {
     const Command& sub = cmd.subcommands[i];
     if (same_name(sub.name, word)) return i;

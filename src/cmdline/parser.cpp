@@ -233,8 +233,9 @@ class Parser {
                            command_name() + "' is invalid: " + std::string(value_problem(arg.type, arg.default_text)));
   }
 
-  // A table computed for another array of sub-commands than the one the
-  // command now holds (its fields are public, so a copy can be changed).
+  // A table whose slots name positions past the command's sub-commands: only
+  // a table put together by hand can, since a computed one serves only its
+  // own array (see SubcommandIndex::serves).
   Error stale_index(const Command& cmd) const {
     return grammar_invalid("the sub-command table of '" + std::string(cmd.name) +
                            "' names more sub-commands than it has");

@@ -49,6 +49,15 @@ inline constexpr std::size_t kMaxHashSlots = 4096;
 struct SubcommandIndex {
   std::span<const NameSlot> slots;  // a power-of-two table; empty slots have no name
   std::size_t seed = 0;
+  // The array the table was computed for. A command's fields are public, so
+  // a copy may be given other sub-commands while keeping the table; the
+  // table serves only the array it was built from.
+  const void* built_for = nullptr;
+  std::size_t count = 0;
+
+  constexpr bool serves(const void* subcommands, std::size_t size) const noexcept {
+    return built_for == subcommands && count == size;
+  }
 
   // The index of the sub-command that `word` names (by name or alias), or
   // `npos`.
@@ -116,7 +125,7 @@ struct IndexStorage {
     return out;
   }();
 
-  static constexpr SubcommandIndex index{slots, kHashing.seed};
+  static constexpr SubcommandIndex index{slots, kHashing.seed, std::data(Subcommands), std::size(Subcommands)};
 };
 
 }  // namespace detail

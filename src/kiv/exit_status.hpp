@@ -23,7 +23,7 @@ inline constexpr ExitStatusDoc kExitStatusDocs[] = {
     {kExitUsage,
      "Usage error: the command line does not fit the grammar, or names no command (as kiv or kiv live alone "
      "do). The reason, or that help, is printed on standard error"},
-    {kExitInternal, "Internal error, such as running out of memory"},
+    {kExitInternal, "Internal error, such as running out of memory or a fault in the program's own grammar"},
     {kExitOutput, "Output could not be written, for example to a closed standard output or a full disk"},
 };
 

@@ -49,8 +49,12 @@ int run(int argc, const char* const* argv) {
   std::FILE* const stream = asked ? stdout : stderr;
   const kiv::Presentation shown = kiv::presentation_for(stream);
   const bool as_message = shown.style == cmdline::Style::kPlain && shown.width == cmdline::kMessageWidth;
-  return emit(stream, as_message ? error.message() : error.render(shown.style, shown.width),
-              asked ? kiv::kExitSuccess : kiv::kExitUsage);
+  // A grammar fault is the program's own, not the user's: the kiv grammar is
+  // checked at compile time, so this only guards against a broken build.
+  const int status = asked ? kiv::kExitSuccess
+                     : error.kind() == cli::ErrorKind::GrammarInvalid ? kiv::kExitInternal
+                                                                      : kiv::kExitUsage;
+  return emit(stream, as_message ? error.message() : error.render(shown.style, shown.width), status);
 }
 
 }  // namespace

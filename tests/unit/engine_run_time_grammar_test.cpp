@@ -138,24 +138,31 @@ std::vector<Case> cases() {
   out.push_back({"PositionalOfFlagType",
                  [] { return with_args({cmdline::positional("p", "P").with_type(ValueType::kFlag)}); }, {"tool", "x"},
                  "!GrammarInvalid", "'[P]' of 'tool' takes a value"});
-  // A copy of a command whose sub-commands were replaced keeps the table of
-  // the old ones.
-  out.push_back({"StaleSubcommandTable",
+  // A copy of a command whose sub-commands were replaced keeps the table
+  // computed for the old ones; the table must not be used for the new ones
+  // ("fetch" was the first of the old, so the table would select "other").
+  const auto replaced = [] {
+    auto g = std::make_unique<Grammar>();
+    g->root = kTool;
+    g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("other", "Only one")});
+    return g;
+  };
+  out.push_back({"ReplacedSubcommandsOldName", replaced, {"tool", "fetch"}, "!CommandNotRecognized@1", nullptr});
+  out.push_back({"ReplacedSubcommandsPastTheEnd", replaced, {"tool", "secret"}, "!CommandNotRecognized@1", nullptr});
+  out.push_back({"ReplacedSubcommandsInHelp", replaced, {"tool", "help", "secret"}, "!CommandNotRecognized@2", nullptr});
+  // A table put together by hand whose slot names a position past the
+  // sub-commands fails cleanly instead of reading past them.
+  out.push_back({"HandMadeTablePastTheEnd",
                  [] {
+                   static constexpr cmdline::NameSlot kSlots[] = {{"x", 5}, {"x", 5}};
                    auto g = std::make_unique<Grammar>();
-                   g->root = kTool;
-                   g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("fetch", "Only one")});
+                   g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("x", "Only one")});
+                   static cmdline::SubcommandIndex index;
+                   index = cmdline::SubcommandIndex{kSlots, 0, g->root.subcommands.data(), 1};
+                   g->root.index = &index;
                    return g;
                  },
-                 {"tool", "secret"}, "!GrammarInvalid", "the sub-command table of 'tool'"});
-  out.push_back({"StaleSubcommandTableInHelp",
-                 [] {
-                   auto g = std::make_unique<Grammar>();
-                   g->root = kTool;
-                   g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("fetch", "Only one")});
-                   return g;
-                 },
-                 {"tool", "help", "secret"}, "!GrammarInvalid", "the sub-command table of 'tool'"});
+                 {"tool", "x"}, "!GrammarInvalid", "the sub-command table of 'tool'"});
   // Rules whose breach leaves the parse sound: it matches what the
   // declarations say, however odd.
   out.push_back({"TrailingListNotLast",
