@@ -80,14 +80,21 @@ void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
   ++i;
 }
 
+// The sub-command `word` names, or null. A table made by hand may name a
+// position past the sub-commands; the parser reports that, completion offers
+// nothing.
+const Command* subcommand_named(const Command& cmd, std::string_view word) {
+  const std::size_t index = find_subcommand(cmd, word);
+  return index < cmd.subcommands.size() ? &cmd.subcommands[index] : nullptr;
+}
+
 // A plain word before the cursor, in command or positional position.
 void take_plain(State& s, std::string_view word) {
   const Command& cmd = *s.cmd;
   if (s.helping) {
     if (word == "help") return;  // the parser skips repeated `help` words
-    const std::size_t index = find_subcommand(cmd, word);
-    if (index == SubcommandIndex::npos) s.stuck = true;
-    else enter(s, cmd.subcommands[index]);
+    if (const Command* sub = subcommand_named(cmd, word)) enter(s, *sub);
+    else s.stuck = true;
     return;
   }
   if (cmd.has_subcommands()) {
@@ -95,8 +102,8 @@ void take_plain(State& s, std::string_view word) {
       s.stuck = true;
     } else if (word == "help") {
       s.helping = true;
-    } else if (const std::size_t index = find_subcommand(cmd, word); index != SubcommandIndex::npos) {
-      enter(s, cmd.subcommands[index]);
+    } else if (const Command* sub = subcommand_named(cmd, word)) {
+      enter(s, *sub);
     } else {
       s.stuck = true;
     }
