@@ -92,8 +92,10 @@ const Command* subcommand_named(const Command& cmd, std::string_view word) {
 void take_plain(State& s, std::string_view word) {
   const Command& cmd = *s.cmd;
   if (s.helping) {
-    if (word == "help") return;  // the parser skips repeated `help` words
-    if (const Command* sub = subcommand_named(cmd, word)) enter(s, *sub);
+    // `help help` names the help command, which has no sub-commands: no
+    // word may follow it.
+    if (word == "help") s.stuck = true;
+    else if (const Command* sub = subcommand_named(cmd, word)) enter(s, *sub);
     else s.stuck = true;
     return;
   }

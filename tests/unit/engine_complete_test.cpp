@@ -91,6 +91,7 @@ const std::vector<CompleteCase> kCompleteCases = {
     {"HelpOfLeaf", {"tool", "help", "tally", ""}, ""},
     {"HelpNoOptions", {"tool", "help", "-"}, ""},
     {"NestedHelp", {"tool", "group", "help", "l"}, "leaf"},
+    {"NothingAfterHelpHelp", {"tool", "help", "help", ""}, ""},
 
     // What the parser rejects before the cursor leaves nothing.
     {"UnknownCommand", {"tool", "fet", ""}, ""},
