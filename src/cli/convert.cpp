@@ -154,18 +154,12 @@ auto& emplace(std::optional<Variant>& out) {
   return *std::get_if<I>(&out.emplace(std::in_place_index<I>));
 }
 
-// Builds the selected alternative straight in `out`: building the record in
-// place saves moving it through the layers.
+// Builds alternative `index`, matched as `selected`, straight in `out`:
+// building the record in place saves moving it through the layers.
 template <class Variant, class Target>
-std::optional<ConversionError> read_alternative(MatchesView parent, Target& out) {
-  const std::optional<MatchesView> selected = parent.subcommand();
-  if (!selected) return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided"};
-  const std::size_t index = selected_alternative<Variant>(*selected);
-  if (index == cmdline::kUnknownIndex)
-    return ConversionError{ErrorKind::CommandNotRecognized,
-                           "the subcommand '" + std::string(selected->name()) + "' wasn't recognized"};
+std::optional<ConversionError> read_selected(MatchesView selected, std::size_t index, Target& out) {
   std::optional<ConversionError> error;
-  const FieldReader reader{*selected, selected->index() != cmdline::kUnknownIndex, error};
+  const FieldReader reader{selected, selected.index() != cmdline::kUnknownIndex, error};
   using Read = void (*)(const FieldReader&, Target&);
   static constexpr auto kReaders = []<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<Read, sizeof...(I)>{+[](const FieldReader& r, Target& target) {
@@ -174,6 +168,17 @@ std::optional<ConversionError> read_alternative(MatchesView parent, Target& out)
   }(std::make_index_sequence<std::variant_size_v<typename Variant::variant>>{});
   kReaders[index](reader, out);
   return error;
+}
+
+template <class Variant, class Target>
+std::optional<ConversionError> read_alternative(MatchesView parent, Target& out) {
+  const std::optional<MatchesView> selected = parent.subcommand();
+  if (!selected) return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided"};
+  const std::size_t index = selected_alternative<Variant>(*selected);
+  if (index == cmdline::kUnknownIndex)
+    return ConversionError{ErrorKind::CommandNotRecognized,
+                           "the subcommand '" + std::string(selected->name()) + "' wasn't recognized"};
+  return read_selected<Variant>(*selected, index, out);
 }
 
 template <class Variant>
@@ -200,8 +205,10 @@ std::expected<LiveCommands, ConversionError> live_commands_from_matches(MatchesV
 
 std::optional<ConversionError> read_cli(MatchesView root, Cli& cli) {
   const std::optional<MatchesView> selected = root.subcommand();
-  if (!selected || selected_alternative<Commands>(*selected) == cmdline::kUnknownIndex) return std::nullopt;
-  return read_alternative<Commands>(root, cli.command);
+  if (!selected) return std::nullopt;
+  const std::size_t index = selected_alternative<Commands>(*selected);
+  if (index == cmdline::kUnknownIndex) return std::nullopt;
+  return read_selected<Commands>(*selected, index, cli.command);
 }
 
 std::expected<Cli, ConversionError> cli_from_matches(MatchesView root) {

@@ -55,7 +55,7 @@ struct CommandPath {
 inline constexpr Arg kHelpCommandArgs[] = {
     positional("command", "COMMAND").trailing().with_help(kHelpCommandArgumentAbout),
 };
-inline constexpr Command kHelpCommand = command("help", kHelpCommandAbout).args(kHelpCommandArgs);
+inline constexpr Command kHelpCommand = command("help", kHelpCommandAbout).args<kHelpCommandArgs>();
 
 // What one command's help says, owned and independent of any width.
 struct HelpDocument {

@@ -14,32 +14,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "cmdline/arg_list.hpp"
+#include "cmdline/arg_match.hpp"
 #include "cmdline/command.hpp"
 
 namespace cmdline {
 
-enum class Source : std::uint8_t { kAbsent, kDefault, kCommandLine };
-
 inline constexpr std::size_t kUnknownIndex = static_cast<std::size_t>(-1);
 
 static_assert(kMaxArgsPerCommand <= 32, "Matches::open marks slots in 32 bits");
-
-struct ArgMatch {
-  std::string_view id;
-  ValueType type;
-  Source source;
-  bool is_list;
-  bool flag;
-  std::uint64_t number;
-  std::string_view text;   // text and path values
-  std::size_t list_begin;  // trailing lists: words [list_begin, list_end)
-  std::size_t list_end;
-};
 
 // The words of a trailing list.
 class WordRange {
@@ -131,25 +120,22 @@ class Matches {
   // each holding its default until a word gives a value: a valid default,
   // false for a flag, or nothing. Returns a bit per slot left without a
   // value that must get one: a required argument, or one whose default is
-  // no value of its type.
-  std::uint32_t open(std::span<const Arg> args) noexcept {
+  // no value of its type. `openings`, when made for `args`, holds those
+  // slots already, so they are copied instead of worked out.
+  std::uint32_t open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
     Level& level = levels_[depth_ - 1];
     const std::size_t n = args.size() < level.args.size() ? args.size() : level.args.size();
+    level.arg_count = n;
+    if (openings != nullptr && openings->serves(args.data(), args.size()) && n == args.size()) {
+      static_assert(sizeof(Slot) == sizeof(ArgMatch) && std::is_trivially_copyable_v<ArgMatch>);
+      std::memcpy(static_cast<void*>(level.args.data()), openings->slots.data(), n * sizeof(ArgMatch));
+      return openings->must_give;
+    }
     std::uint32_t must_give = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const Arg& a = args[i];
-      ArgMatch& m = level.args[i].value;
-      const bool valid_default = a.has_default && a.default_is_valid;
-      m.id = a.id;
-      m.type = a.type;
-      m.source = valid_default || (a.kind == ArgKind::kSetTrue && !a.has_default) ? Source::kDefault : Source::kAbsent;
-      m.is_list = false;  // list_begin and list_end are read only for a list
-      m.flag = false;
-      m.number = a.default_number;
-      m.text = a.default_text;
-      if (a.is_required || (a.has_default && !valid_default)) must_give |= std::uint32_t{1} << i;
+      level.args[i].value = opening_of(args[i]);
+      if (must_be_given(args[i])) must_give |= std::uint32_t{1} << i;
     }
-    level.arg_count = n;
     return must_give;
   }
   // The i-th slot added to the innermost command (i < the number added).

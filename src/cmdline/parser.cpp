@@ -44,7 +44,7 @@ class Parser {
       return std::unexpected(grammar_invalid("'" + command_name() + "' declares " +
                                              std::to_string(cmd.arguments.size()) + " arguments, more than the " +
                                              std::to_string(kMaxArgsPerCommand) + " the parser can match"));
-    const std::uint32_t must_give = out_.open(cmd.arguments);
+    const std::uint32_t must_give = out_.open(cmd.arguments, cmd.openings);
     std::size_t next_positional = 0;
     bool options_ended = false;
     bool given_any = false;
@@ -78,7 +78,7 @@ class Parser {
         if (depth_ == kMaxDepth) return std::unexpected(too_deep(path()));
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
-        if (auto error = complete_arguments(cmd, must_give)) return std::unexpected(std::move(*error));
+        if (!arguments_complete(must_give)) return std::unexpected(missing_arguments(cmd));
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
@@ -104,7 +104,8 @@ class Parser {
       }
       given_any = true;
     }
-    if (auto error = finish(cmd, given_any, must_give)) return std::unexpected(std::move(*error));
+    if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
+    if (!arguments_complete(must_give)) return std::unexpected(missing_arguments(cmd));
     return kDone;
   }
 
@@ -196,27 +197,29 @@ class Parser {
   }
 
   // After the last word of `cmd`, no sub-command selected: help on empty
-  // input, a missing sub-command, then the arguments.
-  std::optional<Error> finish(const Command& cmd, bool given_any, std::uint32_t must_give) {
+  // input or a missing sub-command. The arguments are checked after it.
+  std::optional<Error> finish(const Command& cmd, bool given_any) {
     if (cmd.help_on_empty && !given_any) return Error::help(ErrorKind::HelpOnEmptyInput, path());
     if (cmd.has_subcommands() && cmd.subcommand_required)
       return Error::usage(ErrorKind::CommandRequired,
                           "'" + command_name() + "' requires a subcommand but one was not provided", path());
-    return complete_arguments(cmd, must_give);
+    return std::nullopt;
   }
 
   // Slots open holding their defaults (see Matches::open), so what is left
-  // to find is a required argument not given, or an absent one whose
-  // default is no value of its type (possible only in a grammar built at
-  // run time, which nothing validated).
-  static bool must_be_given(const Arg& arg) { return arg.is_required || (arg.has_default && !arg.default_is_valid); }
+  // to find is an argument that `must_be_given` and was not: `must_give`
+  // has a bit for each.
 
-  std::optional<Error> complete_arguments(const Command& cmd, std::uint32_t must_give) {
-    bool complete = true;
+  bool arguments_complete(std::uint32_t must_give) const {
     for (std::uint32_t bits = must_give; bits != 0; bits &= bits - 1)
       if (out_.innermost_slot(static_cast<std::size_t>(std::countr_zero(bits))).source == Source::kAbsent)
-        complete = false;
-    if (complete) return std::nullopt;
+        return false;
+    return true;
+  }
+
+  // Only after `arguments_complete` said no: the error, built apart from the
+  // check so that a parse that succeeds never makes room for one.
+  [[gnu::cold, gnu::noinline]] Error missing_arguments(const Command& cmd) {
     std::string missing;
     for (const Arg& arg : cmd.arguments)
       if (arg.is_required && slot_of(cmd, arg).source == Source::kAbsent) missing += "\n  " + describe_arg(arg);
@@ -225,7 +228,7 @@ class Parser {
                           "the following required arguments were not provided:" + missing, path());
     for (const Arg& arg : cmd.arguments)
       if (must_be_given(arg) && slot_of(cmd, arg).source == Source::kAbsent) return bad_default(arg);
-    return std::nullopt;
+    return grammar_invalid("'" + command_name() + "' found an argument missing that none of its arguments explains");
   }
 
   Error bad_default(const Arg& arg) const {

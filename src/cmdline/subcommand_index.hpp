@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -26,14 +27,27 @@ struct NameSlot {
 };
 
 // Names are short: a loop beats a call to memcmp.
+// Sub-command names are short: two loads that may overlap cover any length
+// from 4 to 16 bytes without a library call.
+inline std::uint64_t load_bytes(const char* p, std::size_t n) noexcept {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, n);
+  return v;
+}
+
 constexpr bool same_bytes(const char* a, const char* b, std::size_t n) noexcept {
+  if !consteval {
+    if (n >= 8 && n <= 16)
+      return load_bytes(a, 8) == load_bytes(b, 8) && load_bytes(a + n - 8, 8) == load_bytes(b + n - 8, 8);
+    if (n >= 4 && n < 8)
+      return load_bytes(a, 4) == load_bytes(b, 4) && load_bytes(a + n - 4, 4) == load_bytes(b + n - 4, 4);
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+  }
   for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
 
-// `seed` picks the multipliers; the table keeps the first that separates
-// its names.
 constexpr std::size_t name_hash(std::string_view word, std::size_t mask, std::size_t seed) noexcept {
   const std::size_t n = word.size();
   const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(word[i])); };

@@ -19,7 +19,7 @@ inline constexpr Arg kSetupArgs[] = {
     positional<"mode">().default_value("listen"),
 #endif
 };
-inline constexpr cmdline::Command kSetup[] = {command("setup", "Register a perch").args(kSetupArgs)};
+inline constexpr cmdline::Command kSetup[] = {command("setup", "Register a perch").args<kSetupArgs>()};
 
 struct Setup {
   static constexpr std::string_view kName = "Setup";

@@ -20,7 +20,7 @@ inline constexpr Arg kOddArgs[] = {
     cmdline::positional("word", "WORD").with_help("a [bracketed]: word"),
 };
 inline constexpr Command kOddSubs[] = {
-    cmdline::command("odd", kOddAbout).args(kOddArgs),
+    cmdline::command("odd", kOddAbout).args<kOddArgs>(),
     cmdline::command("plain", "Nothing special"),
     // Never emitted, so its name need not be a plain word.
     cmdline::command("$(touch pwned) secret", "Hidden: never shown").hide(),

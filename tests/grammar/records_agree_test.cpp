@@ -131,9 +131,9 @@ TEST(RecordsAgree, EveryLiveFieldHoldsItsArgument) { expect_every_field_given<cl
 constexpr Arg kDerived[] = {cli::grammar::option<"session_id">(), cli::grammar::flag<"once">()};
 constexpr Arg kLongNameByHand[] = {cmdline::option("session_id", "session", "SESSION_ID")};
 constexpr Arg kValueNameByHand[] = {cmdline::positional("self_id", "ID")};
-static_assert(cli::grammar::names_follow_ids(cmdline::command("c", "C").args(kDerived)));
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args(kLongNameByHand)));
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args(kValueNameByHand)));
+static_assert(cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kDerived>()));
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLongNameByHand>()));
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kValueNameByHand>()));
 static_assert(kDerived[0].long_name == "session-id" && kDerived[0].value_name == "SESSION_ID");
 
 }  // namespace

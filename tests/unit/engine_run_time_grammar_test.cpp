@@ -150,6 +150,20 @@ std::vector<Case> cases() {
   out.push_back({"ReplacedSubcommandsOldName", replaced, {"tool", "fetch"}, "!CommandNotRecognized@1", nullptr});
   out.push_back({"ReplacedSubcommandsPastTheEnd", replaced, {"tool", "secret"}, "!CommandNotRecognized@1", nullptr});
   out.push_back({"ReplacedSubcommandsInHelp", replaced, {"tool", "help", "secret"}, "!CommandNotRecognized@2", nullptr});
+  // Likewise a copy of a command whose arguments were replaced by as many
+  // others keeps the slots made for the old ones at compile time; the new
+  // ones must open as declared: here none is required and none has a
+  // default, where fetch's first is required and two have defaults.
+  const auto replaced_args = [] {
+    auto g = std::make_unique<Grammar>();
+    g->root = kToolSubcommands[0];
+    std::vector<Arg> args;
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g"}) args.push_back(cmdline::positional(id, "V"));
+    g->root.arguments = g->keep(std::move(args));
+    return g;
+  };
+  out.push_back({"ReplacedArgumentsNoneRequired", replaced_args, {"fetch"}, "fetch", nullptr});
+  out.push_back({"ReplacedArgumentsNoDefaults", replaced_args, {"fetch", "x"}, R"(fetch a="x")", nullptr});
   // A table put together by hand whose slot names a position past the
   // sub-commands fails cleanly instead of reading past them.
   out.push_back({"HandMadeTablePastTheEnd",

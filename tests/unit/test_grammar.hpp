@@ -63,7 +63,7 @@ inline constexpr Arg kSecretArgs[] = {
 };
 
 inline constexpr cmdline::Command kGroupSubcommands[] = {
-    command("leaf", "A leaf").args(kLeafArgs),
+    command("leaf", "A leaf").args<kLeafArgs>(),
     command("ghost", "A hidden leaf").hide(),
 };
 
@@ -72,12 +72,12 @@ inline constexpr cmdline::Command kBoxSubcommands[] = {
 };
 
 inline constexpr cmdline::Command kToolSubcommands[] = {
-    command("fetch", "Copy a source to a target").args(kFetchArgs).with_aliases(kFetchAliases),
-    command("tally", "Count things").args(kTallyArgs),
-    command("note", "Write a note").args(kNoteArgs),
-    command("group", "Grouped commands").args(kGroupArgs).with_subcommands(kGroupSubcommands).require_subcommand(),
+    command("fetch", "Copy a source to a target").args<kFetchArgs>().with_aliases(kFetchAliases),
+    command("tally", "Count things").args<kTallyArgs>(),
+    command("note", "Write a note").args<kNoteArgs>(),
+    command("group", "Grouped commands").args<kGroupArgs>().with_subcommands(kGroupSubcommands).require_subcommand(),
     command("box", "Boxed commands").with_subcommands(kBoxSubcommands).require_subcommand().show_help_on_empty(),
-    command("secret", "Not for people").args(kSecretArgs).hide(),
+    command("secret", "Not for people").args<kSecretArgs>().hide(),
 };
 
 // The root finds its sub-commands through the table computed at compile

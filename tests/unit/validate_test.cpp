@@ -137,7 +137,7 @@ static_assert(failed_checks(with_args(kNamedTrailing)) == kPositionals);
 // Words after a command with sub-commands select a sub-command.
 constexpr Arg kOnePositional[] = {positional("a", "A")};
 constexpr Command kLeafOnly[] = {command("leaf", "Leaf")};
-static_assert(failed_checks(command("root", "Root").args(kOnePositional).with_subcommands(kLeafOnly)) ==
+static_assert(failed_checks(command("root", "Root").args<kOnePositional>().with_subcommands(kLeafOnly)) ==
               kPositionals);
 
 // Options after the trailing list, or before a required positional, are fine.

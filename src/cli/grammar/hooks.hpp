@@ -39,11 +39,11 @@ inline constexpr auto kHookSubagentStart =
 inline constexpr auto kHookSubagentStop =
     command("hook-subagent-stop", "Hidden: SubagentStop hook handler (reads stdin JSON)").hide();
 inline constexpr auto kPsycheWrapper =
-    command("_psyche-wrapper", "Hidden: Psyche wrapper loop (spawned by live start)").args(kPsycheWrapperArgs).hide();
+    command("_psyche-wrapper", "Hidden: Psyche wrapper loop (spawned by live start)").args<kPsycheWrapperArgs>().hide();
 inline constexpr auto kSpineWrapper =
-    command("_spine-wrapper", "Hidden: Spine wrapper loop (spawned by boot-spine)").args(kWrapperArgs).hide();
+    command("_spine-wrapper", "Hidden: Spine wrapper loop (spawned by boot-spine)").args<kWrapperArgs>().hide();
 inline constexpr auto kTouchWrapper =
-    command("_touch-wrapper", "Hidden: Touch health-check loop (spawned by Spine wrapper)").args(kWrapperArgs).hide();
+    command("_touch-wrapper", "Hidden: Touch health-check loop (spawned by Spine wrapper)").args<kWrapperArgs>().hide();
 inline constexpr auto kHookCheck = command("hook-check", "Hidden: PreToolUse hook handler (reads stdin JSON)").hide();
 inline constexpr auto kHookIdle =
     command("hook-idle", "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)").hide();
@@ -51,7 +51,7 @@ inline constexpr auto kHookPrompt =
     command("hook-prompt", "Hidden: UserPromptSubmit hook handler (reads stdin JSON)").hide();
 inline constexpr auto kEchoCommune =
     command("_echo-commune", "Hidden: Echo commune handler (spawned by wrapper sentinel or Phase 29 trigger paths)")
-        .args(kEchoCommuneArgs)
+        .args<kEchoCommuneArgs>()
         .hide();
 
 }  // namespace cli::grammar

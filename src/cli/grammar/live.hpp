@@ -53,29 +53,29 @@ inline constexpr Arg kLivePickSpecArgs[] = {
 };
 
 inline constexpr cmdline::Command kLiveSubcommands[] = {
-    command("start", "Start a live agent").args(kLiveStartArgs),
-    command("stop", "Stop a live agent or all live agents").args(kStopArgs),
+    command("start", "Start a live agent").args<kLiveStartArgs>(),
+    command("stop", "Stop a live agent or all live agents").args<kStopArgs>(),
     command("list", "List live agents"),
-    command("commune", "Send a communal update (reads message body from stdin)").args(kSelfIdArgs),
-    command("pulse-wait", "Wait for a pulse").args(kLivePulseWaitArgs),
+    command("commune", "Send a communal update (reads message body from stdin)").args<kSelfIdArgs>(),
+    command("pulse-wait", "Wait for a pulse").args<kLivePulseWaitArgs>(),
     command("list-psyches", "List psyche processes"),
-    command("context-save", "Save context for a live agent").args(kLiveContextSaveArgs),
-    command("psyche-download", "Download psyche state").args(kSelfIdArgs),
-    command("clear-psyche", "Clear psyche state").args(kSelfIdArgs),
-    command("revive", "Revive a live agent").args(kLiveStartArgs),
-    command("boot-spine", "Start the Spine supervisor").args(kLiveBootSpineArgs),
-    command("signoff", "Graceful signoff with INIT_SIGNOFF").args(kLiveSignoffArgs),
-    command("amend-signoff", "Amend Psyche context after signoff with additional notes").args(kLiveAmendSignoffArgs),
+    command("context-save", "Save context for a live agent").args<kLiveContextSaveArgs>(),
+    command("psyche-download", "Download psyche state").args<kSelfIdArgs>(),
+    command("clear-psyche", "Clear psyche state").args<kSelfIdArgs>(),
+    command("revive", "Revive a live agent").args<kLiveStartArgs>(),
+    command("boot-spine", "Start the Spine supervisor").args<kLiveBootSpineArgs>(),
+    command("signoff", "Graceful signoff with INIT_SIGNOFF").args<kLiveSignoffArgs>(),
+    command("amend-signoff", "Amend Psyche context after signoff with additional notes").args<kLiveAmendSignoffArgs>(),
     command("fork",
             "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md and "
             "{src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are validated against "
             "id_validate regex")
-        .args(kLiveForkArgs),
+        .args<kLiveForkArgs>(),
     command("pick-spec",
             "Build an AskUserQuestion-ready JSON spec for /vtq:live no-arg picker. Without --resolve, emits an "
             "`auto`/`pick`/`prompt-new` spec based on project-local repo history. With --resolve <name>, emits a "
             "`resolve` spec describing cross-repo collision state for that name")
-        .args(kLivePickSpecArgs),
+        .args<kLivePickSpecArgs>(),
 };
 
 inline constexpr auto kLive = command("live", "Live agent subcommands")

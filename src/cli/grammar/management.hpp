@@ -34,12 +34,12 @@ inline constexpr Arg kDoctorArgs[] = {
     flag<"fix">().with_help("Auto-fix issues (clean stale perches, registry entries)"),
 };
 
-inline constexpr auto kStop = command("stop", "Stop a perch or all perches").args(kStopArgs);
-inline constexpr auto kCleanupSession = command("cleanup-session", "Clean up a session").args(kCleanupSessionArgs);
+inline constexpr auto kStop = command("stop", "Stop a perch or all perches").args<kStopArgs>();
+inline constexpr auto kCleanupSession = command("cleanup-session", "Clean up a session").args<kCleanupSessionArgs>();
 inline constexpr auto kGsdSetup = command("gsd-setup", "Set up GSD workflow");
-inline constexpr auto kReboot = command("reboot", "Reboot an agent").args(kRebootArgs);
-inline constexpr auto kSignoff = command("signoff", "Deprecated: use `live signoff` instead").args(kSignoffArgs).hide();
-inline constexpr auto kStash = command("stash", "Deprecated: use signoff instead").args(kSignoffArgs).hide();
+inline constexpr auto kReboot = command("reboot", "Reboot an agent").args<kRebootArgs>();
+inline constexpr auto kSignoff = command("signoff", "Deprecated: use `live signoff` instead").args<kSignoffArgs>().hide();
+inline constexpr auto kStash = command("stash", "Deprecated: use signoff instead").args<kSignoffArgs>().hide();
 inline constexpr auto kSessionResume = command("session-resume", "Resume a session");
 inline constexpr auto kPluginSessionStart =
     command("plugin-session-start", "Plugin SessionStart hook handler (env var injection + session-resume)");
@@ -47,7 +47,7 @@ inline constexpr auto kNewAlarm =
     command("new-alarm",
             "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse subcommand; relocated under "
             "$KIV because the Self listener owns firing. See Phase 18.7)")
-        .args(kNewAlarmArgs);
-inline constexpr auto kDoctor = command("doctor", "Run diagnostic checks on kiv/vtq health").args(kDoctorArgs);
+        .args<kNewAlarmArgs>();
+inline constexpr auto kDoctor = command("doctor", "Run diagnostic checks on kiv/vtq health").args<kDoctorArgs>();
 
 }  // namespace cli::grammar

@@ -55,15 +55,15 @@ inline constexpr Arg kReplyArgs[] = {
     positional<"my_id">(),
 };
 
-inline constexpr auto kSetup = command("setup", "Register a perch (listener inbox)").args(kSetupArgs);
-inline constexpr auto kPoll = command("poll", "Poll for incoming messages").args(kPollArgs);
+inline constexpr auto kSetup = command("setup", "Register a perch (listener inbox)").args<kSetupArgs>();
+inline constexpr auto kPoll = command("poll", "Poll for incoming messages").args<kPollArgs>();
 inline constexpr auto kSend =
-    command("send", "Send a message to a target perch (fire-and-forget)").args(kSendArgs).with_aliases(kSendAliases);
+    command("send", "Send a message to a target perch (fire-and-forget)").args<kSendArgs>().with_aliases(kSendAliases);
 inline constexpr auto kRing =
-    command("ring", "Send a message and wait for reply (alias: ask)").args(kRingArgs).with_aliases(kRingAliases);
-inline constexpr auto kList = command("list", "List active perches").args(kListArgs);
+    command("ring", "Send a message and wait for reply (alias: ask)").args<kRingArgs>().with_aliases(kRingAliases);
+inline constexpr auto kList = command("list", "List active perches").args<kListArgs>();
 inline constexpr auto kWhoami = command("whoami", "Identify which active perch belongs to this session");
-inline constexpr auto kReply = command("reply", "Deprecated: use `send --reply-to` instead").args(kReplyArgs).hide();
-inline constexpr auto kListWorking = command("list-working", "List active working perches").args(kSelfIdArgs);
+inline constexpr auto kReply = command("reply", "Deprecated: use `send --reply-to` instead").args<kReplyArgs>().hide();
+inline constexpr auto kListWorking = command("list-working", "List active working perches").args<kSelfIdArgs>();
 
 }  // namespace cli::grammar
