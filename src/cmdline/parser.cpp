@@ -209,7 +209,6 @@ class Parser {
   // Slots open holding their defaults (see Matches::open), so what is left
   // to find is an argument that `must_be_given` and was not: `must_give`
   // has a bit for each.
-
   bool arguments_complete(std::uint32_t must_give) const {
     for (std::uint32_t bits = must_give; bits != 0; bits &= bits - 1)
       if (out_.innermost_slot(static_cast<std::size_t>(std::countr_zero(bits))).source == Source::kAbsent)
