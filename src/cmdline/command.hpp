@@ -99,9 +99,9 @@ constexpr bool same_name(std::string_view a, std::string_view b) noexcept {
   return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
 }
 
-// The position in `cmd.subcommands` of the sub-command that `word` names
-// exactly (its name or an alias), or `SubcommandIndex::npos`.
-constexpr std::size_t find_subcommand_by_search(const Command& cmd, std::string_view word) noexcept {
+namespace detail {
+// Every name and alias in turn: for sub-commands without a table made for them.
+constexpr std::size_t search_subcommands(const Command& cmd, std::string_view word) noexcept {
   for (std::size_t i = 0; i < cmd.subcommands.size(); ++i) {
     const Command& sub = cmd.subcommands[i];
     if (same_name(sub.name, word)) return i;
@@ -110,13 +110,15 @@ constexpr std::size_t find_subcommand_by_search(const Command& cmd, std::string_
   }
   return SubcommandIndex::npos;
 }
+}  // namespace detail
 
-// The table, when there is one for these sub-commands, answers in one probe;
-// kept apart from the search so that the probe inlines where it is called.
+// The position in `cmd.subcommands` of the sub-command that `word` names
+// exactly (its name or an alias), or `SubcommandIndex::npos`. A table made
+// for these sub-commands answers in one probe, inlined where it is called.
 [[gnu::always_inline]] constexpr std::size_t find_subcommand(const Command& cmd, std::string_view word) noexcept {
   if (cmd.index != nullptr && cmd.index->serves(cmd.subcommands.data(), cmd.subcommands.size())) [[likely]]
     return cmd.index->find(word);
-  return find_subcommand_by_search(cmd, word);
+  return detail::search_subcommands(cmd, word);
 }
 
 // Limits of the fixed-size match storage; `validate` checks a grammar against them.
