@@ -53,7 +53,13 @@ class NeededAllocations {
 
   template <class Variant>
   void add(const Variant& command) {
-    std::visit([this](const auto& record) { cli::visit_fields(record, *this); }, command);
+    std::visit(
+        [this](const auto& record) {
+          cmdline::for_each_field(record, [this](const cmdline::FieldInfo& info, const auto& field) {
+            return (*this)(info.name, field);
+          });
+        },
+        command);
   }
 
  private:

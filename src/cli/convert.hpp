@@ -1,30 +1,19 @@
-// From the parser's matches to typed records.
-//
-// Alternative I of a record variant is command I of its table (see
-// "cli/bound.hpp"), so the alternative is the one at the index the parser
-// kept for the selected sub-command; matches built by hand, which may hold a
-// name alone, are looked up by that name (exact, byte for byte; a name,
-// never an alias). Fields are then read in declaration order, each from the
-// slot at its argument's declaration index; the first field that cannot be
-// read stops the conversion with an error. Errors come back raw (kind and an
-// undecorated message); `parse_args` decorates them.
+// From the parser's matches to kiv's records: the engine's record
+// conversion (see "cmdline/record_from_matches.hpp") for `Cli`, `Commands`
+// and `LiveCommands`.
 #pragma once
 
 #include <expected>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "cli/records.hpp"
-#include "cmdline/error.hpp"
 #include "cmdline/matches.hpp"
+#include "cmdline/record_from_matches.hpp"
 
 namespace cli {
 
-struct ConversionError {
-  cmdline::ErrorKind kind;
-  std::string message;
-};
+using ConversionError = cmdline::ConversionError;
 
 // Root matches to a `Cli`; `command` is absent when no sub-command, or one
 // that is not a top-level command name (such as "help"), was selected.

@@ -10,10 +10,12 @@
 // of their command's arguments. Each carries:
 //  - kName: the alternative's name, as the text form shows it, which is its
 //    command's name in capitalised words ("_psyche-wrapper": PsycheWrapper);
-//  - kFields: its members, bound in order to its command's arguments (see
-//    "cli/binding.hpp"); a field's name is its argument's id. "cli/bound.hpp"
-//    checks all of this against the command tables at compile time, and
-//    `cli::visit_fields` walks the fields.
+//  - kFields: its members, bound in order to its command's arguments; a
+//    field's name is its argument's id.
+// The variants name their command tables (`kCommands`) and `Cli` the root
+// command (`kCommand`): the engine's record binding checks all of this
+// against the tables at compile time wherever the records are used (see
+// "cmdline/record_binding.hpp").
 // Every record compares equal exactly when all its fields do.
 //
 // Records own everything they hold and refer to nothing of the parse.
@@ -22,14 +24,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "cli/binding.hpp"
+#include "cli/grammar/root.hpp"
+#include "cmdline/record_binding.hpp"
 
 namespace cli {
+
+using cmdline::fields;
 
 namespace live_commands {
 
@@ -177,6 +183,7 @@ struct LiveCommands : std::variant<live_commands::Start, live_commands::Stop, li
   using Fork = live_commands::Fork;
   using PickSpec = live_commands::PickSpec;
 
+  static constexpr std::span<const cmdline::Command> kCommands = grammar::kLiveSubcommands;
   friend bool operator==(const LiveCommands&, const LiveCommands&) = default;
 };
 
@@ -442,12 +449,16 @@ struct Commands : std::variant<commands::Setup, commands::Poll, commands::Send, 
   using Doctor = commands::Doctor;
   using EchoCommune = commands::EchoCommune;
 
+  static constexpr std::span<const cmdline::Command> kCommands = grammar::kTopLevelCommands;
   friend bool operator==(const Commands&, const Commands&) = default;
 };
 
 // The root record. Through `parse_args` every successful parse has a command.
 struct Cli {
   std::optional<Commands> command;
+
+  static constexpr const cmdline::Command& kCommand = grammar::kRoot;
+  static constexpr auto kFields = fields<&Cli::command>;
 
   friend bool operator==(const Cli&, const Cli&) = default;
 };

@@ -13,23 +13,9 @@ std::string to_text(bool flag) { return flag ? "true" : "false"; }
 std::string to_text(std::uint64_t number) { return std::to_string(number); }
 std::string to_text(std::uint32_t number) { return std::to_string(number); }
 
-std::string to_text(const std::vector<std::string>& list) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i != 0) out += ", ";
-    out += to_text(list[i]);
-  }
-  out += ']';
-  return out;
-}
-
-std::string to_text(const LiveCommands& command) {
-  return std::visit([](const auto& alternative) { return to_text(alternative); }, command);
-}
-
-std::string to_text(const Commands& command) {
-  return std::visit([](const auto& alternative) { return to_text(alternative); }, command);
-}
+std::string to_text(const std::vector<std::string>& list) { return cmdline::to_text(list); }
+std::string to_text(const LiveCommands& command) { return cmdline::to_text(command); }
+std::string to_text(const Commands& command) { return cmdline::to_text(command); }
 
 std::ostream& operator<<(std::ostream& os, const Commands& command) { return os << to_text(command); }
 std::ostream& operator<<(std::ostream& os, const LiveCommands& command) { return os << to_text(command); }

@@ -4,6 +4,7 @@
 //   Live { command: Start { id: "waffle", period: Some(600) } }
 //   GsdSetup
 //
+// The engine's text form (see "cmdline/record_text.hpp") for kiv's records.
 // Texts and paths are quoted, with `"` `\` line feed, carriage return, tab and
 // NUL escaped as \" \\ \n \r \t \0, and every other non-printable or combining
 // character as \u{hex}; a path that is not valid UTF-8 shows each invalid byte
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "cli/records.hpp"
+#include "cmdline/record_text.hpp"
 
 namespace cli {
 
@@ -37,30 +39,16 @@ std::string to_text(const Commands& command);
 
 template <class T>
 std::string to_text(const std::optional<T>& value) {
-  return value ? "Some(" + to_text(*value) + ")" : std::string("None");
+  return cmdline::to_text(value);
 }
 
-// A record alternative: a name and bound fields (see "cli/binding.hpp").
+// A record alternative: a name and bound fields.
 template <class R>
-concept Record = requires(const R& r) {
-  { R::kName } -> std::convertible_to<std::string_view>;
-  visit_fields(r, [](std::string_view, const auto&) { return true; });
-};
+concept Record = cmdline::NamedRecord<R>;
 
 template <Record R>
 std::string to_text(const R& record) {
-  std::string out(R::kName);
-  bool first = true;
-  visit_fields(record, [&](std::string_view name, const auto& value) {
-    out += first ? " { " : ", ";
-    first = false;
-    out += name;
-    out += ": ";
-    out += to_text(value);
-    return true;
-  });
-  if (!first) out += " }";
-  return out;
+  return cmdline::to_text(record);
 }
 
 std::ostream& operator<<(std::ostream& os, const Commands& command);

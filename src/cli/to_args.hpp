@@ -23,7 +23,8 @@
 //
 // `to_shell_line` joins words into one command line for POSIX sh, for logs
 // and `sh -c`: each word is quoted so that sh splits the line back into the
-// same words.
+// same words. All of this is the engine's (see "cmdline/record_to_args.hpp")
+// for kiv's records.
 #pragma once
 
 #include <expected>
@@ -33,31 +34,18 @@
 #include <vector>
 
 #include "cli/records.hpp"
+#include "cmdline/record_to_args.hpp"
 
 namespace cli {
 
 // Why a record has no argument list.
-struct ArgsError {
-  std::string command;  // the command's words, such as "live start"
-  std::string field;    // the field, which is also its argument's id
-  std::string reason;   // why no word can carry its value
-
-  // "cannot write 'new-alarm' field 'message_file' as arguments: a path must not be empty"
-  std::string message() const;
-};
+using ArgsError = cmdline::ArgsError;
 
 // The argument list, program name "kiv" first, that parses to `command`.
 std::expected<std::vector<std::string>, ArgsError> to_args(const Commands& command);
 
-// One word quoted for POSIX sh: as it is when it holds only characters that
-// are never special to sh, otherwise in single quotes. A line feed stays a
-// line feed inside the quotes (sh has no portable escape for it), so a line
-// is one line only when no word holds one. A NUL byte cannot reach a program
-// through sh at all; `to_args` never gives a word holding one.
-std::string shell_quote(std::string_view word);
-
-// The words quoted and joined with single spaces.
-std::string to_shell_line(std::span<const std::string> words);
+using cmdline::shell_quote;
+using cmdline::to_shell_line;
 
 // The argument list of `command` as one shell line.
 std::expected<std::string, ArgsError> to_shell_line(const Commands& command);

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cmdline {
 
@@ -23,6 +24,15 @@ class ArgList {
       : data_(words.data()), size_(words.size()), rep_(Rep::kStrings) {}
   constexpr ArgList(std::span<const std::string_view> words) noexcept  // NOLINT(google-explicit-constructor)
       : data_(words.data()), size_(words.size()), rep_(Rep::kViews) {}
+  // Containers convert to a span and the span to a view: two steps, which
+  // an implicit conversion does not take, so the common ones get their own.
+  constexpr ArgList(const std::vector<std::string>& words) noexcept  // NOLINT(google-explicit-constructor)
+      : ArgList(std::span<const std::string>(words)) {}
+  constexpr ArgList(const std::vector<std::string_view>& words) noexcept  // NOLINT(google-explicit-constructor)
+      : ArgList(std::span<const std::string_view>(words)) {}
+  // Matches view the words: a temporary list would be gone before they are read.
+  ArgList(std::vector<std::string>&&) = delete;
+  ArgList(std::vector<std::string_view>&&) = delete;
   ArgList(std::span<const char* const> words) noexcept  // NOLINT(google-explicit-constructor)
       : data_(words.data()), size_(words.size()), rep_(Rep::kCStrings) {}
 

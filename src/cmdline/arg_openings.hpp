@@ -20,21 +20,25 @@
 namespace cmdline {
 
 // A valid default, false for a flag, or nothing.
+// The default is read from its text here, so a declaration written as an
+// aggregate (`Arg{.type = ValueType::kU64, .default_text = "10",
+// .has_default = true}`) opens exactly as one built with `default_value`.
 constexpr ArgMatch opening_of(const Arg& a) noexcept {
-  const bool valid_default = a.has_default && a.default_is_valid;
+  const bool valid_default = a.default_is_valid();
+  const bool is_number = a.type == ValueType::kU64 || a.type == ValueType::kU32;
   ArgMatch m{};
   m.id = a.id;
   m.type = a.type;
   m.source = valid_default || (a.kind == ArgKind::kSetTrue && !a.has_default) ? Source::kDefault : Source::kAbsent;
-  m.number = a.default_number;
-  m.text = a.default_text;
+  m.number = valid_default && is_number ? parse_unsigned(a.default_text, max_of(a.type)).value_or(0) : 0;
+  m.text = valid_default ? a.default_text : std::string_view{};
   return m;
 }
 
 // An argument that must get a value from the words: a required one, or one
 // whose default is no value of its type (only a grammar built at run time,
 // which nothing validated, can have one).
-constexpr bool must_be_given(const Arg& a) noexcept { return a.is_required || (a.has_default && !a.default_is_valid); }
+constexpr bool must_be_given(const Arg& a) noexcept { return a.is_required || (a.has_default && !a.default_is_valid()); }
 
 struct ArgOpenings {
   std::span<const ArgMatch> slots;

@@ -48,8 +48,7 @@ WordRange MatchesView::list(std::string_view id) const noexcept {
 ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
   Level& level = levels_[depth_ - 1];
   if (level.arg_count == level.args.size()) return nullptr;
-  ArgMatch& m = level.args[level.arg_count++].value;
-  m = ArgMatch{.id = id,
+  ArgMatch& m = *std::construct_at(&level.args[level.arg_count++].value, ArgMatch{.id = id,
                .type = type,
                .source = Source::kAbsent,
                .is_list = false,
@@ -57,7 +56,7 @@ ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
                .number = 0,
                .text = {},
                .list_begin = 0,
-               .list_end = 0};
+               .list_end = 0});
   return &m;
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <memory>
 #include <type_traits>
 
 #include "cmdline/arg_list.hpp"
@@ -73,7 +74,12 @@ class MatchesView {
   ArgList words() const noexcept;
   // Its position among its parent's sub-commands, as the parser found it;
   // `kUnknownIndex` for the root and for matches selected by name alone.
+  // Matches built by hand may give any index: check it against the name.
   std::size_t index() const noexcept;  // defined below Matches
+  // Whether slot i holds the i-th declared argument: true when the parser
+  // (or `Matches::open`) opened the slots, false for slots added by hand,
+  // which are found by id.
+  bool in_declaration_order() const noexcept;  // defined below Matches
   // The selected sub-command's name and matches, if one was selected.
   std::optional<MatchesView> subcommand() const noexcept;
 
@@ -87,9 +93,9 @@ class MatchesView {
   WordRange list(std::string_view id) const noexcept;
 
   const ArgMatch* find(std::string_view id) const noexcept;
-  // The slot of the i-th declared argument: the parser adds one slot per
-  // argument in declaration order, so code that knows the declaration reads
-  // by position instead of searching by id. Null past the slots added.
+  // The i-th slot: when `in_declaration_order()`, that of the i-th declared
+  // argument, so code that knows the declaration reads by position instead
+  // of searching by id. Null past the slots added.
   const ArgMatch* slot(std::size_t i) const noexcept;  // defined below Matches
 
  private:
@@ -126,14 +132,17 @@ class Matches {
     Level& level = levels_[depth_ - 1];
     const std::size_t n = args.size() < level.args.size() ? args.size() : level.args.size();
     level.arg_count = n;
+    level.in_order = true;
     if (openings != nullptr && openings->serves(args.data(), args.size()) && n == args.size()) {
       static_assert(sizeof(Slot) == sizeof(ArgMatch) && std::is_trivially_copyable_v<ArgMatch>);
+      // Copying bytes into the slots starts the lifetime of their values
+      // (ArgMatch is an implicit-lifetime type).
       std::memcpy(static_cast<void*>(level.args.data()), openings->slots.data(), n * sizeof(ArgMatch));
       return openings->must_give;
     }
     std::uint32_t must_give = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      level.args[i].value = opening_of(args[i]);
+      std::construct_at(&level.args[i].value, opening_of(args[i]));
       if (must_be_given(args[i])) must_give |= std::uint32_t{1} << i;
     }
     return must_give;
@@ -149,8 +158,9 @@ class Matches {
 
  private:
   friend class MatchesView;
-  // Slots are left uninitialised until `add` writes them: zeroing every
-  // slot of every level cost more than the rest of a typical parse.
+  // Slots are left uninitialised until `open` or `add` starts their value's
+  // lifetime: zeroing every slot of every level cost more than the rest of
+  // a typical parse.
   union Slot {
     Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
     ArgMatch value;
@@ -159,6 +169,7 @@ class Matches {
     std::string_view name;
     std::size_t index;
     std::size_t arg_count;
+    bool in_order;  // see MatchesView::in_declaration_order
     std::array<Slot, kMaxArgsPerCommand> args;  // only [0, arg_count) are set
   };
   ArgList words_;
@@ -184,6 +195,7 @@ inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   levels_[0].name = root_name;
   levels_[0].index = kUnknownIndex;
   levels_[0].arg_count = 0;
+  levels_[0].in_order = false;
 }
 
 inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
@@ -192,8 +204,11 @@ inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
   level.name = name;
   level.index = index;
   level.arg_count = 0;
+  level.in_order = false;
   return true;
 }
+
+inline bool MatchesView::in_declaration_order() const noexcept { return matches_->levels_[level_].in_order; }
 
 inline const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
   const auto& level = matches_->levels_[level_];

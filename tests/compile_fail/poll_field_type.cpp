@@ -7,7 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/bound.hpp"
+#include "cli/grammar/root.hpp"
+#include "cmdline/record_binding.hpp"
 
 namespace check {
 
@@ -27,17 +28,15 @@ struct Poll {
   std::optional<std::uint64_t> pulse_interval;
   bool once{};
 
-  static constexpr auto kFields = cli::fields<&Poll::id, &Poll::mode, &Poll::setup, &Poll::live, &Poll::psyche,
+  static constexpr auto kFields = cmdline::fields<&Poll::id, &Poll::mode, &Poll::setup, &Poll::live, &Poll::psyche,
                                               &Poll::timeout, &Poll::session_id, &Poll::pulse_interval, &Poll::once>;
 };
 
 struct Commands : std::variant<Poll> {
   using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kPoll, 1};
 };
 
 }  // namespace check
 
-template <>
-inline constexpr std::span<const cmdline::Command> cli::kTable<check::Commands> = {&cli::grammar::kPoll, 1};
-
-static_assert(cli::binding_is_sound<check::Commands>());
+static_assert(cmdline::variant_binding_is_sound<check::Commands>());

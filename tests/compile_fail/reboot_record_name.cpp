@@ -6,7 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/bound.hpp"
+#include "cli/grammar/root.hpp"
+#include "cmdline/record_binding.hpp"
 
 namespace check {
 
@@ -18,16 +19,14 @@ struct Reboot {
 #endif
   std::optional<std::string> id;
 
-  static constexpr auto kFields = cli::fields<&Reboot::id>;
+  static constexpr auto kFields = cmdline::fields<&Reboot::id>;
 };
 
 struct Commands : std::variant<Reboot> {
   using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kReboot, 1};
 };
 
 }  // namespace check
 
-template <>
-inline constexpr std::span<const cmdline::Command> cli::kTable<check::Commands> = {&cli::grammar::kReboot, 1};
-
-static_assert(cli::binding_is_sound<check::Commands>());
+static_assert(cmdline::variant_binding_is_sound<check::Commands>());

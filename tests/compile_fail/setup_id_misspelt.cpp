@@ -5,7 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/bound.hpp"
+#include "cli/grammar/root.hpp"
+#include "cmdline/record_binding.hpp"
 
 namespace check {
 
@@ -26,16 +27,14 @@ struct Setup {
   std::string id;
   std::string mode;
 
-  static constexpr auto kFields = cli::fields<&Setup::id, &Setup::mode>;
+  static constexpr auto kFields = cmdline::fields<&Setup::id, &Setup::mode>;
 };
 
 struct Commands : std::variant<Setup> {
   using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = check::kSetup;
 };
 
 }  // namespace check
 
-template <>
-inline constexpr std::span<const cmdline::Command> cli::kTable<check::Commands> = check::kSetup;
-
-static_assert(cli::binding_is_sound<check::Commands>());
+static_assert(cmdline::variant_binding_is_sound<check::Commands>());

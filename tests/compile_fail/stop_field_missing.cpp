@@ -6,7 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/bound.hpp"
+#include "cli/grammar/root.hpp"
+#include "cmdline/record_binding.hpp"
 
 namespace check {
 
@@ -16,19 +17,17 @@ struct Stop {
   bool all{};
 
 #ifdef KIV_MISTAKE
-  static constexpr auto kFields = cli::fields<&Stop::id>;
+  static constexpr auto kFields = cmdline::fields<&Stop::id>;
 #else
-  static constexpr auto kFields = cli::fields<&Stop::id, &Stop::all>;
+  static constexpr auto kFields = cmdline::fields<&Stop::id, &Stop::all>;
 #endif
 };
 
 struct Commands : std::variant<Stop> {
   using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kStop, 1};
 };
 
 }  // namespace check
 
-template <>
-inline constexpr std::span<const cmdline::Command> cli::kTable<check::Commands> = {&cli::grammar::kStop, 1};
-
-static_assert(cli::binding_is_sound<check::Commands>());
+static_assert(cmdline::variant_binding_is_sound<check::Commands>());

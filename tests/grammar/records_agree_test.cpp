@@ -1,5 +1,5 @@
-// The records and the command tables agree by construction: "cli/bound.hpp"
-// checks every alternative's fields against its command's arguments at
+// The records and the command tables agree by construction: the record
+// binding checks every alternative's fields against its command's arguments at
 // compile time. What the compiler cannot see is the parse itself: that the
 // parser puts each value where the conversion reads it. So every command is
 // parsed here with a distinct value for every argument, and each field must
@@ -18,7 +18,6 @@
 #include <variant>
 #include <vector>
 
-#include "cli/bound.hpp"
 #include "cli/cli.hpp"
 #include "cli/grammar/declare.hpp"
 
@@ -62,7 +61,7 @@ void append_all_words(const Command& command, std::vector<std::string>& words) {
 // what append_all_words gave it.
 struct ExpectGiven {
   template <class T>
-  bool operator()(const cli::FieldInfo& info, const T& field) const {
+  bool operator()(const cmdline::FieldInfo& info, const T& field) const {
     SCOPED_TRACE(testing::Message() << "field " << info.name);
     if constexpr (std::is_same_v<T, cli::LiveCommands>) {
       return true;  // checked with the live table
@@ -102,8 +101,8 @@ void expect_every_field_given(const std::vector<std::string>& prefix) {
           using Alternative = std::variant_alternative_t<I, typename Variant::variant>;
           SCOPED_TRACE(testing::Message() << "alternative " << I << ", " << Alternative::kName);
           std::vector<std::string> words = prefix;
-          append_all_words(cli::kTable<Variant>[I], words);
-          if (cli::kTable<Variant>[I].has_subcommands()) append_all_words(cli::kTable<Variant>[I].subcommands[0], words);
+          append_all_words(Variant::kCommands[I], words);
+          if (Variant::kCommands[I].has_subcommands()) append_all_words(Variant::kCommands[I].subcommands[0], words);
           const auto parsed = cli::parse_args(words);
           ASSERT_TRUE(parsed) << testing::PrintToString(words) << ": " << parsed.error().debug_string();
           const Variant* variant = nullptr;
@@ -116,7 +115,7 @@ void expect_every_field_given(const std::vector<std::string>& prefix) {
           }
           const auto* record = std::get_if<I>(variant);
           ASSERT_NE(record, nullptr) << testing::PrintToString(words) << " gave " << cli::to_text(*variant);
-          cli::for_each_field(*record, ExpectGiven{});
+          cmdline::for_each_field(*record, ExpectGiven{}, &Variant::kCommands[I]);
         }(),
         ...);
   }(std::make_index_sequence<kAlternatives>{});

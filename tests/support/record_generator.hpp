@@ -24,7 +24,6 @@
 #include <variant>
 #include <vector>
 
-#include "cli/bound.hpp"
 #include "cli/records.hpp"
 #include "cmdline/command.hpp"
 
@@ -111,14 +110,14 @@ class RecordGenerator {
     constexpr std::size_t kCount = std::variant_size_v<typename Variant::variant>;
     const std::size_t pick = below(kCount);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((I == pick ? fill_record(out.template emplace<I>()) : void()), ...);
+      ((I == pick ? fill_record(out.template emplace<I>(), Variant::kCommands[I]) : void()), ...);
     }(std::make_index_sequence<kCount>{});
   }
 
   template <class Record>
-  void fill_record(Record& record) {
+  void fill_record(Record& record, const cmdline::Command& command) {
     bool positional_absent = false;
-    cli::for_each_field(record, [&](const cli::FieldInfo& info, auto& field) {
+    cmdline::for_each_field(record, [&](const cmdline::FieldInfo& info, auto& field) {
       using Field = std::remove_cvref_t<decltype(field)>;
       if constexpr (std::is_same_v<Field, cli::LiveCommands>) {
         fill_alternative(field);
@@ -126,7 +125,7 @@ class RecordGenerator {
         fill(*info.arg, field, positional_absent);
       }
       return true;
-    });
+    }, &command);
   }
 
   void fill(const cmdline::Arg&, bool& field, bool&) { field = chance(1, 2); }
@@ -139,7 +138,7 @@ class RecordGenerator {
     requires std::is_unsigned_v<Number>
   void fill(const cmdline::Arg& arg, Number& field, bool&) {
     if (arg.has_default && chance(1, 4)) {
-      field = static_cast<Number>(arg.default_number);
+      field = static_cast<Number>(cmdline::opening_of(arg).number);
     } else {
       field = static_cast<Number>(number(std::numeric_limits<Number>::max()));
     }

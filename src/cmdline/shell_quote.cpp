@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/to_args.hpp"
+#include "cmdline/record_to_args.hpp"
 
-namespace cli {
+namespace cmdline {
 namespace {
 
 // Characters that no POSIX sh treats specially anywhere in a word. `=` is
@@ -44,4 +44,4 @@ std::string to_shell_line(std::span<const std::string> words) {
   return line;
 }
 
-}  // namespace cli
+}  // namespace cmdline

@@ -1,19 +1,20 @@
-// How a record alternative's fields are bound to its command's arguments.
+// How a record's fields are bound to its command's arguments.
 //
-// Each alternative lists its members once, as member pointers in the order
-// of its command's arguments:
+// A record lists its members once, as member pointers in the order of its
+// command's arguments:
 //
 //   struct Setup {
 //     static constexpr std::string_view kName = "Setup";
 //     std::string id;
 //     std::string mode;
-//     static constexpr auto kFields = fields<&Setup::id, &Setup::mode>;
+//     static constexpr auto kFields = cmdline::fields<&Setup::id, &Setup::mode>;
 //   };
 //
 // A field's name is its member's name, read from the member pointer at
-// compile time, and "cli/bound.hpp" checks with static_assert that it is its
-// argument's id and that its type fits the argument. The conversion and the
-// text form read this list, and nothing else, to reach the fields.
+// compile time; "cmdline/record_binding.hpp" checks with static_assert that
+// it is its argument's id and that its type fits the argument. Reading
+// matches into a record, writing a record back to words and its text form
+// reach the fields through this list and nothing else.
 #pragma once
 
 #include <cstddef>
@@ -21,11 +22,11 @@
 #include <type_traits>
 #include <utility>
 
-namespace cli {
+namespace cmdline {
 
-// The member pointers of one alternative, in argument declaration order. An
-// alternative that selects sub-commands (Live) binds them with one last
-// member of a record variant type.
+// The member pointers of one record, in argument declaration order. A
+// record whose command has sub-commands binds them with one last member of
+// a record variant type (see "cmdline/record_binding.hpp").
 template <auto... Members>
 struct Fields {
   static constexpr std::size_t size = sizeof...(Members);
@@ -34,7 +35,7 @@ struct Fields {
 template <auto... Members>
 inline constexpr Fields<Members...> fields{};
 
-// The binding of `Record`; alternatives without fields need none.
+// The binding of `Record`; a record without fields needs none.
 template <class Record>
 constexpr auto fields_of() {
   if constexpr (requires { Record::kFields; })
@@ -43,7 +44,7 @@ constexpr auto fields_of() {
     return Fields<>{};
 }
 
-namespace binding_detail {
+namespace record_detail {
 
 // The name of the member `Member` points to. Compilers spell the template
 // argument in __PRETTY_FUNCTION__ as "&ns::Record::member"; without
@@ -69,10 +70,10 @@ constexpr auto nth_member() {
     return nth_member<I - 1, Rest...>();
 }
 
-}  // namespace binding_detail
+}  // namespace record_detail
 
 template <auto Member>
-inline constexpr std::string_view kMemberName = binding_detail::member_name<Member>();
+inline constexpr std::string_view kMemberName = record_detail::member_name<Member>();
 
 // Calls visit(name, field) for every bound field of `record` in order while
 // visit returns true; returns false when it stopped early. `Record` may be
@@ -84,4 +85,4 @@ constexpr bool visit_fields(Record& record, Visit&& visit) {
   }(fields_of<std::remove_const_t<Record>>());
 }
 
-}  // namespace cli
+}  // namespace cmdline

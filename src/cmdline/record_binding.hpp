@@ -1,0 +1,320 @@
+// Typed records bound to a grammar, and the compile-time proof that the two
+// agree.
+//
+// A program declares its records next to its command tables:
+//
+//   struct Setup {                       // one record per command
+//     static constexpr std::string_view kName = "Setup";
+//     std::string id;
+//     std::optional<std::string> mode;
+//     static constexpr auto kFields = cmdline::fields<&Setup::id, &Setup::mode>;
+//   };
+//   struct Commands : std::variant<Setup, Poll> {   // alternative I is command I
+//     using variant::variant;
+//     static constexpr std::span<const cmdline::Command> kCommands = kTopLevel;
+//   };
+//   struct Cli {                         // the root record
+//     bool verbose{};
+//     std::optional<Commands> command;   // the last field: the selected command
+//     static constexpr const cmdline::Command& kCommand = kRoot;
+//     static constexpr auto kFields = cmdline::fields<&Cli::verbose, &Cli::command>;
+//   };
+//
+// Every use of a root record (parsing into it, writing it back to words,
+// its text form) checks with static_assert that
+//  - each alternative's kName is its command's name in capitalised words
+//    ("_psyche-wrapper" reads PsycheWrapper);
+//  - each record's fields are its command's arguments, in order, under their
+//    ids, plus, last, one field for a command's sub-commands: a record
+//    variant bound to the same table, or an optional one;
+//  - each field's C++ type fits its argument (see "cmdline/record_codec.hpp").
+// A mismatch fails to compile in the instantiation of `FieldCheck` or
+// `CommandCheck`, whose template arguments name the command and the field.
+//
+// A record variant derives from std::variant and adds only member aliases, so
+// std::visit, std::get and std::variant_size_v work on it as on the variant.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "cmdline/command.hpp"
+#include "cmdline/record_codec.hpp"
+#include "cmdline/record_fields.hpp"
+
+namespace cmdline {
+
+// A variant of records, alternative I bound to command I of `kCommands`.
+template <class V>
+concept RecordVariant = requires {
+  typename V::variant;
+  requires std::is_base_of_v<typename V::variant, V>;
+  { V::kCommands } -> std::convertible_to<std::span<const Command>>;
+};
+
+// The record of a whole command line, bound to the root command.
+template <class R>
+concept RootRecord = requires {
+  { R::kCommand } -> std::convertible_to<const Command&>;
+};
+
+// One field as `for_each_field` shows it: its name, its position, and its
+// argument in its command's argument list (null for the field that holds the
+// selected sub-command, or when no command was given).
+struct FieldInfo {
+  std::string_view name;
+  std::size_t index;
+  const Arg* arg;
+};
+
+// The field that holds a command's selected sub-command: a record variant,
+// or an optional one.
+template <class T>
+struct SubcommandField : std::bool_constant<RecordVariant<T>> {
+  using Variant = T;
+};
+template <class T>
+struct SubcommandField<std::optional<T>> : std::bool_constant<RecordVariant<T>> {
+  using Variant = T;
+};
+template <class T>
+inline constexpr bool is_subcommand_field = SubcommandField<std::remove_cvref_t<T>>::value;
+
+// Calls visit(info, field) for every bound field of `record` (possibly const)
+// in order while visit returns true; returns false when it stopped early.
+// `command`, when given, is the record's command, whose arguments `info`
+// then names.
+template <class Record, class Visit>
+constexpr bool for_each_field(Record& record, Visit&& visit, const Command* command = nullptr) {
+  return [&]<auto... Members, std::size_t... K>(Fields<Members...>, std::index_sequence<K...>) {
+    return (visit(FieldInfo{kMemberName<Members>, K,
+                            command != nullptr && K < command->arguments.size() ? &command->arguments[K] : nullptr},
+                  record.*Members) &&
+            ... && true);
+  }(fields_of<std::remove_const_t<Record>>(), std::make_index_sequence<decltype(fields_of<std::remove_const_t<Record>>())::size>{});
+}
+
+// Where a record is bound: alternative I of a variant, or the root.
+template <class V, std::size_t I>
+struct AlternativeSite {
+  using Record = std::variant_alternative_t<I, typename V::variant>;
+  static constexpr const Command& command = V::kCommands[I];
+};
+template <class R>
+struct RootSite {
+  using Record = R;
+  static constexpr const Command& command = R::kCommand;
+};
+
+// The position of `Record` among the alternatives of `V`.
+template <class V, class Record>
+constexpr std::size_t alternative_index() {
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    std::size_t found = sizeof...(I);
+    ((std::is_same_v<std::variant_alternative_t<I, typename V::variant>, Record> ? (found = I) : 0), ...);
+    return found;
+  }(std::make_index_sequence<std::variant_size_v<typename V::variant>>{});
+}
+
+namespace record_detail {
+
+// Whether the variant of a sub-command field is bound to `subcommands`.
+template <class T>
+constexpr bool fits_subcommands(std::span<const Command> subcommands) {
+  if constexpr (is_subcommand_field<T>) {
+    const std::span<const Command> table = SubcommandField<T>::Variant::kCommands;
+    if (table.size() != subcommands.size()) return false;
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (table[i].name != subcommands[i].name) return false;
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// "_psyche-wrapper" reads PsycheWrapper.
+constexpr bool is_capitalised(std::string_view record_name, std::string_view command) {
+  std::size_t r = 0;
+  bool word_start = true;
+  for (const char c : command) {
+    if (c == '_' || c == '-') {
+      word_start = true;
+      continue;
+    }
+    const char expected = word_start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (r == record_name.size() || record_name[r] != expected) return false;
+    ++r;
+    word_start = false;
+  }
+  return r == record_name.size();
+}
+
+// A name as a template argument, so that a failed check prints it.
+template <std::size_t N>
+struct Name {
+  char text[N]{};
+  constexpr explicit Name(std::string_view s) {
+    for (std::size_t i = 0; i + 1 < N && i < s.size(); ++i) text[i] = s[i];
+  }
+};
+
+enum class Mismatch {
+  kNone,
+  kRecordName,          // kName is not the command's name in capitalised words
+  kIdDiffers,           // the field's name is not its argument's id
+  kTypeDoesNotFit,      // the field's type does not fit its argument
+  kNoArgument,          // a field past the command's arguments
+  kNoField,             // an argument without a field
+  kSubcommandsUnbound,  // a command with sub-commands and no variant field for them, or the wrong one
+  kAlternativeCount,    // a record variant without exactly one alternative per command of its table
+};
+
+template <Name Command, Name Field, Mismatch M>
+struct FieldCheck {
+  static_assert(M != Mismatch::kIdDiffers,
+                "record field and argument differ: the field's name is not its argument's id (the command and "
+                "the field are the template arguments of FieldCheck)");
+  static_assert(M != Mismatch::kTypeDoesNotFit,
+                "record field and argument differ: the field's C++ type does not fit its argument's value type, "
+                "kind or required/default setting (the command and the field are the template arguments of "
+                "FieldCheck)");
+  static_assert(M != Mismatch::kNoArgument,
+                "record field without an argument: the record binds more fields than its command has arguments");
+  static_assert(M != Mismatch::kNoField,
+                "argument without a record field: the record binds fewer fields than its command has arguments");
+  static_assert(M != Mismatch::kSubcommandsUnbound,
+                "a command's sub-commands need one last field of the record variant bound to their table");
+  static constexpr bool ok = M == Mismatch::kNone;
+};
+
+template <Name Command, Name Record, Mismatch M>
+struct CommandCheck {
+  static_assert(M != Mismatch::kRecordName,
+                "record and command differ: the record's kName is not its command's name in capitalised words "
+                "(both are the template arguments of CommandCheck)");
+  static_assert(M != Mismatch::kAlternativeCount,
+                "a record variant needs exactly one alternative per command of its table (the first command "
+                "and the variant's first record are the template arguments of CommandCheck)");
+  static constexpr bool ok = M == Mismatch::kNone;
+};
+
+template <std::string_view const& S>
+inline constexpr Name<S.size() + 1> kNameOf{S};
+
+// Static storage for the names shown in a failed check.
+template <class Site>
+inline constexpr std::string_view kCommandName = Site::command.name;
+template <class Site, std::size_t K>
+inline constexpr std::string_view kArgId = Site::command.arguments[K].id;
+template <class Record>
+inline constexpr std::string_view kRecordName = Record::kName;
+template <auto Member>
+inline constexpr std::string_view kFieldName = kMemberName<Member>;
+inline constexpr std::string_view kCommandField = "command";
+
+template <class Record, auto Member>
+using FieldType = std::remove_cvref_t<decltype(std::declval<Record&>().*Member)>;
+
+template <class T>
+constexpr bool variant_is_bound();
+
+template <class Site, std::size_t K, auto Member>
+constexpr Mismatch field_mismatch() {
+  using T = FieldType<typename Site::Record, Member>;
+  const Command& cmd = Site::command;
+  if (K < cmd.arguments.size()) {
+    const Arg& arg = cmd.arguments[K];
+    if (arg.id != kMemberName<Member>) return Mismatch::kIdDiffers;
+    return FieldCodec<T>::fits(arg) ? Mismatch::kNone : Mismatch::kTypeDoesNotFit;
+  }
+  if (K == cmd.arguments.size() && cmd.has_subcommands())
+    return fits_subcommands<T>(cmd.subcommands) ? Mismatch::kNone : Mismatch::kSubcommandsUnbound;
+  return Mismatch::kNoArgument;
+}
+
+template <class Site, auto Member, std::size_t K>
+constexpr bool check_field() {
+  constexpr Mismatch m = field_mismatch<Site, K, Member>();
+  if constexpr (!FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kFieldName<Member>>, m>::ok) {
+    return false;
+  } else if constexpr (is_subcommand_field<FieldType<typename Site::Record, Member>>) {
+    return variant_is_bound<typename SubcommandField<FieldType<typename Site::Record, Member>>::Variant>();
+  } else {
+    return true;
+  }
+}
+
+template <class Site, auto... Members, std::size_t... K>
+constexpr bool check_each_field(Fields<Members...>, std::index_sequence<K...>) {
+  return (check_field<Site, Members, K>() && ... && true);
+}
+
+template <class Site, auto... Members>
+constexpr bool check_fields(Fields<Members...> bound) {
+  constexpr const Command& cmd = Site::command;
+  constexpr std::size_t expected = cmd.arguments.size() + (cmd.has_subcommands() ? 1 : 0);
+  if constexpr (sizeof...(Members) < cmd.arguments.size()) {
+    return FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kArgId<Site, sizeof...(Members)>>,
+                      Mismatch::kNoField>::ok;
+  } else if constexpr (sizeof...(Members) < expected) {
+    return FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kCommandField>, Mismatch::kSubcommandsUnbound>::ok;
+  } else {
+    return check_each_field<Site>(bound, std::make_index_sequence<sizeof...(Members)>{});
+  }
+}
+
+template <class V, std::size_t I>
+constexpr bool check_alternative() {
+  using Site = AlternativeSite<V, I>;
+  using Record = typename Site::Record;
+  constexpr Mismatch name =
+      is_capitalised(Record::kName, Site::command.name) ? Mismatch::kNone : Mismatch::kRecordName;
+  if constexpr (!CommandCheck<kNameOf<kCommandName<Site>>, kNameOf<kRecordName<Record>>, name>::ok)
+    return false;
+  else
+    return check_fields<Site>(fields_of<Record>());
+}
+
+template <class T>
+constexpr bool variant_is_bound() {
+  constexpr std::size_t count = std::variant_size_v<typename T::variant>;
+  if constexpr (count != T::kCommands.size()) {
+    return CommandCheck<kNameOf<kCommandName<AlternativeSite<T, 0>>>, kNameOf<kRecordName<std::variant_alternative_t<0, typename T::variant>>>,
+                        Mismatch::kAlternativeCount>::ok;
+  } else {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      return (check_alternative<T, I>() && ...);
+    }(std::make_index_sequence<count>{});
+  }
+}
+
+}  // namespace record_detail
+
+// Every record reachable from the root record `R` against its command.
+// Instantiated by every use of a root record, so no program opts in.
+template <RootRecord R>
+constexpr bool binding_is_sound() {
+  return record_detail::check_fields<RootSite<R>>(fields_of<R>());
+}
+
+// Every alternative of the record variant `V` (and below) against its table.
+template <RecordVariant V>
+constexpr bool variant_binding_is_sound() {
+  return record_detail::variant_is_bound<V>();
+}
+
+}  // namespace cmdline
+
+// A record variant is a std::variant for generic code too.
+template <class V>
+  requires(cmdline::RecordVariant<V> && !std::is_const_v<V> && !std::is_same_v<V, typename V::variant>)
+struct std::variant_size<V> : std::variant_size<typename V::variant> {};
+template <std::size_t I, class V>
+  requires(cmdline::RecordVariant<V> && !std::is_const_v<V> && !std::is_same_v<V, typename V::variant>)
+struct std::variant_alternative<I, V> : std::variant_alternative<I, typename V::variant> {};

@@ -1,0 +1,122 @@
+#include "cmdline/record_to_args.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "cmdline/arg_openings.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/value.hpp"
+
+namespace cmdline {
+namespace record_detail {
+namespace {
+
+// A value as the one word that parsing reads back as that value, or why no
+// word can be.
+std::expected<std::string, std::string> checked_word(const Arg& arg, std::string word) {
+  if (word.find('\0') != std::string::npos) return std::unexpected("it holds a NUL byte, which ends an argument word");
+  if (auto problem = value_problem(arg.type, word); !problem.empty()) return std::unexpected(std::string(problem));
+  return word;
+}
+
+// The default as the word a field's codec gives for the same value: numbers
+// have one spelling ("0500" and "500" are one default).
+std::string default_word(const Arg& arg) {
+  if (arg.type == ValueType::kU64 || arg.type == ValueType::kU32) return std::to_string(opening_of(arg).number);
+  return std::string(arg.default_text);
+}
+
+// How the option is written in front of its value.
+std::string option_word(const Arg& arg) {
+  return arg.long_name.empty() ? "-" + std::string(1, arg.short_name) : "--" + std::string(arg.long_name);
+}
+
+}  // namespace
+
+bool CommandWords::add_flag(const Arg& arg, bool value) {
+  if (value) options_.push_back(option_word(arg));
+  return true;
+}
+
+bool CommandWords::add_list(const Arg& arg, const std::vector<std::string>& list) {
+  Positional planned{&arg, {}, list.empty() ? Positional::Need::kAbsent : Positional::Need::kWritten};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto word = checked_word(arg, list[i]);
+    if (!word) return fail(arg, "word " + std::to_string(i + 1) + " of the list: " + word.error());
+    planned.words.push_back(std::move(*word));
+  }
+  positionals_.push_back(std::move(planned));
+  return true;
+}
+
+bool CommandWords::add_absent(const Arg& arg) {
+  if (arg.is_positional()) positionals_.push_back({&arg, {}, Positional::Need::kAbsent});
+  return true;
+}
+
+bool CommandWords::add_value(const Arg& arg, std::string value) {
+  auto word = checked_word(arg, std::move(value));
+  if (!word) return fail(arg, word.error());
+  const bool is_default = arg.has_default && *word == default_word(arg);
+  if (!arg.is_positional()) {
+    if (!is_default) add_option(arg, std::move(*word));
+    return true;
+  }
+  positionals_.push_back(
+      {&arg, {std::move(*word)}, is_default ? Positional::Need::kOptional : Positional::Need::kWritten});
+  return true;
+}
+
+bool CommandWords::append_to(std::vector<std::string>& out, std::string_view name) {
+  out.emplace_back(name);
+  // Positionals fill in declaration order, so everything up to the last one
+  // that must be written is written, and nothing may be missing there.
+  const auto last = std::ranges::find(positionals_.rbegin(), positionals_.rend(), Positional::Need::kWritten,
+                                      &Positional::need);
+  const std::size_t count = static_cast<std::size_t>(positionals_.rend() - last);
+  std::vector<std::string_view> words;
+  std::size_t trailing_start = std::string::npos;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Positional& p = positionals_[i];
+    if (p.need == Positional::Need::kAbsent)
+      return fail(*p.arg, "it is absent while the later positional '" + std::string(positionals_[count - 1].arg->id) +
+                              "' is given, and positionals are filled in order");
+    if (p.arg->kind == ArgKind::kTrailing) trailing_start = words.size();
+    words.insert(words.end(), p.words.begin(), p.words.end());
+  }
+  // Options go before the first positional word after which they would not
+  // be read: one that needs `--` in front, or the start of a trailing list.
+  std::size_t split = 0;
+  while (split < words.size() && split != trailing_start && !looks_like_option(words[split])) ++split;
+  out.insert(out.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(split));
+  out.insert(out.end(), options_.begin(), options_.end());
+  if (split < words.size() && looks_like_option(words[split])) out.emplace_back("--");
+  out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(split), words.end());
+  return true;
+}
+
+// The value goes in a word of its own unless the parser would read it as an
+// option there; attached with `=` it is a value whatever it holds.
+void CommandWords::add_option(const Arg& arg, std::string word) {
+  if (looks_like_option(word)) {
+    options_.push_back(option_word(arg) + "=" + word);
+  } else {
+    options_.push_back(option_word(arg));
+    options_.push_back(std::move(word));
+  }
+}
+
+bool CommandWords::fail(const Arg& arg, std::string reason) {
+  error = ArgsError{path_, std::string(arg.id), std::move(reason)};
+  return false;
+}
+
+}  // namespace record_detail
+
+std::string ArgsError::message() const {
+  std::string out = "cannot write '" + command + "'";
+  if (!field.empty()) out += " field '" + field + "'";
+  return out + " as arguments: " + reason;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,47 @@
+// Typed records for any grammar: declare them beside the command tables (see
+// "cmdline/record_binding.hpp"), then
+//
+//   auto parsed = cmdline::parse_record<Cli>(argv_list);   // Cli or an Error
+//   auto words = cmdline::to_args(*parsed);                 // back to words
+//   std::string shown = cmdline::to_text(*parsed->command); // one-line text form
+//
+// `parse_record` parses the words against `R::kCommand` and reads the
+// matches into an `R`; it allocates nothing beyond what the record owns.
+// A conversion failure (only matches that do not fit the records can cause
+// one) comes back formatted against the root command like the parser's own
+// errors. Records compare with `==` when they declare it (`= default`).
+#pragma once
+
+#include <expected>
+#include <string_view>
+#include <utility>
+
+#include "cmdline/arg_list.hpp"
+#include "cmdline/error.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/record_binding.hpp"
+#include "cmdline/record_from_matches.hpp"
+#include "cmdline/record_text.hpp"
+#include "cmdline/record_to_args.hpp"
+
+namespace cmdline {
+
+template <RootRecord R>
+std::expected<R, Error> parse_record(ArgList words) {
+  static_assert(binding_is_sound<R>());
+  // One result object, returned from every path, so that the record is
+  // built where the caller receives it and never moved. From `R{}`, not
+  // `R()`: value-initialising would first zero all of a variant's storage.
+  std::expected<R, Error> parsed{std::in_place, R{}};
+  Matches matches;
+  if (auto matched = parse(R::kCommand, words, matches); !matched) {
+    parsed = std::unexpected(std::move(matched.error()));
+  } else if (auto error = read_record(matches.root(), *parsed)) {
+    parsed = std::unexpected(format_error(R::kCommand, words.empty() ? std::string_view{} : words[0], error->kind,
+                                          std::move(error->message)));
+  }
+  return parsed;
+}
+
+}  // namespace cmdline

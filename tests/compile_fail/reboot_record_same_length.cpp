@@ -1,0 +1,32 @@
+// `reboot` with its record as it is, except, under KIV_MISTAKE, a record
+// name of the same length that is not the command's.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cli/grammar/root.hpp"
+#include "cmdline/record_binding.hpp"
+
+namespace check {
+
+struct Reboot {
+#ifdef KIV_MISTAKE
+  static constexpr std::string_view kName = "Rebopt";
+#else
+  static constexpr std::string_view kName = "Reboot";
+#endif
+  std::optional<std::string> id;
+
+  static constexpr auto kFields = cmdline::fields<&Reboot::id>;
+};
+
+struct Commands : std::variant<Reboot> {
+  using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kReboot, 1};
+};
+
+}  // namespace check
+
+static_assert(cmdline::variant_binding_is_sound<check::Commands>());
