@@ -146,7 +146,7 @@ void offer_value(Completion& out, const Arg& arg, std::string_view prefix) {
   out.value_help = arg.help;
   if (arg.type == ValueType::kPath) {
     out.files = true;
-    out.file_prefix = prefix;
+    out.file_prefix.assign(prefix);
   }
 }
 

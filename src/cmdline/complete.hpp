@@ -40,7 +40,7 @@ struct Completion {
   // after `file_prefix` (for example after "--message-file=" or "-f"), and
   // each file name offered keeps that prefix in front of it.
   bool files = false;
-  std::string_view file_prefix;
+  std::string file_prefix;  // owned: the caller's words may be gone before it is read
   // The value due at the cursor when one is, as usage names it ("TARGET")
   // and with its help text, for shells that can show a note where nothing
   // can be offered. Empty when no value is due.

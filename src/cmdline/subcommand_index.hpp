@@ -1,11 +1,13 @@
 // A table for finding a sub-command by the word that names it, computed at
 // compile time from a constant array of commands.
 //
-// The table is a perfect hash of the names and aliases: a hash of a word's
-// length and three of its bytes picks one slot, and one comparison decides.
-// The table size is the smallest power of two, with the first of a few
-// multiplier seeds, at which no two names share a slot; a set of names that
-// no size up to `kMaxHashSlots` separates fails to compile.
+// The table is a perfect hash of the names and aliases, in two steps: a hash
+// of every byte of a word picks a bucket, and the bucket's displacement,
+// found at compile time, moves the bucket's names to slots no other name
+// takes. A lookup hashes the word once, reads one displacement and one slot,
+// and compares once. Any set of names gets a table (a name given twice keeps
+// its first place, as a search in declaration order would), with about two
+// slots per name, so the compile-time work grows with the number of names.
 //
 // A command whose sub-commands are given as a run-time span has no table;
 // `find_subcommand` (in "cmdline/command.hpp") then scans the names in
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,26 +24,63 @@
 
 namespace cmdline {
 
+// Most sub-commands a command can have: positions are kept in 16 bits.
+inline constexpr std::size_t kMaxSubcommandNames = 65535;
+
+namespace detail {
+
 struct NameSlot {
   std::string_view name;
   std::uint16_t index;  // in the parent's sub-command array
 };
 
-// Names are short: a loop beats a call to memcmp.
-// Sub-command names are short: two loads that may overlap cover any length
-// from 4 to 16 bytes without a library call.
-inline std::uint64_t load_bytes(const char* p, std::size_t n) noexcept {
+// Little-endian reads of 8 and 4 bytes, the same at compile time and at run
+// time, so that a table computed by the compiler serves lookups at run time.
+constexpr std::uint64_t read_le(const char* p, std::size_t n) noexcept {
+  if !consteval {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, p, n);
+      return v;
+    }
+  }
   std::uint64_t v = 0;
-  std::memcpy(&v, p, n);
+  for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
   return v;
 }
 
+// A hash of every byte of `word`. Sub-command names are short: a word of up
+// to 8 bytes costs one or two loads and one multiply.
+constexpr std::uint64_t word_hash(std::string_view word) noexcept {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15u;
+  const char* p = word.data();
+  std::size_t n = word.size();
+  std::uint64_t h = (n + 1) * 0xC2B2AE3D27D4EB4Fu;
+  for (; n > 8; n -= 8, p += 8) {
+    h = (h ^ read_le(p, 8)) * kMul;
+    h ^= h >> 29;
+  }
+  std::uint64_t tail = 0;
+  if (n >= 4) tail = read_le(p, 4) | (read_le(p + n - 4, 4) << 32);
+  else if (n > 0) tail = read_le(p, 1) | (read_le(p + n / 2, 1) << 8) | (read_le(p + n - 1, 1) << 16);
+  h = (h ^ tail) * kMul;
+  return h ^ (h >> 32);
+}
+
+// The slot of a word's hash once its bucket's displacement is added.
+constexpr std::size_t displaced(std::uint64_t hash, std::uint32_t displacement, std::size_t mask) noexcept {
+  std::uint64_t x = (hash + displacement) * 0xFF51AFD7ED558CCDu;
+  return static_cast<std::size_t>(x >> 40) & mask;
+}
+
+// Compares bytes with word loads: two loads that may overlap cover any
+// length from 4 to 16 bytes without a library call.
 constexpr bool same_bytes(const char* a, const char* b, std::size_t n) noexcept {
   if !consteval {
     if (n >= 8 && n <= 16)
-      return load_bytes(a, 8) == load_bytes(b, 8) && load_bytes(a + n - 8, 8) == load_bytes(b + n - 8, 8);
+      return read_le(a, 8) == read_le(b, 8) && read_le(a + n - 8, 8) == read_le(b + n - 8, 8);
     if (n >= 4 && n < 8)
-      return load_bytes(a, 4) == load_bytes(b, 4) && load_bytes(a + n - 4, 4) == load_bytes(b + n - 4, 4);
+      return read_le(a, 4) == read_le(b, 4) && read_le(a + n - 4, 4) == read_le(b + n - 4, 4);
     if (n > 16) return std::memcmp(a, b, n) == 0;
   }
   for (std::size_t i = 0; i < n; ++i)
@@ -48,21 +88,11 @@ constexpr bool same_bytes(const char* a, const char* b, std::size_t n) noexcept 
   return true;
 }
 
-constexpr std::size_t name_hash(std::string_view word, std::size_t mask, std::size_t seed) noexcept {
-  const std::size_t n = word.size();
-  const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(word[i])); };
-  const std::size_t h =
-      n * (seed * 2 + 131) + byte(0) * (seed * 6 + 31) + byte(n > 1 ? 1 : 0) * (seed * 4 + 7) + byte(n - 1);
-  return (h ^ (h >> 7)) & mask;
-}
-
-inline constexpr std::size_t kHashSeeds = 64;
-
-inline constexpr std::size_t kMaxHashSlots = 4096;
+}  // namespace detail
 
 struct SubcommandIndex {
-  std::span<const NameSlot> slots;  // a power-of-two table; empty slots have no name
-  std::size_t seed = 0;
+  std::span<const detail::NameSlot> slots;      // a power-of-two table; empty slots have no name
+  std::span<const std::uint32_t> displacements;  // one per bucket, a power-of-two count
   // The array the table was computed for. A command's fields are public, so
   // a copy may be given other sub-commands while keeping the table; the
   // table serves only the array it was built from.
@@ -77,10 +107,13 @@ struct SubcommandIndex {
   // `npos`.
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   constexpr std::size_t find(std::string_view word) const noexcept {
-    const std::size_t n = word.size();
-    if (n == 0) return npos;
-    const NameSlot& slot = slots[name_hash(word, slots.size() - 1, seed)];
-    return slot.name.size() == n && same_bytes(slot.name.data(), word.data(), n) ? slot.index : npos;
+    const std::uint64_t h = detail::word_hash(word);
+    const std::uint32_t d = displacements[static_cast<std::size_t>(h) & (displacements.size() - 1)];
+    const detail::NameSlot& slot = slots[detail::displaced(h, d, slots.size() - 1)];
+    return slot.name.size() == word.size() && slot.name.data() != nullptr &&
+                   detail::same_bytes(slot.name.data(), word.data(), word.size())
+               ? slot.index
+               : npos;
   }
 };
 
@@ -96,50 +129,86 @@ constexpr std::size_t name_count() {
 template <const auto& Subcommands>
 struct IndexStorage {
   static constexpr std::size_t kNames = name_count<Subcommands>();
+  static_assert(std::size(Subcommands) <= kMaxSubcommandNames, "more sub-commands than kMaxSubcommandNames");
 
-  static constexpr std::array<NameSlot, kNames> names = [] {
-    std::array<NameSlot, kNames> out{};
-    std::size_t n = 0;
+  // Each name once, at its first place; the hashes of distinct names differ.
+  struct Names {
+    std::array<NameSlot, kNames> names{};
+    std::array<std::uint64_t, kNames> hashes{};
+    std::size_t count = 0;
+    bool hashes_apart = true;
+  };
+  static constexpr Names kUnique = [] {
+    Names out;
+    auto add = [&](std::string_view name, std::size_t index) {
+      const std::uint64_t h = word_hash(name);
+      for (std::size_t i = 0; i < out.count; ++i) {
+        if (out.hashes[i] != h) continue;
+        if (out.names[i].name != name) out.hashes_apart = false;
+        return;
+      }
+      out.names[out.count] = {name, static_cast<std::uint16_t>(index)};
+      out.hashes[out.count++] = h;
+    };
     for (std::size_t i = 0; i < std::size(Subcommands); ++i) {
-      out[n++] = {Subcommands[i].name, static_cast<std::uint16_t>(i)};
-      for (const auto& alias : Subcommands[i].aliases) out[n++] = {alias.name, static_cast<std::uint16_t>(i)};
+      add(Subcommands[i].name, i);
+      for (const auto& alias : Subcommands[i].aliases) add(alias.name, i);
     }
     return out;
   }();
+  static_assert(kUnique.hashes_apart, "two sub-command names have the same 64-bit hash");
 
-  // The smallest power-of-two size, and the first seed at it, at which the
-  // names hash apart; size 0 when none does.
-  struct Hashing {
-    std::size_t size;
-    std::size_t seed;
+  static constexpr std::size_t kSlots = std::bit_ceil(kNames * 2 < 8 ? std::size_t{8} : kNames * 2);
+  static constexpr std::size_t kBuckets = std::bit_ceil(kNames / 2 < 1 ? std::size_t{1} : kNames / 2);
+
+  struct Table {
+    std::array<NameSlot, kSlots> slots{};
+    std::array<std::uint32_t, kBuckets> displacements{};
+    bool complete = true;
   };
-  // One pass per try with a bitmap of taken slots keeps the search within
-  // the compilers' limits on constant evaluation.
-  static constexpr Hashing kHashing = [] {
-    for (std::size_t size = 8; size <= kMaxHashSlots; size *= 2)
-      for (std::size_t seed = 0; seed < kHashSeeds; ++seed) {
-        std::array<std::uint64_t, kMaxHashSlots / 64> taken{};
-        bool apart = true;
-        for (std::size_t i = 0; i < kNames && apart; ++i) {
-          const std::size_t h = name_hash(names[i].name, size - 1, seed);
-          const std::uint64_t bit = std::uint64_t{1} << (h % 64);
-          apart = (taken[h / 64] & bit) == 0;
-          taken[h / 64] |= bit;
+  // Buckets with the most names are placed first, while the table is
+  // emptiest; each tries displacements until its names land on free slots.
+  static constexpr Table kTable = [] {
+    Table out;
+    std::array<bool, kSlots> taken{};
+    std::array<std::size_t, kBuckets> sizes{};
+    for (std::size_t i = 0; i < kUnique.count; ++i) ++sizes[kUnique.hashes[i] & (kBuckets - 1)];
+    std::size_t largest = 0;
+    for (const std::size_t size : sizes) largest = size > largest ? size : largest;
+    for (std::size_t size = largest; size > 0; --size) {
+      for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        if (sizes[bucket] != size) continue;
+        bool placed = false;
+        for (std::uint32_t d = 0; d < (1u << 20) && !placed; ++d) {
+          std::array<std::size_t, kNames == 0 ? 1 : kNames> chosen{};
+          std::size_t n = 0;
+          placed = true;
+          for (std::size_t i = 0; i < kUnique.count && placed; ++i) {
+            if ((kUnique.hashes[i] & (kBuckets - 1)) != bucket) continue;
+            const std::size_t slot = displaced(kUnique.hashes[i], d, kSlots - 1);
+            bool clash = taken[slot];
+            for (std::size_t j = 0; j < n; ++j) clash = clash || chosen[j] == slot;
+            if (clash) placed = false;
+            else chosen[n++] = slot;
+          }
+          if (!placed) continue;
+          out.displacements[bucket] = d;
+          std::size_t k = 0;
+          for (std::size_t i = 0; i < kUnique.count; ++i) {
+            if ((kUnique.hashes[i] & (kBuckets - 1)) != bucket) continue;
+            taken[chosen[k]] = true;
+            out.slots[chosen[k++]] = kUnique.names[i];
+          }
         }
-        if (apart) return Hashing{size, seed};
+        if (!placed) out.complete = false;
       }
-    return Hashing{0, 0};
-  }();
-
-  static_assert(kHashing.size != 0, "no table size up to kMaxHashSlots hashes these sub-command names apart");
-
-  static constexpr std::array<NameSlot, kHashing.size> slots = [] {
-    std::array<NameSlot, kHashing.size> out{};
-    for (const NameSlot& slot : names) out[name_hash(slot.name, kHashing.size - 1, kHashing.seed)] = slot;
+    }
     return out;
   }();
+  static_assert(kTable.complete, "no displacement separates these sub-command names");
 
-  static constexpr SubcommandIndex index{slots, kHashing.seed, std::data(Subcommands), std::size(Subcommands)};
+  static constexpr SubcommandIndex index{kTable.slots, kTable.displacements, std::data(Subcommands),
+                                         std::size(Subcommands)};
 };
 
 }  // namespace detail

@@ -176,6 +176,28 @@ const ConvertCase kCases[] = {
        m.add_path("message_file", "a\xff" "b");
      },
      R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: Some("a\u{ff}b"), message: [] })"},
+    // An index given by hand is checked against the name, and slots added by
+    // hand are found by id, whatever their order.
+    {"IndexGivenByHandFieldsOutOfOrder", Entry::kCommands,
+     [](Matches& m) {
+       m.select("setup", 0);
+       m.add_text("mode", "fast");
+       m.add_text("id", "myid");
+     },
+     R"(Setup { id: "myid", mode: "fast" })"},
+    {"IndexGivenByHandForAnotherCommand", Entry::kCommands,
+     [](Matches& m) {
+       m.select("poll", 0);
+       poll_values(m);
+       m.add_flag("setup", false);
+       m.add_flag("live", false);
+       m.add_flag("psyche", false);
+       m.add_number("timeout", ValueType::kU64, 5);
+       m.add_flag("once", false);
+     },
+     R"(Poll { id: "myid", mode: "stream", setup: false, live: false, psyche: false, timeout: 5, session_id: None, pulse_interval: None, once: false })"},
+    {"IndexPastTheTable", Entry::kCommands, [](Matches& m) { m.select("nope", 99); },
+     "!CommandNotRecognized: the subcommand 'nope' wasn't recognized"},
     {"OptionalsAbsent", Entry::kCommands,
      [](Matches& m) {
        m.select("stop");

@@ -127,6 +127,14 @@ std::vector<Case> cases() {
                  {"tool"}, "!GrammarInvalid", "a path must not be empty"});
   out.push_back({"InvalidTextDefault", [] { return with_sub_args({cmdline::positional("t", "T").default_value("\xff")}); },
                  {"tool", "sub"}, "!GrammarInvalid", "of 'tool sub' is invalid"});
+  // A declaration written as an aggregate holds nothing derived that could
+  // disagree with it.
+  out.push_back({"AggregateDefault",
+                 [] {
+                   return with_args({Arg{.id = "n", .value_name = "N", .type = ValueType::kU64, .default_text = "10",
+                                         .has_default = true, .long_name = "n"}});
+                 },
+                 {"tool"}, "tool n=10*", nullptr});
   out.push_back({"FlagWithDefault", [] { return with_args({cmdline::flag("f", "f", "F").default_value("")}); }, {"tool"},
                  "!GrammarInvalid", "the default"});
   // Kinds that do not fit their types.
@@ -168,11 +176,12 @@ std::vector<Case> cases() {
   // sub-commands fails cleanly instead of reading past them.
   out.push_back({"HandMadeTablePastTheEnd",
                  [] {
-                   static constexpr cmdline::NameSlot kSlots[] = {{"x", 5}, {"x", 5}};
+                   static constexpr cmdline::detail::NameSlot kSlots[] = {{"x", 5}, {"x", 5}};
+                   static constexpr std::uint32_t kDisplacements[] = {0};
                    auto g = std::make_unique<Grammar>();
                    g->root.subcommands = g->keep(std::vector<Command>{cmdline::command("x", "Only one")});
                    static cmdline::SubcommandIndex index;
-                   index = cmdline::SubcommandIndex{kSlots, 0, g->root.subcommands.data(), 1};
+                   index = cmdline::SubcommandIndex{kSlots, kDisplacements, g->root.subcommands.data(), 1};
                    g->root.index = &index;
                    return g;
                  },

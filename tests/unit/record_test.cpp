@@ -1,0 +1,207 @@
+// Typed records for a grammar of the test's own, declared as any program
+// using the engine would declare one: parsing into the records, the way
+// back to words, the text form, and the records as plain variants.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cmdline/records.hpp"
+#include "cmdline/validate.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::command;
+using cmdline::ValueType;
+
+// tool [--verbose] <COMMAND>
+//   get <KEY> [--jobs N]
+//   remote <COMMAND>               (alias: r)
+//     add <NAME> <URL>
+//     remove <NAME>                 (same length and outer letters as rename)
+//     rename <OLD> <TO>
+//   run [ARGS]...
+constexpr Arg kGetArgs[] = {
+    cmdline::positional("key", "KEY").required(),
+    cmdline::option("jobs", "jobs", "JOBS").with_type(ValueType::kU32).default_value("4"),
+    cmdline::option("limit", "limit", "LIMIT").with_type(ValueType::kU64),
+};
+constexpr Arg kAddArgs[] = {cmdline::positional("name", "NAME").required(),
+                            cmdline::positional("url", "URL").with_type(ValueType::kPath).required()};
+constexpr Arg kRemoveArgs[] = {cmdline::positional("name", "NAME").required()};
+
+struct Get {
+  static constexpr std::string_view kName = "Get";
+  std::string key;
+  std::uint32_t jobs{};
+  std::optional<std::uint64_t> limit;
+  static constexpr auto kFields = cmdline::fields<&Get::key, &Get::jobs, &Get::limit>;
+  friend bool operator==(const Get&, const Get&) = default;
+};
+
+struct Add {
+  static constexpr std::string_view kName = "Add";
+  std::string name;
+  std::filesystem::path url;
+  static constexpr auto kFields = cmdline::fields<&Add::name, &Add::url>;
+  friend bool operator==(const Add&, const Add&) = default;
+};
+
+struct Remove {
+  static constexpr std::string_view kName = "Remove";
+  std::string name;
+  static constexpr auto kFields = cmdline::fields<&Remove::name>;
+  friend bool operator==(const Remove&, const Remove&) = default;
+};
+
+constexpr cmdline::Alias kRemoteAliases[] = {{"r", false}};
+constexpr Arg kRunArgs[] = {cmdline::positional("args", "ARGS").trailing()};
+constexpr Arg kRootArgs[] = {cmdline::flag("verbose", "verbose", "VERBOSE").with_short('v')};
+constexpr Arg kRenameArgs[] = {cmdline::positional("old", "OLD").required(),
+                                    cmdline::positional("to", "TO").required()};
+constexpr cmdline::Command kRemoteCommands[] = {
+    command("add", "Add a remote").args<kAddArgs>(),
+    command("remove", "Remove a remote").args<kRemoveArgs>(),
+    command("rename", "Rename a remote").args<kRenameArgs>(),
+};
+constexpr cmdline::Command kToolCommands[] = {
+    command("get", "Get a value").args<kGetArgs>(),
+    command("remote", "Manage remotes").with_subcommands<kRemoteCommands>().with_aliases(kRemoteAliases),
+    command("run", "Run a program").args<kRunArgs>(),
+};
+constexpr auto kRoot =
+    command("tool", "A tool").args<kRootArgs>().with_subcommands<kToolCommands>().with_version("2.0");
+static_assert(cmdline::is_sound(kRoot));
+
+struct RenameTo {
+  static constexpr std::string_view kName = "Rename";
+  std::string old;
+  std::string to;
+  static constexpr auto kFields = cmdline::fields<&RenameTo::old, &RenameTo::to>;
+  friend bool operator==(const RenameTo&, const RenameTo&) = default;
+};
+
+struct RemoteCommands : std::variant<Add, Remove, RenameTo> {
+  using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = kRemoteCommands;
+  friend bool operator==(const RemoteCommands&, const RemoteCommands&) = default;
+};
+
+struct Remote {
+  static constexpr std::string_view kName = "Remote";
+  RemoteCommands command;
+  static constexpr auto kFields = cmdline::fields<&Remote::command>;
+  friend bool operator==(const Remote&, const Remote&) = default;
+};
+
+struct RunProgram {
+  static constexpr std::string_view kName = "Run";
+  std::vector<std::string> args;
+  static constexpr auto kFields = cmdline::fields<&RunProgram::args>;
+  friend bool operator==(const RunProgram&, const RunProgram&) = default;
+};
+
+struct Commands : std::variant<Get, Remote, RunProgram> {
+  using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = kToolCommands;
+  friend bool operator==(const Commands&, const Commands&) = default;
+};
+
+struct Tool {
+  bool verbose{};
+  std::optional<Commands> command;
+  static constexpr const cmdline::Command& kCommand = kRoot;
+  static constexpr auto kFields = cmdline::fields<&Tool::verbose, &Tool::command>;
+  friend bool operator==(const Tool&, const Tool&) = default;
+};
+
+// Generic code sees plain variants.
+static_assert(std::variant_size_v<Commands> == 3);
+static_assert(std::variant_size_v<const RemoteCommands> == 3);
+static_assert(std::is_same_v<std::variant_alternative_t<1, Commands>, Remote>);
+static_assert(cmdline::binding_is_sound<Tool>());
+
+struct ParseCase {
+  std::vector<std::string> words;
+  std::string expected;  // the record's text form, or "!Kind"
+};
+
+std::string shown(const std::expected<Tool, cmdline::Error>& parsed) {
+  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
+  std::string out = parsed->verbose ? "verbose " : "";
+  return out + cmdline::to_text(parsed->command);
+}
+
+class RecordParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(RecordParse, ReadsTheRecord) {
+  const auto& c = GetParam();
+  EXPECT_EQ(shown(cmdline::parse_record<Tool>(c.words)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordParse,
+    testing::Values(ParseCase{{"tool", "get", "k"}, R"(Some(Get { key: "k", jobs: 4, limit: None }))"},
+                    ParseCase{{"tool", "-v", "get", "k", "--limit", "9", "--jobs", "2"},
+                              R"(verbose Some(Get { key: "k", jobs: 2, limit: Some(9) }))"},
+                    // Siblings that share their length and outer letters.
+                    ParseCase{{"tool", "remote", "remove", "o"}, R"(Some(Remote { command: Remove { name: "o" } }))"},
+                    ParseCase{{"tool", "r", "rename", "a", "b"},
+                              R"(Some(Remote { command: Rename { old: "a", to: "b" } }))"},
+                    ParseCase{{"tool", "remote", "add", "o", "/x"},
+                              R"(Some(Remote { command: Add { name: "o", url: "/x" } }))"},
+                    ParseCase{{"tool", "run", "a", "--b"}, R"(Some(Run { args: ["a", "--b"] }))"},
+                    ParseCase{{"tool", "run"}, "Some(Run { args: [] })"},
+                    ParseCase{{"tool"}, "None"},
+                    ParseCase{{"tool", "remote"}, "!CommandRequired"},
+                    ParseCase{{"tool", "get"}, "!RequiredValueMissing"},
+                    ParseCase{{"tool", "--help"}, "!HelpShown"}));
+
+// The way back: words that parse to an equal record, for records no
+// command line could be told apart from.
+TEST(RecordRoundTrip, WordsParseBackToTheRecord) {
+  const Tool records[] = {
+      Tool{},
+      Tool{.verbose = true, .command = Commands{Get{.key = "-k", .jobs = 4, .limit = 7}}},
+      Tool{.command = Commands{Remote{.command = RemoteCommands{RenameTo{.old = "-a", .to = "b c"}}}}},
+      Tool{.command = Commands{RunProgram{.args = {"--x", "", "y"}}}},
+      Tool{.command = Commands{Remote{.command = RemoteCommands{Add{.name = "n", .url = "/p q"}}}}},
+  };
+  for (const Tool& record : records) {
+    const auto words = cmdline::to_args(record);
+    ASSERT_TRUE(words) << words.error().message();
+    EXPECT_EQ(words->front(), "tool");
+    const auto parsed = cmdline::parse_record<Tool>(*words);
+    ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
+    EXPECT_EQ(*parsed, record) << cmdline::to_shell_line(*words);
+  }
+}
+
+TEST(RecordRoundTrip, ShortestWords) {
+  const Tool record{.verbose = true, .command = Commands{Get{.key = "k", .jobs = 4, .limit = std::nullopt}}};
+  EXPECT_EQ(cmdline::to_shell_line(record).value(), "tool --verbose get k");
+}
+
+TEST(RecordRoundTrip, ValueNoWordCarriesNamesTheField) {
+  const Tool record{.command = Commands{Remote{.command = RemoteCommands{Add{.name = "n", .url = ""}}}}};
+  const auto words = cmdline::to_args(record);
+  ASSERT_FALSE(words);
+  EXPECT_EQ(words.error().message(), "cannot write 'remote add' field 'url' as arguments: a path must not be empty");
+}
+
+// The engine's parse takes a vector of words as the records' parse does.
+TEST(RecordParseEntry, TakesAVectorOfWords) {
+  const std::vector<std::string> words = {"tool", "run", "x"};
+  cmdline::Matches matches;
+  ASSERT_TRUE(cmdline::parse(kRoot, words, matches));
+  EXPECT_EQ(matches.root().subcommand()->name(), "run");
+}
+
+}  // namespace
