@@ -20,8 +20,9 @@
 //     static constexpr auto kFields = cmdline::fields<&Cli::verbose, &Cli::command>;
 //   };
 //
-// Every use of a root record (parsing into it, writing it back to words,
-// its text form) checks with static_assert that
+// Every use of a root record (parsing into it, writing it back to words)
+// checks the grammar below R::kCommand (see "cmdline/validate.hpp") and
+// checks with static_assert that
 //  - each alternative's kName is its command's name in capitalised words
 //    ("_psyche-wrapper" reads PsycheWrapper);
 //  - each record's fields are its command's arguments, in order, under their
@@ -300,7 +301,7 @@ constexpr bool variant_is_bound() {
 // Instantiated by every use of a root record, so no program opts in.
 template <RootRecord R>
 constexpr bool binding_is_sound() {
-  return record_detail::check_fields<RootSite<R>>(fields_of<R>());
+  return GrammarCheck<find_problem(R::kCommand)>::ok && record_detail::check_fields<RootSite<R>>(fields_of<R>());
 }
 
 // Every alternative of the record variant `V` (and below) against its table.

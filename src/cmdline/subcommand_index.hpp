@@ -22,10 +22,9 @@
 #include <span>
 #include <string_view>
 
-namespace cmdline {
+#include "cmdline/limits.hpp"
 
-// Most sub-commands a command can have: positions are kept in 16 bits.
-inline constexpr std::size_t kMaxSubcommandNames = 65535;
+namespace cmdline {
 
 namespace detail {
 
@@ -129,7 +128,7 @@ constexpr std::size_t name_count() {
 template <const auto& Subcommands>
 struct IndexStorage {
   static constexpr std::size_t kNames = name_count<Subcommands>();
-  static_assert(std::size(Subcommands) <= kMaxSubcommandNames, "more sub-commands than kMaxSubcommandNames");
+  static_assert(std::size(Subcommands) <= kMaxSubcommands, "more sub-commands than kMaxSubcommands");
 
   // Each name once, at its first place; the hashes of distinct names differ.
   struct Names {

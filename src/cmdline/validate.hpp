@@ -1,133 +1,360 @@
-// Compile-time checks of a declared grammar.
+// Checks of a declared grammar, at compile time and at run time.
 //
-// Each predicate walks a command tree and returns false on a declaration
-// mistake, so that a grammar can state its own soundness next to its tables:
+// `find_problem` walks a command tree and returns the first declaration
+// mistake: which rule is broken, by which command (its words from the root,
+// "tool remote add") and by which argument, name or text. The same walk
+// serves three ways:
+//  - constant grammars are checked with no opt-in: `Command::args<Array>()`
+//    checks its arguments, `Command::with_subcommands<Array>()` its
+//    sub-commands and everything below them, and every use of a root record
+//    (see "cmdline/records.hpp") the whole tree. A mistake fails to compile
+//    in `GrammarCheck<Problem{rule, "command", "culprit"}>`, whose static
+//    assertion states the rule;
+//  - `check_grammar` answers for a grammar built at run time, as an Error of
+//    kind GrammarInvalid that names the rule and the culprit;
+//  - the predicates below (`is_sound` and one per group of rules) answer yes
+//    or no, for a grammar to state its own soundness next to its tables.
 //
-//   static_assert(cmdline::names_are_unique(kRoot), "two commands share a name");
-//
-// `is_sound` combines them all.
+// The limits, stated in "cmdline/command.hpp": kMaxArgsPerCommand arguments
+// per command, kMaxDepth levels (the root included), kMaxSubcommands
+// sub-commands per command. Sibling names and aliases are compared all with
+// all, however many there are.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "cmdline/command.hpp"
+#include "cmdline/command_def.hpp"
 #include "cmdline/value.hpp"
 
 namespace cmdline {
 
-namespace detail {
+// The rules, in the order the walk checks them for each command.
+enum class Rule : std::uint8_t {
+  kNone,
+  // names
+  kEmptyCommandName,
+  kDuplicateCommandName,  // two siblings, or a sibling and an alias, share a name
+  kReservedCommandName,   // "help", which the engine answers itself
+  // arguments
+  kEmptyArgumentId,
+  kDuplicateArgumentId,
+  kDuplicateLongName,
+  kDuplicateShortName,
+  kReservedOption,       // --help, --version, -h, -V
+  kBadShortName,         // '-', or a digit, which would stop negative numbers reading as values
+  kBadLongName,          // starts with '-' or holds '='
+  // positionals
+  kNamedTrailingList,    // a trailing list must be positional
+  kPositionalBesideSubcommands,
+  kPositionalAfterTrailingList,
+  kRequiredAfterOptional,
+  // values
+  kFlagKindAndType,      // a flag must have flag type, and only a flag may
+  kTrailingListNotText,
+  kFlagRequiredOrDefaulted,
+  kRequiredWithDefault,
+  kInvalidDefault,
+  kMissingValueName,
+  // texts
+  kTextEndsWithFullStop,
+  // limits
+  kTooManyArguments,
+  kTooDeep,
+  kTooManySubcommands,
+};
 
-template <class Pred>
-constexpr bool every_command(const Command& cmd, Pred pred, std::size_t depth = 1) {
-  if (!pred(cmd, depth)) return false;
-  for (const Command& sub : cmd.subcommands)
-    if (!every_command(sub, pred, depth + 1)) return false;
-  return true;
+enum class RuleGroup : std::uint8_t { kNames, kArguments, kPositionals, kValues, kTexts, kLimits };
+
+constexpr RuleGroup group_of(Rule rule) noexcept {
+  if (rule <= Rule::kReservedCommandName) return RuleGroup::kNames;
+  if (rule <= Rule::kBadLongName) return RuleGroup::kArguments;
+  if (rule <= Rule::kRequiredAfterOptional) return RuleGroup::kPositionals;
+  if (rule <= Rule::kMissingValueName) return RuleGroup::kValues;
+  if (rule == Rule::kTextEndsWithFullStop) return RuleGroup::kTexts;
+  return RuleGroup::kLimits;
 }
+
+// What a rule asks, as a message states it.
+constexpr std::string_view rule_text(Rule rule) noexcept {
+  switch (rule) {
+    case Rule::kNone: return "no rule is broken";
+    case Rule::kEmptyCommandName: return "a command needs a name";
+    case Rule::kDuplicateCommandName: return "sibling commands and their aliases must have distinct names";
+    case Rule::kReservedCommandName: return "'help' is the engine's own sub-command";
+    case Rule::kEmptyArgumentId: return "an argument needs an id";
+    case Rule::kDuplicateArgumentId: return "argument ids must be unique within a command";
+    case Rule::kDuplicateLongName: return "long option names must be unique within a command";
+    case Rule::kDuplicateShortName: return "short option names must be unique within a command";
+    case Rule::kReservedOption: return "--help, --version, -h and -V are the engine's own options";
+    case Rule::kBadShortName: return "a short name must not be '-' or a digit";
+    case Rule::kBadLongName: return "a long name must not start with '-' or hold '='";
+    case Rule::kNamedTrailingList: return "a trailing list must be positional";
+    case Rule::kPositionalBesideSubcommands: return "a command with sub-commands takes no positionals";
+    case Rule::kPositionalAfterTrailingList: return "no positional may follow a trailing list";
+    case Rule::kRequiredAfterOptional: return "a required positional must not follow an optional one";
+    case Rule::kFlagKindAndType: return "a flag must have the flag type, and only a flag may";
+    case Rule::kTrailingListNotText: return "a trailing list holds texts";
+    case Rule::kFlagRequiredOrDefaulted: return "a flag cannot be required or have a default";
+    case Rule::kRequiredWithDefault: return "a required argument cannot have a default";
+    case Rule::kInvalidDefault: return "a default must be a value of its argument's type";
+    case Rule::kMissingValueName: return "an argument that takes a value needs a value name";
+    case Rule::kTextEndsWithFullStop: return "about and help texts must not end with a full stop";
+    case Rule::kTooManyArguments: return "a command declares more arguments than kMaxArgsPerCommand";
+    case Rule::kTooDeep: return "commands are nested deeper than kMaxDepth levels";
+    case Rule::kTooManySubcommands: return "a command has more sub-commands than kMaxSubcommands";
+  }
+  return "unknown rule";
+}
+
+// A fixed-size text, so that a problem can be a template argument and its
+// words show in a compiler's message. Longer texts are cut.
+template <std::size_t N>
+struct FixedText {
+  char text[N]{};
+  std::size_t size = 0;
+
+  constexpr void append(std::string_view s) {
+    for (const char c : s)
+      if (size + 1 < N) text[size++] = c;
+  }
+  constexpr std::string_view view() const { return {text, size}; }
+};
+
+struct Problem {
+  Rule rule = Rule::kNone;
+  FixedText<96> command;  // "tool remote add": the command at fault, or whose argument is
+  FixedText<64> culprit;  // the argument ("--jobs <JOBS>", "<KEY>"), name or text at fault
+
+  constexpr explicit operator bool() const { return rule != Rule::kNone; }
+};
+
+namespace detail {
 
 constexpr bool ends_with_full_stop(std::string_view text) { return !text.empty() && text.back() == '.'; }
 
+// Whether `group` is among those asked for.
+constexpr bool wanted(unsigned groups, Rule rule) { return (groups & (1u << static_cast<unsigned>(group_of(rule)))) != 0; }
+
+// How the culprit argument is shown.
+constexpr void name_arg(FixedText<64>& out, const Arg& a) {
+  if (!a.long_name.empty()) {
+    out.append("--");
+    out.append(a.long_name);
+  } else if (a.short_name != '\0') {
+    out.append("-");
+    out.append(std::string_view(&a.short_name, 1));
+  } else {
+    out.append("<");
+    out.append(a.id.empty() ? a.value_name : a.id);
+    out.append(">");
+  }
+}
+
+struct Finder {
+  unsigned groups;
+  Problem found{};
+
+  // Records the first problem of a wanted group; true once one is found.
+  constexpr bool fail(Rule rule, const FixedText<96>& path, const Arg* arg, std::string_view name = {}) {
+    if (!wanted(groups, rule)) return false;
+    found.rule = rule;
+    found.command = path;
+    if (arg != nullptr) name_arg(found.culprit, *arg);
+    else found.culprit.append(name);
+    return true;
+  }
+
+  constexpr bool sibling_names(const Command& cmd, const FixedText<96>& path) {
+    // Every name and alias against every later one, however many.
+    auto name_at = [&](std::size_t sub, std::size_t k) {
+      return k == 0 ? cmd.subcommands[sub].name : cmd.subcommands[sub].aliases[k - 1].name;
+    };
+    for (std::size_t i = 0; i < cmd.subcommands.size(); ++i) {
+      const Command& sub = cmd.subcommands[i];
+      for (std::size_t k = 0; k <= sub.aliases.size(); ++k) {
+        const std::string_view name = name_at(i, k);
+        if (name.empty() && fail(Rule::kEmptyCommandName, path, nullptr, sub.name)) return true;
+        if (name == "help" && fail(Rule::kReservedCommandName, path, nullptr, name)) return true;
+        for (std::size_t j = i; j < cmd.subcommands.size(); ++j)
+          for (std::size_t m = j == i ? k + 1 : 0; m <= cmd.subcommands[j].aliases.size(); ++m)
+            if (!name.empty() && name_at(j, m) == name && fail(Rule::kDuplicateCommandName, path, nullptr, name))
+              return true;
+      }
+    }
+    return false;
+  }
+
+  constexpr bool arguments(const Command& cmd, const FixedText<96>& path) {
+    const auto& args = cmd.arguments;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const Arg& a = args[i];
+      if (a.id.empty() && fail(Rule::kEmptyArgumentId, path, &a)) return true;
+      if ((a.long_name == "help" || a.long_name == "version" || a.short_name == 'h' || a.short_name == 'V') &&
+          fail(Rule::kReservedOption, path, &a))
+        return true;
+      if ((a.short_name == '-' || (a.short_name >= '0' && a.short_name <= '9')) && fail(Rule::kBadShortName, path, &a))
+        return true;
+      if ((a.long_name.starts_with('-') || a.long_name.find('=') != std::string_view::npos) &&
+          fail(Rule::kBadLongName, path, &a))
+        return true;
+      for (std::size_t j = 0; j < i; ++j) {
+        const Arg& b = args[j];
+        if (a.id == b.id && fail(Rule::kDuplicateArgumentId, path, &a)) return true;
+        if (!a.long_name.empty() && a.long_name == b.long_name && fail(Rule::kDuplicateLongName, path, &a)) return true;
+        if (a.short_name != '\0' && a.short_name == b.short_name && fail(Rule::kDuplicateShortName, path, &a))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  constexpr bool positionals(const Command& cmd, const FixedText<96>& path) {
+    bool seen_optional = false;
+    bool seen_trailing = false;
+    for (const Arg& a : cmd.arguments) {
+      if (a.kind == ArgKind::kTrailing && !a.is_positional() && fail(Rule::kNamedTrailingList, path, &a)) return true;
+      if (!a.is_positional()) continue;
+      if (cmd.has_subcommands() && fail(Rule::kPositionalBesideSubcommands, path, &a)) return true;
+      if (seen_trailing && fail(Rule::kPositionalAfterTrailingList, path, &a)) return true;
+      if (a.is_required && seen_optional && fail(Rule::kRequiredAfterOptional, path, &a)) return true;
+      if (!a.is_required) seen_optional = true;
+      if (a.kind == ArgKind::kTrailing) seen_trailing = true;
+    }
+    return false;
+  }
+
+  constexpr bool values(const Command& cmd, const FixedText<96>& path) {
+    for (const Arg& a : cmd.arguments) {
+      if ((a.kind == ArgKind::kSetTrue) != (a.type == ValueType::kFlag) && fail(Rule::kFlagKindAndType, path, &a))
+        return true;
+      if (a.kind == ArgKind::kTrailing && a.type != ValueType::kText && fail(Rule::kTrailingListNotText, path, &a))
+        return true;
+      if (a.kind == ArgKind::kSetTrue && (a.is_required || a.has_default) &&
+          fail(Rule::kFlagRequiredOrDefaulted, path, &a))
+        return true;
+      if (a.is_required && a.has_default && fail(Rule::kRequiredWithDefault, path, &a)) return true;
+      if (a.kind != ArgKind::kSetTrue && a.has_default && !a.default_is_valid() &&
+          fail(Rule::kInvalidDefault, path, &a))
+        return true;
+      if (a.takes_value() && a.value_name.empty() && fail(Rule::kMissingValueName, path, &a)) return true;
+    }
+    return false;
+  }
+
+  constexpr bool texts(const Command& cmd, const FixedText<96>& path) {
+    if (ends_with_full_stop(cmd.about) && fail(Rule::kTextEndsWithFullStop, path, nullptr, cmd.about)) return true;
+    for (const Arg& a : cmd.arguments)
+      if (ends_with_full_stop(a.help) && fail(Rule::kTextEndsWithFullStop, path, &a)) return true;
+    return false;
+  }
+
+  constexpr bool limits(const Command& cmd, const FixedText<96>& path, std::size_t depth) {
+    if (cmd.arguments.size() > kMaxArgsPerCommand &&
+        fail(Rule::kTooManyArguments, path, &cmd.arguments[kMaxArgsPerCommand]))
+      return true;
+    if (depth > kMaxDepth && fail(Rule::kTooDeep, path, nullptr, cmd.name)) return true;
+    if (cmd.subcommands.size() > kMaxSubcommands &&
+        fail(Rule::kTooManySubcommands, path, nullptr, cmd.subcommands[kMaxSubcommands].name))
+      return true;
+    return false;
+  }
+
+  // `path` names `cmd`; `depth` is its level, 1 for the root.
+  constexpr bool walk(const Command& cmd, const FixedText<96>& path, std::size_t depth) {
+    if (sibling_names(cmd, path) || arguments(cmd, path) || positionals(cmd, path) || values(cmd, path) ||
+        texts(cmd, path) || limits(cmd, path, depth))
+      return true;
+    for (const Command& sub : cmd.subcommands) {
+      FixedText<96> below = path;
+      if (below.size != 0) below.append(" ");
+      below.append(sub.name);
+      if (walk(sub, below, depth + 1)) return true;
+    }
+    return false;
+  }
+};
+
+inline constexpr unsigned kAllGroups = 0x3Fu;
+
+constexpr unsigned group_bit(RuleGroup g) { return 1u << static_cast<unsigned>(g); }
+
+constexpr Problem first_problem(const Command& root, unsigned groups, std::size_t depth = 1) {
+  Finder finder{groups};
+  FixedText<96> path;
+  path.append(root.name);
+  finder.walk(root, path, depth);
+  return finder.found;
+}
+
 }  // namespace detail
+
+// The first mistake in the tree below `root`, itself included.
+constexpr Problem find_problem(const Command& root) { return detail::first_problem(root, detail::kAllGroups); }
 
 // Sibling commands and their aliases are distinct, and none is "help" where
 // the engine adds its own `help` sub-command.
 constexpr bool names_are_unique(const Command& root) {
-  return detail::every_command(root, [](const Command& cmd, std::size_t) {
-    std::string_view seen[64]{};
-    std::size_t count = 0;
-    auto add = [&](std::string_view name) {
-      if (name.empty() || name == "help" || count == 64) return false;
-      for (std::size_t i = 0; i < count; ++i)
-        if (seen[i] == name) return false;
-      seen[count++] = name;
-      return true;
-    };
-    for (const Command& sub : cmd.subcommands) {
-      if (!add(sub.name)) return false;
-      for (const Alias& alias : sub.aliases)
-        if (!add(alias.name)) return false;
-    }
-    return true;
-  });
+  return !detail::first_problem(root, detail::group_bit(RuleGroup::kNames));
 }
 
 // Argument ids, long names and short names are distinct within a command and
 // do not take the engine's own -h/--help and -V/--version; a short name is
 // never a digit, so that negative numbers read as values.
 constexpr bool arguments_are_unique(const Command& root) {
-  return detail::every_command(root, [](const Command& cmd, std::size_t) {
-    const auto& args = cmd.arguments;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const Arg& a = args[i];
-      if (a.id.empty()) return false;
-      if (a.long_name == "help" || a.long_name == "version") return false;
-      if (a.short_name == 'h' || a.short_name == 'V' || a.short_name == '-') return false;
-      if (a.short_name >= '0' && a.short_name <= '9') return false;
-      if (a.long_name.starts_with('-') || a.long_name.find('=') != std::string_view::npos) return false;
-      for (std::size_t j = 0; j < i; ++j) {
-        const Arg& b = args[j];
-        if (a.id == b.id) return false;
-        if (!a.long_name.empty() && a.long_name == b.long_name) return false;
-        if (a.short_name != '\0' && a.short_name == b.short_name) return false;
-      }
-    }
-    return true;
-  });
+  return !detail::first_problem(root, detail::group_bit(RuleGroup::kArguments));
 }
 
 // Positionals: no required one after an optional one, a trailing list only
 // last, and none at all on a command whose words select sub-commands.
 constexpr bool positionals_are_ordered(const Command& root) {
-  return detail::every_command(root, [](const Command& cmd, std::size_t) {
-    bool seen_optional = false;
-    bool seen_trailing = false;
-    for (const Arg& a : cmd.arguments) {
-      if (a.kind == ArgKind::kTrailing && !a.is_positional()) return false;
-      if (!a.is_positional()) continue;
-      if (cmd.has_subcommands() || seen_trailing) return false;
-      if (a.is_required && seen_optional) return false;
-      if (!a.is_required) seen_optional = true;
-      if (a.kind == ArgKind::kTrailing) seen_trailing = true;
-    }
-    return true;
-  });
+  return !detail::first_problem(root, detail::group_bit(RuleGroup::kPositionals));
 }
 
 // Kinds fit types, defaults parse as their type, and nothing required has a default.
 constexpr bool values_are_consistent(const Command& root) {
-  return detail::every_command(root, [](const Command& cmd, std::size_t) {
-    for (const Arg& a : cmd.arguments) {
-      if ((a.kind == ArgKind::kSetTrue) != (a.type == ValueType::kFlag)) return false;
-      if (a.kind == ArgKind::kTrailing && a.type != ValueType::kText) return false;
-      if (a.kind == ArgKind::kSetTrue && (a.is_required || a.has_default)) return false;
-      if (a.is_required && a.has_default) return false;
-      if (a.has_default && !value_problem(a.type, a.default_text).empty()) return false;
-      if (a.takes_value() && a.value_name.empty()) return false;
-    }
-    return true;
-  });
+  return !detail::first_problem(root, detail::group_bit(RuleGroup::kValues));
 }
 
 // About and help texts are phrases without a closing full stop.
 constexpr bool texts_have_no_full_stop(const Command& root) {
-  return detail::every_command(root, [](const Command& cmd, std::size_t) {
-    if (detail::ends_with_full_stop(cmd.about)) return false;
-    for (const Arg& a : cmd.arguments)
-      if (detail::ends_with_full_stop(a.help)) return false;
-    return true;
-  });
+  return !detail::first_problem(root, detail::group_bit(RuleGroup::kTexts));
 }
 
 // The grammar fits the engine's fixed-size match storage.
 constexpr bool fits_limits(const Command& root) {
-  return detail::every_command(root, [](const Command& cmd, std::size_t depth) {
-    return depth <= kMaxDepth && cmd.arguments.size() <= kMaxArgsPerCommand;
-  });
+  return !detail::first_problem(root, detail::group_bit(RuleGroup::kLimits));
 }
 
-constexpr bool is_sound(const Command& root) {
-  return names_are_unique(root) && arguments_are_unique(root) && positionals_are_ordered(root) &&
-         values_are_consistent(root) && texts_have_no_full_stop(root) && fits_limits(root);
-}
+constexpr bool is_sound(const Command& root) { return !find_problem(root); }
+
+// A failed check at compile time: the template argument shows the rule, the
+// command and the culprit.
+template <Problem P>
+struct GrammarCheck {
+  static_assert(group_of(P.rule) != RuleGroup::kNames || P.rule == Rule::kNone,
+                "command names: sibling commands and aliases must be distinct and non-empty, and none may be "
+                "'help' (the rule, the command and the name are in GrammarCheck<Problem{...}>)");
+  static_assert(group_of(P.rule) != RuleGroup::kArguments,
+                "arguments: ids, long and short names must be distinct within a command, and may not take "
+                "--help, --version, -h or -V (the rule, the command and the argument are in "
+                "GrammarCheck<Problem{...}>)");
+  static_assert(group_of(P.rule) != RuleGroup::kPositionals,
+                "positionals: no required one after an optional one, a trailing list only last, none beside "
+                "sub-commands (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
+  static_assert(group_of(P.rule) != RuleGroup::kValues,
+                "values: kinds fit types, defaults are values of their type, nothing required has a default "
+                "(the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
+  static_assert(group_of(P.rule) != RuleGroup::kTexts,
+                "texts: about and help texts must not end with a full stop (the command and the argument are "
+                "in GrammarCheck<Problem{...}>)");
+  static_assert(group_of(P.rule) != RuleGroup::kLimits || P.rule == Rule::kNone,
+                "limits: at most kMaxArgsPerCommand arguments per command, kMaxDepth levels and "
+                "kMaxSubcommands sub-commands (the rule, the command and the culprit are in "
+                "GrammarCheck<Problem{...}>)");
+  static constexpr bool ok = P.rule == Rule::kNone;
+};
 
 }  // namespace cmdline

@@ -1,0 +1,99 @@
+// The declaration types behind "cmdline/command.hpp", which is the header
+// to include: it also defines the members that check a constant grammar.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "cmdline/arg.hpp"
+#include "cmdline/limits.hpp"
+#include "cmdline/arg_openings.hpp"
+#include "cmdline/subcommand_index.hpp"
+
+namespace cmdline {
+
+struct Alias {
+  std::string_view name;
+  bool shown = false;  // shown aliases are listed in help; hidden ones only match
+};
+
+struct Command {
+  std::string_view name;
+  std::string_view about;
+  std::string_view version;  // non-empty: the command answers -V/--version
+  std::span<const Alias> aliases;
+  bool hidden = false;
+  bool subcommand_required = false;
+  bool help_on_empty = false;  // given no words at all, answer with this command's help
+  std::span<const Command> subcommands;
+  std::span<const Arg> arguments;
+  const SubcommandIndex* index = nullptr;  // set with `with_subcommands<Array>()`
+  const ArgOpenings* openings = nullptr;   // set with `args<Array>()`
+
+  constexpr Command with_version(std::string_view v) const { Command c = *this; c.version = v; return c; }
+  constexpr Command with_aliases(std::span<const Alias> a) const { Command c = *this; c.aliases = a; return c; }
+  constexpr Command hide() const { Command c = *this; c.hidden = true; return c; }
+  constexpr Command require_subcommand() const { Command c = *this; c.subcommand_required = true; return c; }
+  constexpr Command show_help_on_empty() const { Command c = *this; c.help_on_empty = true; return c; }
+  constexpr Command with_subcommands(std::span<const Command> s) const {
+    Command c = *this;
+    c.subcommands = s;
+    c.index = nullptr;
+    return c;
+  }
+  // Sub-commands from a constant array, found through a table computed at
+  // compile time (see "cmdline/subcommand_index.hpp").
+  template <const auto& Subcommands>
+  constexpr Command with_subcommands() const;  // defined in "cmdline/command.hpp"
+  constexpr Command args(std::span<const Arg> a) const {
+    Command c = *this;
+    c.arguments = a;
+    c.openings = nullptr;
+    return c;
+  }
+  // Arguments from a constant array, whose match slots open from a copy
+  // made at compile time (see "cmdline/arg_openings.hpp").
+  template <const auto& Args>
+  constexpr Command args() const;  // defined in "cmdline/command.hpp"
+
+  constexpr bool has_subcommands() const { return !subcommands.empty(); }
+};
+
+constexpr Command command(std::string_view name, std::string_view about) {
+  Command c;
+  c.name = name;
+  c.about = about;
+  return c;
+}
+
+// Name comparison on the parse path. Names differ mostly in length or first
+// letter, and checking those inline saves a library call per candidate.
+constexpr bool same_name(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
+namespace detail {
+// Every name and alias in turn: for sub-commands without a table made for them.
+constexpr std::size_t search_subcommands(const Command& cmd, std::string_view word) noexcept {
+  for (std::size_t i = 0; i < cmd.subcommands.size(); ++i) {
+    const Command& sub = cmd.subcommands[i];
+    if (same_name(sub.name, word)) return i;
+    for (const Alias& alias : sub.aliases)
+      if (same_name(alias.name, word)) return i;
+  }
+  return SubcommandIndex::npos;
+}
+}  // namespace detail
+
+// The position in `cmd.subcommands` of the sub-command that `word` names
+// exactly (its name or an alias), or `SubcommandIndex::npos`. A table made
+// for these sub-commands answers in one probe, inlined where it is called.
+[[gnu::always_inline]] constexpr std::size_t find_subcommand(const Command& cmd, std::string_view word) noexcept {
+  if (cmd.index != nullptr && cmd.index->serves(cmd.subcommands.data(), cmd.subcommands.size())) [[likely]]
+    return cmd.index->find(word);
+  return detail::search_subcommands(cmd, word);
+}
+
+}  // namespace cmdline

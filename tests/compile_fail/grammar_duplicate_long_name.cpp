@@ -1,0 +1,17 @@
+// Two options of one command, under KIV_MISTAKE with the same long name:
+// `args<Array>()` checks the array it is given with no opt-in.
+#include "cmdline/command.hpp"
+
+namespace check {
+
+inline constexpr cmdline::Arg kArgs[] = {
+    cmdline::option("level", "level", "LEVEL"),
+#ifdef KIV_MISTAKE
+    cmdline::option("depth", "level", "DEPTH"),
+#else
+    cmdline::option("depth", "depth", "DEPTH"),
+#endif
+};
+inline constexpr auto kTool = cmdline::command("tool", "A tool").args<kArgs>();
+
+}  // namespace check
