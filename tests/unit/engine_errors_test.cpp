@@ -219,6 +219,17 @@ const WordPlace kWordPlaces[] = {
      [](const std::string& w) { return "--x" + w; },
      [](const std::string& d) { return "unexpected argument '" + d + "' found"; },
      [](const std::string& d) { return "  tip: to pass '" + d + "' as a value, use '-- " + d + "'"; }},
+    // The `--` tip is offered where a positional could take the word: on a
+    // command with positionals only, and not on one with none.
+    {"OptionOfCommandWithOnlyPositionals",
+     [](const std::string& w) { return std::vector<std::string>{"tool", "tally", "--x" + w}; },
+     [](const std::string& w) { return "--x" + w; },
+     [](const std::string& d) { return "unexpected argument '" + d + "' found"; },
+     [](const std::string& d) { return "  tip: to pass '" + d + "' as a value, use '-- " + d + "'"; }},
+    {"OptionOfCommandWithoutPositionals",
+     [](const std::string& w) { return std::vector<std::string>{"tool", "group", "--x" + w}; },
+     [](const std::string& w) { return "--x" + w; },
+     [](const std::string& d) { return "unexpected argument '" + d + "' found"; }, no_tip},
     {"Value", [](const std::string& w) { return std::vector<std::string>{"tool", "fetch", "a", "--count", "x" + w}; },
      with_x,
      [](const std::string& d) {
