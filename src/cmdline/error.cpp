@@ -38,7 +38,7 @@ std::string_view to_string(ErrorKind kind) noexcept {
 }
 
 
-Error::Error(ErrorKind kind, const CommandPath& path) : kind_(kind) {
+Error::Error(ErrorKind kind, const CommandPath& path) : kind_(kind), program_(path.program) {
   command_names_.reserve(path.depth);
   for (std::size_t i = 0; i < path.depth; ++i) command_names_.emplace_back(path.commands[i].name);
 }

@@ -79,6 +79,9 @@ class Error {
   const std::string& detail() const noexcept { return detail_; }
   std::optional<std::size_t> word_index() const noexcept { return word_index_; }
   std::span<const std::string> suggestions() const noexcept { return suggestions_; }
+  // The program's name as the message shows it (see `program_name`):
+  // "kiv" for "/usr/local/bin/kiv".
+  const std::string& program() const noexcept { return program_; }
   // The declared names of the commands the error concerns, from the root
   // down: {"kiv", "live", "start"}.
   std::span<const std::string> command_names() const noexcept { return command_names_; }
@@ -97,6 +100,7 @@ class Error {
   Error(ErrorKind kind, const CommandPath& path);
 
   ErrorKind kind_;
+  std::string program_;
   std::vector<std::string> command_names_;
   std::string detail_;
   std::optional<std::size_t> word_index_;

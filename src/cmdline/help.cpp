@@ -218,10 +218,9 @@ std::string render_help(const CommandPath& path, Style style, std::size_t width)
 }
 
 std::string render_version(const CommandPath& path) {
-  const Command& root = path.commands[0];
-  std::string out(root.name);
+  std::string out = path.program;
   out += ' ';
-  out += root.version;
+  out += path.commands[0].version;
   out += '\n';
   return out;
 }

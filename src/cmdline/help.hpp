@@ -42,7 +42,7 @@ namespace cmdline {
 // what the parser has walked through when it builds an error. Errors copy
 // what they show out of it, so it is only read while they are built.
 struct CommandPath {
-  std::string program;  // shown in place of the root's name
+  std::string program;  // shown in place of the root's name: see `program_name`
   std::array<Command, kMaxDepth> commands{};
   std::size_t depth = 0;
 
@@ -85,14 +85,18 @@ std::string render_usage(const CommandPath& path);
 // lines under the first word.
 void append_usage(std::string& out, const std::vector<std::string>& usage, Style style, std::size_t width);
 
-// "kiv 1.10.3\n"
+// "kiv 1.10.3\n": the program's name and the root's version.
 std::string render_version(const CommandPath& path);
 
 // How an argument is written in usage and messages: "<ID>", "[MODE]",
 // "[MESSAGE]...", "--timeout <TIMEOUT>", "--setup".
 std::string describe_arg(const Arg& arg);
 
-// The file-name part of the first word, or `fallback` when there is none.
+// The program's name, as usage lines, error messages, the version and
+// failure reports all show it: the file-name part of the first word of the
+// argument list ("kiv" for "/usr/local/bin/kiv"), or `fallback` (the root
+// command's name) when there is none; escaped as messages show words.
+// Every `CommandPath::program` the engine builds comes from here.
 std::string program_name(std::string_view first_word, std::string_view fallback);
 
 }  // namespace cmdline

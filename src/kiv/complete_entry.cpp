@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "cmdline/complete.hpp"
+#include "cmdline/program.hpp"
 #include "kiv/docs/docs.hpp"
-#include "kiv/exit_status.hpp"
 
 namespace kiv {
 namespace {
@@ -72,10 +72,11 @@ std::string render(const cmdline::Completion& completion, Shell shell) {
 
 int print(const std::string& text) {
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return kExitSuccess;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return cmdline::kExitSuccess;
   // The shell discards this, but a person running the request by hand sees it.
   std::fprintf(stderr, "cannot write the completion: %s\n", std::strerror(errno != 0 ? errno : EIO));
-  return kExitOutput;
+  return cmdline::kExitIoError;
 }
 
 }  // namespace

@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SuggestionCase{"Command", {"stup", "x"}, "setup"},
                     SuggestionCase{"LiveCommand", {"live", "reviv", "x"}, "revive"},
                     SuggestionCase{"Option", {"poll", "myid", "--timout", "5"}, "--timeout"},
+                    // The `--` tip only where a positional could take the word.
+                    SuggestionCase{"DashDashWithOnlyPositionals", {"list-working", "me", "-q"}, "-- -q"},
+                    SuggestionCase{"NoDashDashWithoutPositionals", {"doctor", "-q"}, ""},
                     // hook-check is hidden: a near miss must not reveal it.
                     SuggestionCase{"NeverAHiddenCommand", {"hook-chek"}, ""}),
     case_name<SuggestionCase>);

@@ -41,6 +41,7 @@ foreach(file
     include/kiv/cli/cli.hpp
     include/kiv/cli/grammar/root.hpp
     include/kiv/cmdline/command.hpp
+    include/kiv/cmdline/program.hpp
     include/kiv/cmdline/unicode_tables.inc)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
@@ -80,11 +81,43 @@ endif()
 
 run("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer ${configure_args})
 run("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-run("running the consumer" ${WORK_DIR}/consumer/consumer)
-set(expected "Poll { id: \"myid\", mode: \"listen\", setup: false, live: false, psyche: false, timeout: 500, session_id: None, pulse_interval: None, once: false }\n")
-if(NOT run_output STREQUAL expected)
-  message(FATAL_ERROR "the consumer printed:\n${run_output}\nexpected:\n${expected}")
+# Runs the consumer with `args`: its status, standard output and error must
+# be `status`, exactly `out` and a text holding `err` (empty: nothing).
+function(run_consumer args status out err)
+  execute_process(COMMAND ${WORK_DIR}/consumer/consumer ${args}
+    RESULT_VARIABLE got_status OUTPUT_VARIABLE got_out ERROR_VARIABLE got_err)
+  set(got "status ${got_status}\nstdout:\n${got_out}\nstderr:\n${got_err}")
+  if(NOT got_status STREQUAL status)
+    message(FATAL_ERROR "consumer ${args}: expected status ${status}, got ${got}")
+  endif()
+  if(NOT got_out STREQUAL out)
+    message(FATAL_ERROR "consumer ${args}: expected stdout:\n${out}\ngot ${got}")
+  endif()
+  if(err STREQUAL "")
+    if(NOT got_err STREQUAL "")
+      message(FATAL_ERROR "consumer ${args}: expected nothing on stderr, got ${got}")
+    endif()
+  else()
+    string(FIND "${got_err}" "${err}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "consumer ${args}: expected '${err}' on stderr, got ${got}")
+    endif()
+  endif()
+endfunction()
+
+run_consumer("poll;myid" 0
+  "Poll { id: \"myid\", mode: \"listen\", setup: false, live: false, psyche: false, timeout: 500, session_id: None, pulse_interval: None, once: false }\n"
+  "")
+# Help that was asked for is a success on stdout, the usage error a failure on
+# stderr, with the program's own name.
+execute_process(COMMAND ${WORK_DIR}/consumer/consumer --help OUTPUT_VARIABLE help_text ERROR_QUIET)
+if(NOT help_text MATCHES "\nUsage: consumer \\[COMMAND\\]\n")
+  message(FATAL_ERROR "consumer --help printed:\n${help_text}")
 endif()
+run_consumer("--help" 0 "${help_text}" "")
+run_consumer("--version" 0 "consumer ${KIV_VERSION}\n" "")
+run_consumer("--bogus" 2 "" "error: unexpected argument '--bogus' found")
+run_consumer("" 2 "" "Usage: consumer [COMMAND]")
 
 # SameMajorVersion: this major version is accepted above; the next is refused.
 string(REGEX MATCH "^[0-9]+" major "${KIV_VERSION}")

@@ -1,12 +1,14 @@
 #include "cmdline/escape.hpp"
 #include "cmdline/unicode.hpp"
 #include "cmdline/utf8.hpp"
+#include "cmdline/value.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -177,6 +179,47 @@ TEST(Utf8IsValid, AcceptsExactlyWellFormedText) {
   for (const ValidityCase& c : kValidityCases) {
     EXPECT_EQ(cmdline::utf8::is_valid(c.text), c.valid) << cmdline::quoted(c.text);
   }
+}
+
+// The decoder's reading, one character at a time, with no fast path.
+bool valid_by_decoding(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const cmdline::utf8::Decoded decoded = cmdline::utf8::decode(text, pos);
+    if (!decoded.valid) return false;
+    pos += decoded.length;
+  }
+  return true;
+}
+
+// The fast paths read four or eight bytes at a time, the last group
+// overlapping the one before. Every word of up to 16 bytes, with one byte of
+// each value from 0x80 at each position among ASCII letters, against the
+// decoder: through the validity check, the ASCII check and the check a text
+// value gets.
+TEST(Utf8IsValid, AgreesWithTheDecoderOnOneHighByteAnywhere) {
+  std::vector<std::string> wrong;
+  const auto check = [&](const std::string& word) {
+    const bool valid = valid_by_decoding(word);
+    bool ascii = true;
+    for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (cmdline::utf8::is_valid(word) != valid) wrong.push_back("is_valid " + cmdline::quoted(word));
+    if (cmdline::is_ascii(word) != ascii) wrong.push_back("is_ascii " + cmdline::quoted(word));
+    if (cmdline::value_problem(cmdline::ValueType::kText, word).empty() != valid)
+      wrong.push_back("value_problem " + cmdline::quoted(word));
+  };
+  for (std::size_t length = 0; length <= 16; ++length) {
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i) word += static_cast<char>('a' + i);
+    check(word);
+    for (std::size_t at = 0; at < length; ++at) {
+      for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        std::string with_byte = word;
+        with_byte[at] = static_cast<char>(byte);
+        check(with_byte);
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first: " << wrong.front();
 }
 
 TEST(Utf8Decode, ReportsCodePointAndLength) {

@@ -219,6 +219,17 @@ const WordPlace kWordPlaces[] = {
      [](const std::string& w) { return "--x" + w; },
      [](const std::string& d) { return "unexpected argument '" + d + "' found"; },
      [](const std::string& d) { return "  tip: to pass '" + d + "' as a value, use '-- " + d + "'"; }},
+    // The `--` tip is offered where a positional could take the word: on a
+    // command with positionals only, and not on one with none.
+    {"OptionOfCommandWithOnlyPositionals",
+     [](const std::string& w) { return std::vector<std::string>{"tool", "tally", "--x" + w}; },
+     [](const std::string& w) { return "--x" + w; },
+     [](const std::string& d) { return "unexpected argument '" + d + "' found"; },
+     [](const std::string& d) { return "  tip: to pass '" + d + "' as a value, use '-- " + d + "'"; }},
+    {"OptionOfCommandWithoutPositionals",
+     [](const std::string& w) { return std::vector<std::string>{"tool", "group", "--x" + w}; },
+     [](const std::string& w) { return "--x" + w; },
+     [](const std::string& d) { return "unexpected argument '" + d + "' found"; }, no_tip},
     {"Value", [](const std::string& w) { return std::vector<std::string>{"tool", "fetch", "a", "--count", "x" + w}; },
      with_x,
      [](const std::string& d) {
@@ -489,6 +500,15 @@ TEST(Suggest, JaroSimilarity) {
       {"DWAYNE", "DUANE", 0.822222},
       {"DIXON", "DICKSONX", 0.766667},
       {"stup", "setup", 0.933333},
+      // Swapped last letters are matched (within the window) and counted as
+      // one transposition.
+      {"abcd", "abdc", 0.916667},
+      {"abcde", "abced", 0.933333},
+      // Two-letter words have a window of 0: only letters in the same place
+      // match, so a swap shares nothing.
+      {"ts", "st", 0.0},
+      {"ir", "ri", 0.0},
+      {"ir", "it", 0.666667},
       {"abc", "abc", 1.0},
       {"", "", 1.0},
       {"abc", "", 0.0},

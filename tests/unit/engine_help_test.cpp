@@ -283,6 +283,10 @@ TEST(Layout, WrapsAtSpacesAndSplitsOnlyOverlongWords) {
       {"ab \u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d", 20, 0, 0,  // wide characters count two
        "ab\n\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d"},
       {"first\nsecond", 20, 0, 3, "first\n   second"},
+      // A line after a line feed starts at the indent exactly: the spaces
+      // after the line feed are a gap, dropped at a line's start like any.
+      {"first\n  second", 20, 0, 3, "first\n   second"},
+      {"first \n  second  third", 20, 0, 0, "first\nsecond  third"},
       {"tiny width", 5, 0, 0, "tiny width"},  // never narrower than kMinimumWidth
   };
   for (const Case& c : cases) {

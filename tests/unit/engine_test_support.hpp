@@ -44,7 +44,9 @@ inline const cmdline::Command* find_child(const cmdline::Command& cmd, std::stri
 // "tool fetch source=\"a\" mode=\"fast\"* count=10* force=false*": the
 // selected commands from the root down, each followed by the arguments that
 // have a value, in declaration order, read through the typed accessors. A
-// trailing `*` marks a value that came from a default rather than a word.
+// trailing `*` marks a value that came from a default rather than a word; an
+// argument with no value is left out, and shown only if an accessor reads
+// one for it.
 inline std::string render_matches(const cmdline::Command& root, const cmdline::Matches& matches) {
   std::string out;
   const cmdline::Command* cmd = &root;
@@ -58,7 +60,14 @@ inline std::string render_matches(const cmdline::Command& root, const cmdline::M
         out += " " + std::string(arg.id) + "=<no slot>";
         continue;
       }
-      if (slot->source == cmdline::Source::kAbsent) continue;
+      if (slot->source == cmdline::Source::kAbsent) {
+        // Not given and no default: absent through every accessor, not an
+        // empty text, a zero or an empty list.
+        if (view->text(arg.id) || view->path(arg.id) || view->number(arg.id) || view->flag(arg.id) ||
+            !view->list(arg.id).empty())
+          out += " " + std::string(arg.id) + "=<absent but read as a value>";
+        continue;
+      }
       out += ' ';
       out += arg.id;
       out += '=';

@@ -207,6 +207,29 @@ TEST(ShellLine, QuotesOnlyWhatShWouldChange) {
   EXPECT_EQ(cli::to_shell_line(Words{"kiv", "send", "it's", ""}), "kiv send 'it'\\''s' ''");
 }
 
+// Each byte alone and inside a word: letters, digits and the punctuation no
+// sh treats specially stay as they are; every other byte, `=` included, puts
+// the word in quotes.
+TEST(ShellLine, EveryByteIsPlainOrQuoted) {
+  constexpr std::string_view kPlain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./,:+@%";
+  for (unsigned value = 0; value <= 0xFF; ++value) {
+    SCOPED_TRACE(value);
+    const char byte = static_cast<char>(value);
+    const std::string alone(1, byte);
+    const std::string inside = "a" + alone + "b";
+    if (kPlain.find(byte) != std::string_view::npos) {
+      EXPECT_EQ(cli::shell_quote(alone), alone);
+      EXPECT_EQ(cli::shell_quote(inside), inside);
+    } else if (byte == '\'') {
+      EXPECT_EQ(cli::shell_quote(alone), R"(''\''')");
+      EXPECT_EQ(cli::shell_quote(inside), R"('a'\''b')");
+    } else {
+      EXPECT_EQ(cli::shell_quote(alone), "'" + alone + "'");
+      EXPECT_EQ(cli::shell_quote(inside), "'" + inside + "'");
+    }
+  }
+}
+
 TEST(ShellLine, ShSplitsItIntoTheSameWords) {
   // Every hostile text, and bytes that are not UTF-8, in one line.
   Words words{"kiv"};

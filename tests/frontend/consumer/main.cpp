@@ -1,15 +1,14 @@
-// Parses a fixed command line with the installed library and prints the
-// record's text form.
+// A program built on the installed library: parses its own command line
+// with the kiv grammar and prints the record's text form. Help, the version
+// and usage errors go where the engine's report sends them.
 #include <cstdio>
 
 #include "cli/cli.hpp"
+#include "cmdline/program.hpp"
 
-int main() {
-  const auto parsed = cli::parse_args({"kiv", "poll", "myid"});
-  if (!parsed) {
-    std::fputs(parsed.error().message().c_str(), stderr);
-    return 1;
-  }
+int main(int argc, char** argv) {
+  const auto parsed = cli::parse_args(argc, argv);
+  if (!parsed) return cmdline::report(parsed.error());
   std::printf("%s\n", cli::to_text(*parsed->command).c_str());
   return 0;
 }
