@@ -139,7 +139,7 @@ class CommandWords {
 
  private:
   static std::string spelled(const Arg& arg) {
-    return arg.long_name.empty() ? "-" + std::string(1, arg.short_name) : "--" + std::string(arg.long_name);
+    return cmdline::option_name(arg);
   }
 
   // The value goes in a word of its own unless the parser would read it as

@@ -83,44 +83,18 @@ std::string with_default(const Arg& a) {
   return text;
 }
 
+// "-m, --message <MESSAGE>"; an option without a short name is indented so
+// that its long name stands under the others' long names, and one with only
+// a short name starts where the short names do: "-l <LEVEL>".
 std::string option_spec(const Arg& a) {
-  std::string s;
-  if (a.short_name != '\0') {
-    s += '-';
-    s += a.short_name;
-    s += ", ";
-  } else {
-    s += "    ";
-  }
-  s += "--";
-  s += a.long_name;
-  if (a.takes_value()) {
-    s += " <";
-    s += a.value_name;
-    s += '>';
-  }
-  return s;
+  return (a.short_name == '\0' ? "    " : "") + spell_option(a, OptionNames::kEvery);
 }
 
 }  // namespace
 
 std::string describe_arg(const Arg& arg) {
+  if (!arg.is_positional()) return spell_option(arg);
   std::string s;
-  if (!arg.is_positional()) {
-    if (!arg.long_name.empty()) {
-      s += "--";
-      s += arg.long_name;
-    } else {
-      s += '-';
-      s += arg.short_name;
-    }
-    if (arg.takes_value()) {
-      s += " <";
-      s += arg.value_name;
-      s += '>';
-    }
-    return s;
-  }
   s += arg.is_required ? '<' : '[';
   s += arg.value_name;
   s += arg.is_required ? '>' : ']';

@@ -104,11 +104,7 @@ std::string break_text_lines(std::string_view page) {
 }
 
 std::string option_tag(const cmdline::Arg& arg) {
-  std::string tag;
-  if (arg.short_name != '\0') tag += bold(std::string("-") + arg.short_name) + ", ";
-  tag += bold("--" + std::string(arg.long_name));
-  if (arg.takes_value()) tag += " " + italic(arg.value_name);
-  return tag;
+  return cmdline::spell_option(arg, cmdline::OptionNames::kEvery, bold, italic);
 }
 
 void arg_entry(std::string& out, const cmdline::Arg& arg) {
