@@ -1,9 +1,13 @@
 #include "cmdline/complete.hpp"
 
 #include <bitset>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "cmdline/builtin_texts.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/spelling.hpp"
 #include "cmdline/value.hpp"
 #include "cmdline/word_rules.hpp"
 
@@ -48,8 +52,51 @@ void enter(State& s, const Command& cmd) {
   s.helping = helping;
 }
 
+// The value of `arg`, given before the cursor: `attached` to its option
+// word, or the next word, which may be the one under the cursor. `i` moves
+// past a separate value word.
+void take_value(State& s, const Arg& arg, std::optional<std::string_view> attached, ArgList words, std::size_t& i,
+                std::size_t cursor) {
+  if (attached) {
+    s.stuck = !value_problem(arg.type, *attached).empty();
+    return;
+  }
+  if (i + 1 == cursor) {
+    s.value_due = &arg;
+    ++i;
+    return;
+  }
+  const std::string_view value = words[i + 1];
+  s.stuck = looks_like_option(value) || !value_problem(arg.type, value).empty();
+  ++i;
+}
+
+// A word of short options before the cursor, read a letter at a time as the
+// parser reads it (see `attached_value`): `-x`, `-xvalue`, `-abc`, `-abo value`.
+void take_short_options(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
+  const std::string_view word = words[i];
+  for (std::size_t pos = 1; pos < word.size(); ++pos) {
+    const OptionWord option = short_letter(word, pos);
+    // Help and version end the command line: nothing after them is read.
+    const bool ends = is_help_option(option) || is_version_option(*s.cmd, option);
+    const Arg* arg = ends ? nullptr : find_option(*s.cmd, option);
+    if (arg == nullptr || was_given(s, *arg)) {
+      s.stuck = true;
+      return;
+    }
+    mark_given(s, *arg);
+    const auto value = attached_value(word, pos, arg->takes_value());
+    if (arg->takes_value()) return take_value(s, *arg, value, words, i, cursor);
+    if (value) {
+      s.stuck = true;
+      return;
+    }
+  }
+}
+
 // An option word before the cursor. `i` moves past a separate value word.
 void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
+  if (words[i][1] != '-') return take_short_options(s, words, i, cursor);
   const OptionWord option = split_option(words[i]);
   // Help and version end the command line: nothing after them is read.
   if (is_help_option(option) || is_version_option(*s.cmd, option)) {
@@ -66,18 +113,7 @@ void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
     s.stuck = option.value.has_value();
     return;
   }
-  if (option.value) {
-    s.stuck = !value_problem(arg->type, *option.value).empty();
-    return;
-  }
-  if (i + 1 == cursor) {
-    s.value_due = arg;
-    ++i;
-    return;
-  }
-  const std::string_view value = words[i + 1];
-  s.stuck = looks_like_option(value) || !value_problem(arg->type, value).empty();
-  ++i;
+  take_value(s, *arg, option.value, words, i, cursor);
 }
 
 // The sub-command `word` names, or null. A table made by hand may name a
@@ -164,8 +200,8 @@ void offer_options(Completion& out, const State& s, std::string_view current) {
   const Command& cmd = *s.cmd;
   for (const Arg& arg : cmd.arguments) {
     if (arg.is_positional() || was_given(s, arg)) continue;
-    if (!arg.long_name.empty()) offer(out, current, "--" + std::string(arg.long_name), arg.help);
-    if (arg.short_name != '\0') offer(out, current, std::string{'-', arg.short_name}, arg.help);
+    for (OptionNames names : {OptionNames::kLong, OptionNames::kShort})
+      if (std::string word = option_name(arg, names); !word.empty()) offer(out, current, std::move(word), arg.help);
   }
   offer(out, current, "--help", kHelpOptionAbout);
   offer(out, current, "-h", kHelpOptionAbout);
@@ -177,16 +213,31 @@ void offer_options(Completion& out, const State& s, std::string_view current) {
 
 // The word under the cursor starts like an option.
 void complete_option_word(Completion& out, const State& s, std::string_view current) {
-  const bool attached = current.starts_with("--") ? current.find('=') != std::string_view::npos : current.size() > 2;
-  if (!attached) {
-    offer_options(out, s, current);
-    return;
+  if (current.starts_with("--")) {
+    if (current.find('=') == std::string_view::npos) return offer_options(out, s, current);
+    // A value attached to its option: only a file name can be offered.
+    const OptionWord option = split_option(current);
+    const Arg* arg = find_option(*s.cmd, option);
+    if (arg == nullptr || !arg->takes_value() || was_given(s, *arg)) return;
+    return offer_value(out, *arg, current.substr(0, current.size() - option.value->size()));
   }
-  // A value attached to its option: only a file name can be offered.
-  const OptionWord option = split_option(current);
-  const Arg* arg = find_option(*s.cmd, option);
-  if (arg == nullptr || !arg->takes_value() || was_given(s, *arg)) return;
-  offer_value(out, *arg, current.substr(0, current.size() - option.value->size()));
+  if (current.size() <= 2) return offer_options(out, s, current);
+  // Short options run together: a file name can be offered for the value
+  // attached to the last of them, read as the parser reads the word.
+  State here = s;
+  for (std::size_t pos = 1; pos < current.size(); ++pos) {
+    const OptionWord option = short_letter(current, pos);
+    if (is_help_option(option) || is_version_option(*here.cmd, option)) return;
+    const Arg* arg = find_option(*here.cmd, option);
+    if (arg == nullptr || was_given(here, *arg)) return;
+    mark_given(here, *arg);
+    const auto value = attached_value(current, pos, arg->takes_value());
+    if (arg->takes_value()) {
+      if (value) offer_value(out, *arg, current.substr(0, current.size() - value->size()));
+      return;
+    }
+    if (value) return;
+  }
 }
 
 }  // namespace
