@@ -196,19 +196,18 @@ void offer_subcommands(Completion& out, const Command& cmd, std::string_view cur
   if (with_help) offer(out, current, "help", kHelpCommandAbout);
 }
 
+// Each name of `arg`, the long one first.
+void offer_names(Completion& out, std::string_view current, const Arg& arg) {
+  for (OptionNames names : {OptionNames::kLong, OptionNames::kShort})
+    if (std::string word = option_name(arg, names); !word.empty()) offer(out, current, std::move(word), arg.help);
+}
+
 void offer_options(Completion& out, const State& s, std::string_view current) {
   const Command& cmd = *s.cmd;
-  for (const Arg& arg : cmd.arguments) {
-    if (arg.is_positional() || was_given(s, arg)) continue;
-    for (OptionNames names : {OptionNames::kLong, OptionNames::kShort})
-      if (std::string word = option_name(arg, names); !word.empty()) offer(out, current, std::move(word), arg.help);
-  }
-  offer(out, current, "--help", kHelpOptionAbout);
-  offer(out, current, "-h", kHelpOptionAbout);
-  if (!cmd.version.empty()) {
-    offer(out, current, "--version", kVersionOptionAbout);
-    offer(out, current, "-V", kVersionOptionAbout);
-  }
+  for (const Arg& arg : cmd.arguments)
+    if (!arg.is_positional() && !was_given(s, arg)) offer_names(out, current, arg);
+  offer_names(out, current, kHelpOption);
+  if (!cmd.version.empty()) offer_names(out, current, kVersionOption);
 }
 
 // The word under the cursor starts like an option.

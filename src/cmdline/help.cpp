@@ -171,8 +171,8 @@ HelpDocument help_document(const CommandPath& path) {
   Section& options = help.sections.emplace_back(Section{"Options:", {}});
   for (const Arg& a : cmd.arguments)
     if (!a.is_positional()) options.rows.push_back({option_spec(a), with_default(a)});
-  options.rows.push_back({"-h, --help", std::string(kHelpOptionAbout)});
-  if (!cmd.version.empty()) options.rows.push_back({"-V, --version", std::string(kVersionOptionAbout)});
+  options.rows.push_back({option_spec(kHelpOption), std::string(kHelpOption.help)});
+  if (!cmd.version.empty()) options.rows.push_back({option_spec(kVersionOption), std::string(kVersionOption.help)});
   return help;
 }
 

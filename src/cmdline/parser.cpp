@@ -365,8 +365,8 @@ class Parser {
     std::vector<std::string> letters;
     for (const Arg& a : cmd.arguments)
       if (a.short_name != '\0') letters.push_back("'" + option_name(a, OptionNames::kShort) + "'");
-    letters.emplace_back("'-h'");
-    if (!cmd.version.empty()) letters.emplace_back("'-V'");
+    letters.push_back("'" + option_name(kHelpOption, OptionNames::kShort) + "'");
+    if (!cmd.version.empty()) letters.push_back("'" + option_name(kVersionOption, OptionNames::kShort) + "'");
     std::string list = letters.front();
     for (std::size_t n = 1; n < letters.size(); ++n) list += (n + 1 == letters.size() ? " and " : ", ") + letters[n];
     e.with_tip("'" + shown + "' is not an option of '" + command_name() + "', whose short options are " + list);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cmdline/arg.hpp"
+#include "cmdline/builtin_texts.hpp"
 
 namespace cmdline {
 
@@ -59,5 +60,11 @@ inline std::string option_name(const Arg& arg, OptionNames names = OptionNames::
   return spell_option(
       arg, names, [](std::string word) { return word; }, [](std::string_view) { return std::string(); });
 }
+
+// The engine's own -h/--help and -V/--version, as arguments so that they
+// are spelled like any other option. The parser answers them itself; no
+// grammar declares them.
+inline constexpr Arg kHelpOption = flag("help", "help", "").with_short('h').with_help(kHelpOptionAbout);
+inline constexpr Arg kVersionOption = flag("version", "version", "").with_short('V').with_help(kVersionOptionAbout);
 
 }  // namespace cmdline
