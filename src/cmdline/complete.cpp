@@ -71,10 +71,17 @@ void take_value(State& s, const Arg& arg, std::optional<std::string_view> attach
   ++i;
 }
 
-// A word of short options before the cursor, read a letter at a time as the
-// parser reads it (see `attached_value`): `-x`, `-xvalue`, `-abc`, `-abo value`.
-void take_short_options(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
-  const std::string_view word = words[i];
+// The option that ends a word of short options by taking a value, with what
+// is attached to it; no option when the word holds flags only.
+struct ShortValue {
+  const Arg* arg = nullptr;
+  std::optional<std::string_view> attached;
+};
+
+// Reads a word of short options into `s` a letter at a time, as the parser
+// reads it (see `attached_value`): `-x`, `-xvalue`, `-abc`, `-abo`,
+// `-aboVALUE`. Sets `s.stuck` where the parser would refuse the word.
+ShortValue read_short_options(State& s, std::string_view word) {
   for (std::size_t pos = 1; pos < word.size(); ++pos) {
     const OptionWord option = short_letter(word, pos);
     // Help and version end the command line: nothing after them is read.
@@ -82,21 +89,26 @@ void take_short_options(State& s, ArgList words, std::size_t& i, std::size_t cur
     const Arg* arg = ends ? nullptr : find_option(*s.cmd, option);
     if (arg == nullptr || was_given(s, *arg)) {
       s.stuck = true;
-      return;
+      return {};
     }
     mark_given(s, *arg);
     const auto value = attached_value(word, pos, arg->takes_value());
-    if (arg->takes_value()) return take_value(s, *arg, value, words, i, cursor);
+    if (arg->takes_value()) return {arg, value};
     if (value) {
       s.stuck = true;
-      return;
+      return {};
     }
   }
+  return {};
 }
 
 // An option word before the cursor. `i` moves past a separate value word.
 void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
-  if (words[i][1] != '-') return take_short_options(s, words, i, cursor);
+  if (words[i][1] != '-') {
+    if (const ShortValue v = read_short_options(s, words[i]); v.arg != nullptr)
+      take_value(s, *v.arg, v.attached, words, i, cursor);
+    return;
+  }
   const OptionWord option = split_option(words[i]);
   // Help and version end the command line: nothing after them is read.
   if (is_help_option(option) || is_version_option(*s.cmd, option)) {
@@ -222,21 +234,10 @@ void complete_option_word(Completion& out, const State& s, std::string_view curr
   }
   if (current.size() <= 2) return offer_options(out, s, current);
   // Short options run together: a file name can be offered for the value
-  // attached to the last of them, read as the parser reads the word.
+  // attached to the last of them. The letters before it count as given.
   State here = s;
-  for (std::size_t pos = 1; pos < current.size(); ++pos) {
-    const OptionWord option = short_letter(current, pos);
-    if (is_help_option(option) || is_version_option(*here.cmd, option)) return;
-    const Arg* arg = find_option(*here.cmd, option);
-    if (arg == nullptr || was_given(here, *arg)) return;
-    mark_given(here, *arg);
-    const auto value = attached_value(current, pos, arg->takes_value());
-    if (arg->takes_value()) {
-      if (value) offer_value(out, *arg, current.substr(0, current.size() - value->size()));
-      return;
-    }
-    if (value) return;
-  }
+  const ShortValue v = read_short_options(here, current);
+  if (v.arg != nullptr && v.attached) offer_value(out, *v.arg, current.substr(0, current.size() - v.attached->size()));
 }
 
 }  // namespace
