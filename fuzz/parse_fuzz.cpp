@@ -124,8 +124,9 @@ std::string context_form(std::string_view word) {
 }
 
 // The context line and the caret line under it: the carets cover exactly
-// the blamed word. Returns the caret line's index.
-std::size_t check_context(std::string_view message, std::string_view word) {
+// the blamed word, or the blamed letters of it. Returns the caret line's
+// index.
+std::size_t check_context(std::string_view message, std::string_view word, cmdline::WordPart part) {
   const std::vector<std::string_view> lines = lines_of(message);
   for (std::size_t n = 1; n < lines.size(); ++n) {
     const std::string_view carets = lines[n];
@@ -143,7 +144,8 @@ std::size_t check_context(std::string_view message, std::string_view word) {
       column += cmdline::display_width(context.substr(offset, length));
       offset += length;
     }
-    const std::string expected = context_form(word);
+    const std::string expected =
+        part.length == 0 ? context_form(word) : cmdline::display_word(word.substr(part.offset, part.length));
     require(column == first - 2 && context.substr(offset).starts_with(expected),
             "the carets stand under the blamed word as the escaping renders it", message);
     require(carets.size() - first == cmdline::display_width(expected), "the carets are as wide as the word",
@@ -196,7 +198,10 @@ void check_usage_error(const cli::ParseError& error, const std::vector<std::stri
     require(tip_lines(message, 1).empty(), "a tip comes with a blamed word", message);
     return;
   }
-  check_tips(error, words, *index, check_context(message, words[*index]));
+  check_tips(error, words, *index, check_context(message, words[*index], error.word_part()));
+  // Words of short options run together blame a letter, which kiv's
+  // grammar, whose only short flags are -h and -V, never comes to.
+  require(error.word_part().length == 0, "kiv's grammar blames whole words", message);
   const std::string word = cmdline::display_word(words[*index]);
   if (error.kind() == cli::ErrorKind::CommandNotRecognized)
     require(error.detail() == "unrecognized subcommand '" + word + "'", "an unknown command is quoted", message);

@@ -1,9 +1,13 @@
 #include "cmdline/complete.hpp"
 
 #include <bitset>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "cmdline/builtin_texts.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/spelling.hpp"
 #include "cmdline/value.hpp"
 #include "cmdline/word_rules.hpp"
 
@@ -48,8 +52,63 @@ void enter(State& s, const Command& cmd) {
   s.helping = helping;
 }
 
+// The value of `arg`, given before the cursor: `attached` to its option
+// word, or the next word, which may be the one under the cursor. `i` moves
+// past a separate value word.
+void take_value(State& s, const Arg& arg, std::optional<std::string_view> attached, ArgList words, std::size_t& i,
+                std::size_t cursor) {
+  if (attached) {
+    s.stuck = !value_problem(arg.type, *attached).empty();
+    return;
+  }
+  if (i + 1 == cursor) {
+    s.value_due = &arg;
+    ++i;
+    return;
+  }
+  const std::string_view value = words[i + 1];
+  s.stuck = looks_like_option(value) || !value_problem(arg.type, value).empty();
+  ++i;
+}
+
+// The option that ends a word of short options by taking a value, with what
+// is attached to it; no option when the word holds flags only.
+struct ShortValue {
+  const Arg* arg = nullptr;
+  std::optional<std::string_view> attached;
+};
+
+// Reads a word of short options into `s` a letter at a time, as the parser
+// reads it (see `attached_value`): `-x`, `-xvalue`, `-abc`, `-abo`,
+// `-aboVALUE`. Sets `s.stuck` where the parser would refuse the word.
+ShortValue read_short_options(State& s, std::string_view word) {
+  for (std::size_t pos = 1; pos < word.size(); ++pos) {
+    const OptionWord option = short_letter(word, pos);
+    // Help and version end the command line: nothing after them is read.
+    const bool ends = is_help_option(option) || is_version_option(*s.cmd, option);
+    const Arg* arg = ends ? nullptr : find_option(*s.cmd, option);
+    if (arg == nullptr || was_given(s, *arg)) {
+      s.stuck = true;
+      return {};
+    }
+    mark_given(s, *arg);
+    const auto value = attached_value(word, pos, arg->takes_value());
+    if (arg->takes_value()) return {arg, value};
+    if (value) {
+      s.stuck = true;
+      return {};
+    }
+  }
+  return {};
+}
+
 // An option word before the cursor. `i` moves past a separate value word.
 void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
+  if (words[i][1] != '-') {
+    if (const ShortValue v = read_short_options(s, words[i]); v.arg != nullptr)
+      take_value(s, *v.arg, v.attached, words, i, cursor);
+    return;
+  }
   const OptionWord option = split_option(words[i]);
   // Help and version end the command line: nothing after them is read.
   if (is_help_option(option) || is_version_option(*s.cmd, option)) {
@@ -66,18 +125,7 @@ void take_option(State& s, ArgList words, std::size_t& i, std::size_t cursor) {
     s.stuck = option.value.has_value();
     return;
   }
-  if (option.value) {
-    s.stuck = !value_problem(arg->type, *option.value).empty();
-    return;
-  }
-  if (i + 1 == cursor) {
-    s.value_due = arg;
-    ++i;
-    return;
-  }
-  const std::string_view value = words[i + 1];
-  s.stuck = looks_like_option(value) || !value_problem(arg->type, value).empty();
-  ++i;
+  take_value(s, *arg, option.value, words, i, cursor);
 }
 
 // The sub-command `word` names, or null. A table made by hand may name a
@@ -160,33 +208,36 @@ void offer_subcommands(Completion& out, const Command& cmd, std::string_view cur
   if (with_help) offer(out, current, "help", kHelpCommandAbout);
 }
 
+// Each name of `arg`, the long one first.
+void offer_names(Completion& out, std::string_view current, const Arg& arg) {
+  for (OptionNames names : {OptionNames::kLong, OptionNames::kShort})
+    if (std::string word = option_name(arg, names); !word.empty()) offer(out, current, std::move(word), arg.help);
+}
+
 void offer_options(Completion& out, const State& s, std::string_view current) {
   const Command& cmd = *s.cmd;
-  for (const Arg& arg : cmd.arguments) {
-    if (arg.is_positional() || was_given(s, arg)) continue;
-    if (!arg.long_name.empty()) offer(out, current, "--" + std::string(arg.long_name), arg.help);
-    if (arg.short_name != '\0') offer(out, current, std::string{'-', arg.short_name}, arg.help);
-  }
-  offer(out, current, "--help", kHelpOptionAbout);
-  offer(out, current, "-h", kHelpOptionAbout);
-  if (!cmd.version.empty()) {
-    offer(out, current, "--version", kVersionOptionAbout);
-    offer(out, current, "-V", kVersionOptionAbout);
-  }
+  for (const Arg& arg : cmd.arguments)
+    if (!arg.is_positional() && !was_given(s, arg)) offer_names(out, current, arg);
+  offer_names(out, current, kHelpOption);
+  if (!cmd.version.empty()) offer_names(out, current, kVersionOption);
 }
 
 // The word under the cursor starts like an option.
 void complete_option_word(Completion& out, const State& s, std::string_view current) {
-  const bool attached = current.starts_with("--") ? current.find('=') != std::string_view::npos : current.size() > 2;
-  if (!attached) {
-    offer_options(out, s, current);
-    return;
+  if (current.starts_with("--")) {
+    if (current.find('=') == std::string_view::npos) return offer_options(out, s, current);
+    // A value attached to its option: only a file name can be offered.
+    const OptionWord option = split_option(current);
+    const Arg* arg = find_option(*s.cmd, option);
+    if (arg == nullptr || !arg->takes_value() || was_given(s, *arg)) return;
+    return offer_value(out, *arg, current.substr(0, current.size() - option.value->size()));
   }
-  // A value attached to its option: only a file name can be offered.
-  const OptionWord option = split_option(current);
-  const Arg* arg = find_option(*s.cmd, option);
-  if (arg == nullptr || !arg->takes_value() || was_given(s, *arg)) return;
-  offer_value(out, *arg, current.substr(0, current.size() - option.value->size()));
+  if (current.size() <= 2) return offer_options(out, s, current);
+  // Short options run together: a file name can be offered for the value
+  // attached to the last of them. The letters before it count as given.
+  State here = s;
+  const ShortValue v = read_short_options(here, current);
+  if (v.arg != nullptr && v.attached) offer_value(out, *v.arg, current.substr(0, current.size() - v.attached->size()));
 }
 
 }  // namespace

@@ -20,6 +20,24 @@ std::string context_word(std::string_view word) {
   return needs_quotes ? "\"" + shown + "\"" : shown;
 }
 
+// A word with a part at fault, as the context line shows it: the letters
+// before the part, the part, and the letters after it. Together they read as
+// `context_word` of the whole word does, but for a word longer than
+// display_word shows, each piece is shortened on its own.
+struct SplitWord {
+  std::string before;
+  std::string part;
+  std::string after;
+};
+
+SplitWord split_context_word(std::string_view word, WordPart part) {
+  const bool needs_quotes = word.find_first_of(" \t") != std::string_view::npos;
+  const std::string quote = needs_quotes ? "\"" : "";
+  const std::string_view rest = word.substr(part.offset + part.length);
+  return SplitWord{quote + display_word(word.substr(0, part.offset)), display_word(word.substr(part.offset, part.length)),
+                   (rest.empty() ? std::string() : display_word(rest)) + quote};
+}
+
 }  // namespace
 
 std::string_view to_string(ErrorKind kind) noexcept {
@@ -57,7 +75,7 @@ Error Error::version(const CommandPath& path) {
 }
 
 Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, std::optional<std::size_t> word_index,
-                   ArgList words) {
+                   ArgList words, WordPart part) {
   Error e(kind, path);
   e.detail_ = std::move(detail);
   if (path.depth > 0) e.usage_ = usage_words(path);
@@ -72,7 +90,16 @@ Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, 
       e.context_before_ += context_word(words[i]);
     }
     e.context_before_ += ' ';
-    e.context_word_ = context_word(words[index]);
+    const std::string_view word = words[index];
+    if (part.length != 0 && part.offset + part.length <= word.size() && part.length < word.size()) {
+      SplitWord split = split_context_word(word, part);
+      e.word_part_ = part;
+      e.context_before_ += split.before;
+      e.context_word_ = std::move(split.part);
+      e.context_after_ = std::move(split.after);
+    } else {
+      e.context_word_ = context_word(word);
+    }
     const std::size_t last = std::min(words.size(), index + 1 + kContextWords);
     for (std::size_t i = index + 1; i < last; ++i) {
       e.context_after_ += ' ';

@@ -57,6 +57,14 @@ enum class ErrorKind : unsigned char {
 
 std::string_view to_string(ErrorKind kind) noexcept;
 
+// The letters of a word that an error concerns, in bytes from the word's
+// start: "-x" in the cluster "-abx" is offset 3, length 1. Length 0 stands
+// for the whole word.
+struct WordPart {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+
 class Error {
  public:
   // The help of `path.leaf()` (kinds HelpOnEmptyInput, HelpShown).
@@ -64,9 +72,10 @@ class Error {
   // The version of the root of `path`.
   static Error version(const CommandPath& path);
   // A usage error. `detail` is the raw message ("unrecognized subcommand 'x'");
-  // `word_index`, when set, is the offending word's index in `words`.
+  // `word_index`, when set, is the offending word's index in `words`, and
+  // `part` the letters of it at fault, which the carets then stand under.
   static Error usage(ErrorKind kind, std::string detail, const CommandPath& path,
-                     std::optional<std::size_t> word_index = std::nullopt, ArgList words = {});
+                     std::optional<std::size_t> word_index = std::nullopt, ArgList words = {}, WordPart part = {});
 
   // Adds the tip line `lead` + `suggestion` + `trail`. The parts are only
   // ever joined, never searched, so a word the user typed cannot be taken
@@ -78,6 +87,8 @@ class Error {
   const std::string& message() const noexcept { return message_; }
   const std::string& detail() const noexcept { return detail_; }
   std::optional<std::size_t> word_index() const noexcept { return word_index_; }
+  // The letters of the offending word at fault; length 0 when it is all of it.
+  WordPart word_part() const noexcept { return word_part_; }
   std::span<const std::string> suggestions() const noexcept { return suggestions_; }
   // The program's name as the message shows it (see `program_name`):
   // "kiv" for "/usr/local/bin/kiv".
@@ -104,7 +115,10 @@ class Error {
   std::vector<std::string> command_names_;
   std::string detail_;
   std::optional<std::size_t> word_index_;
+  WordPart word_part_;
   // The words around the offending one, escaped: before it, it, after it.
+  // When only a part of it is at fault, its letters before and after that
+  // part go with the words before and after.
   std::string context_before_;
   std::string context_word_;
   std::string context_after_;

@@ -83,44 +83,18 @@ std::string with_default(const Arg& a) {
   return text;
 }
 
+// "-m, --message <MESSAGE>"; an option without a short name is indented so
+// that its long name stands under the others' long names, and one with only
+// a short name starts where the short names do: "-l <LEVEL>".
 std::string option_spec(const Arg& a) {
-  std::string s;
-  if (a.short_name != '\0') {
-    s += '-';
-    s += a.short_name;
-    s += ", ";
-  } else {
-    s += "    ";
-  }
-  s += "--";
-  s += a.long_name;
-  if (a.takes_value()) {
-    s += " <";
-    s += a.value_name;
-    s += '>';
-  }
-  return s;
+  return (a.short_name == '\0' ? "    " : "") + spell_option(a, OptionNames::kEvery);
 }
 
 }  // namespace
 
 std::string describe_arg(const Arg& arg) {
+  if (!arg.is_positional()) return spell_option(arg);
   std::string s;
-  if (!arg.is_positional()) {
-    if (!arg.long_name.empty()) {
-      s += "--";
-      s += arg.long_name;
-    } else {
-      s += '-';
-      s += arg.short_name;
-    }
-    if (arg.takes_value()) {
-      s += " <";
-      s += arg.value_name;
-      s += '>';
-    }
-    return s;
-  }
   s += arg.is_required ? '<' : '[';
   s += arg.value_name;
   s += arg.is_required ? '>' : ']';
@@ -197,8 +171,8 @@ HelpDocument help_document(const CommandPath& path) {
   Section& options = help.sections.emplace_back(Section{"Options:", {}});
   for (const Arg& a : cmd.arguments)
     if (!a.is_positional()) options.rows.push_back({option_spec(a), with_default(a)});
-  options.rows.push_back({"-h, --help", std::string(kHelpOptionAbout)});
-  if (!cmd.version.empty()) options.rows.push_back({"-V, --version", std::string(kVersionOptionAbout)});
+  options.rows.push_back({option_spec(kHelpOption), std::string(kHelpOption.help)});
+  if (!cmd.version.empty()) options.rows.push_back({option_spec(kVersionOption), std::string(kVersionOption.help)});
   return help;
 }
 

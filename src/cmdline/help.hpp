@@ -34,6 +34,7 @@
 #include "cmdline/builtin_texts.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/layout.hpp"
+#include "cmdline/spelling.hpp"
 #include "cmdline/style.hpp"
 
 namespace cmdline {
@@ -89,7 +90,8 @@ void append_usage(std::string& out, const std::vector<std::string>& usage, Style
 std::string render_version(const CommandPath& path);
 
 // How an argument is written in usage and messages: "<ID>", "[MODE]",
-// "[MESSAGE]...", "--timeout <TIMEOUT>", "--setup".
+// "[MESSAGE]...", "--timeout <TIMEOUT>", "--setup", "-l <LEVEL>" (see
+// `spell_option`).
 std::string describe_arg(const Arg& arg);
 
 // The program's name, as usage lines, error messages, the version and

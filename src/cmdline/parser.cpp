@@ -8,6 +8,7 @@
 
 #include "cmdline/escape.hpp"
 #include "cmdline/suggest.hpp"
+#include "cmdline/utf8.hpp"
 #include "cmdline/value.hpp"
 #include "cmdline/word_rules.hpp"
 
@@ -141,34 +142,68 @@ class Parser {
     return take_value(cmd, *arg, i, inline_value);
   }
 
-  // `-x`, `-xvalue`, `-x=value` or `-x value`. Returns the last index consumed.
+  // `-x`, `-xvalue`, `-x=value` or `-x value`, or a flag followed by more
+  // short options (see `match_cluster`). Returns the last index consumed.
   std::expected<std::size_t, Error> match_short(const Command& cmd, std::size_t i) {
     const std::string_view word = words_[i];
     const OptionWord option = split_option(word);
     const std::optional<std::string_view> attached = option.value;
     if (is_help_option(option) || is_version_option(cmd, option)) {
-      if (attached) return std::unexpected(unexpected_value(i, std::string(word.substr(0, 2)), *attached));
+      // `-hV`: help and version end the parse at the first of them, whatever follows.
+      if (attached && word[2] == '=') return std::unexpected(unexpected_value(i, std::string(word.substr(0, 2)), *attached));
       return std::unexpected(is_help_option(option) ? Error::help(ErrorKind::HelpShown, path())
                                                     : Error::version(path()));
     }
     // A letter no argument declares, the NUL byte included, is unknown.
     const Arg* arg = find_option(cmd, option);
     if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, {}));
+    if (attached && !arg->takes_value() && word[2] != '=') return match_cluster(cmd, i);
     return take_value(cmd, *arg, i, attached);
   }
 
+  // `-abc`, `-abo value`, `-aboVALUE`, `-abo=VALUE`: short options run
+  // together, read a letter at a time by the rules of `attached_value`. Only
+  // a word whose first letter is a flag with more letters after it comes
+  // here. Errors blame the letter at fault. Returns the last index consumed.
+  [[gnu::cold, gnu::noinline]] std::expected<std::size_t, Error> match_cluster(const Command& cmd, std::size_t i) {
+    const std::string_view word = words_[i];
+    for (std::size_t pos = 1; pos < word.size(); ++pos) {
+      const OptionWord option = short_letter(word, pos);
+      const WordPart letter{pos, 1};
+      if (is_help_option(option) || is_version_option(cmd, option)) {
+        if (const auto value = attached_value(word, pos, false))
+          return std::unexpected(unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter)));
+        return std::unexpected(is_help_option(option) ? Error::help(ErrorKind::HelpShown, path())
+                                                      : Error::version(path()));
+      }
+      const Arg* arg = find_option(cmd, option);
+      if (arg == nullptr) return std::unexpected(unknown_letter(cmd, i, pos));
+      const auto value = attached_value(word, pos, arg->takes_value());
+      auto taken = take_value(cmd, *arg, i, value, letter);
+      // An option that takes a value, or a flag given one, ends the word.
+      if (!taken || arg->takes_value() || value) return taken;
+    }
+    return i;
+  }
+
+  // Options are matched in words, but a word of short options blames one
+  // letter of it, and a value attached to a letter the letter and the rest.
+  WordPart to_end(std::size_t i, WordPart letter) const {
+    return letter.length == 0 ? letter : WordPart{letter.offset, words_[i].size() - letter.offset};
+  }
+
   std::expected<std::size_t, Error> take_value(const Command& cmd, const Arg& arg, std::size_t i,
-                                               std::optional<std::string_view> attached) {
+                                               std::optional<std::string_view> attached, WordPart letter = {}) {
     ArgMatch& slot = slot_of(cmd, arg);
     if (slot.source == Source::kCommandLine)
       return std::unexpected(Error::usage(ErrorKind::ArgumentNotRecognized,
                                           "the argument '" + describe_arg(arg) + "' cannot be used multiple times",
-                                          path(), i, words_));
+                                          path(), i, words_, letter));
     if (!arg.takes_value()) {
       if (arg.type != ValueType::kFlag)
         return std::unexpected(grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
                                                "' takes no value, but its type is not a flag"));
-      if (attached) return std::unexpected(unexpected_value(i, describe_arg(arg), *attached));
+      if (attached) return std::unexpected(unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)));
       store(slot, arg.type, {});
       return i;
     }
@@ -181,17 +216,15 @@ class Parser {
     } else {
       Error e = Error::usage(ErrorKind::ValueInvalid,
                              "a value is required for '" + describe_arg(arg) + "' but none was supplied", path(), i,
-                             words_);
+                             words_, letter);
       if (i + 1 < words_.size()) {
-        const std::string spelled = (arg.long_name.empty() ? "-" + std::string(1, arg.short_name)
-                                                           : "--" + std::string(arg.long_name)) +
-                                    "=" + display_word(words_[i + 1]);
-        e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '", spelled, "'");
+        e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '",
+                   option_name(arg) + "=" + display_word(words_[i + 1]), "'");
       }
       return std::unexpected(std::move(e));
     }
     if (auto problem = value_problem(arg.type, value); !problem.empty())
-      return std::unexpected(invalid_value(last, arg, value, problem));
+      return std::unexpected(invalid_value(last, arg, value, problem, last == i ? to_end(i, letter) : WordPart{}));
     store(slot, arg.type, value);
     return last;
   }
@@ -320,13 +353,34 @@ class Parser {
     return e;
   }
 
-  Error unexpected_value(std::size_t i, const std::string& option, std::string_view value) {
-    return Error::usage(ErrorKind::ValueInvalid,
-                        "unexpected value " + quote_word(value) + " for '" + option + "' found; no more were expected",
-                        path(), i, words_);
+  // A letter of a word of short options that names no option of `cmd`: the
+  // letter is blamed, whole when it starts a UTF-8 sequence, and the tip
+  // names the short options `cmd` has.
+  Error unknown_letter(const Command& cmd, std::size_t i, std::size_t pos) {
+    const std::string_view word = words_[i];
+    const std::size_t length = std::clamp<std::size_t>(utf8::decode(word, pos).length, 1, word.size() - pos);
+    const std::string shown = "-" + display_word(word.substr(pos, length));
+    Error e = Error::usage(ErrorKind::ArgumentNotRecognized, "unexpected argument '" + shown + "' found", path(), i,
+                           words_, WordPart{pos, length});
+    std::vector<std::string> letters;
+    for (const Arg& a : cmd.arguments)
+      if (a.short_name != '\0') letters.push_back("'" + option_name(a, OptionNames::kShort) + "'");
+    letters.push_back("'" + option_name(kHelpOption, OptionNames::kShort) + "'");
+    if (!cmd.version.empty()) letters.push_back("'" + option_name(kVersionOption, OptionNames::kShort) + "'");
+    std::string list = letters.front();
+    for (std::size_t n = 1; n < letters.size(); ++n) list += (n + 1 == letters.size() ? " and " : ", ") + letters[n];
+    e.with_tip("'" + shown + "' is not an option of '" + command_name() + "', whose short options are " + list);
+    return e;
   }
 
-  Error invalid_value(std::size_t i, const Arg& arg, std::string_view value, std::string_view problem) {
+  Error unexpected_value(std::size_t i, const std::string& option, std::string_view value, WordPart part = {}) {
+    return Error::usage(ErrorKind::ValueInvalid,
+                        "unexpected value " + quote_word(value) + " for '" + option + "' found; no more were expected",
+                        path(), i, words_, part);
+  }
+
+  Error invalid_value(std::size_t i, const Arg& arg, std::string_view value, std::string_view problem,
+                      WordPart part = {}) {
     // No word is a flag's value: an argument that takes one is declared wrong.
     if (arg.type == ValueType::kFlag)
       return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
@@ -334,7 +388,7 @@ class Parser {
     return Error::usage(ErrorKind::ValueInvalid,
                         "invalid value " + quote_word(value) + " for '" + describe_arg(arg) + "': " +
                             std::string(problem),
-                        path(), i, words_);
+                        path(), i, words_, part);
   }
 
   // The grammar, not the words, is at fault. No usage line: it would be read

@@ -9,10 +9,15 @@
 //  - `--name value`, `--name=value`, `-x value`, `-xvalue`, `-x=value` give
 //    named arguments, before, between or after positionals; a flag takes no
 //    value; a value that looks like an option must be attached with `=`;
+//  - short flags run together: `-abc` is `-a -b -c`, and the last letter may
+//    take a value as a single one does (`-abo value`, `-aboVALUE`,
+//    `-abo=VALUE`); an error in such a word blames the letter at fault;
 //  - `--` ends option parsing for the current command;
 //  - other words fill positionals in declaration order; a trailing list, once
 //    its first word is taken, takes every later word, `--help` included;
 //  - `-h`/`--help` on every command, `-V`/`--version` where a version is set;
+//    the first of them answers, wherever it stands in a word of short
+//    options (`-hV` is help, `-Vh` the version);
 //  - afterwards: help when a command that asks for it was given nothing, a
 //    missing sub-command or required argument fails, defaults are applied and
 //    absent flags read false.

@@ -5,6 +5,7 @@
 
 #include "cmdline/arg_openings.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/spelling.hpp"
 #include "cmdline/value.hpp"
 
 namespace cmdline {
@@ -26,15 +27,10 @@ std::string default_word(const Arg& arg) {
   return std::string(arg.default_text);
 }
 
-// How the option is written in front of its value.
-std::string option_word(const Arg& arg) {
-  return arg.long_name.empty() ? "-" + std::string(1, arg.short_name) : "--" + std::string(arg.long_name);
-}
-
 }  // namespace
 
 bool CommandWords::add_flag(const Arg& arg, bool value) {
-  if (value) options_.push_back(option_word(arg));
+  if (value) options_.push_back(option_name(arg));
   return true;
 }
 
@@ -99,9 +95,9 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
 // option there; attached with `=` it is a value whatever it holds.
 void CommandWords::add_option(const Arg& arg, std::string word) {
   if (looks_like_option(word)) {
-    options_.push_back(option_word(arg) + "=" + word);
+    options_.push_back(option_name(arg) + "=" + word);
   } else {
-    options_.push_back(option_word(arg));
+    options_.push_back(option_name(arg));
     options_.push_back(std::move(word));
   }
 }

@@ -46,6 +46,28 @@ constexpr const Arg* find_option(const Command& cmd, const OptionWord& option) n
   return found;
 }
 
+// A word of short options such as `-abc` is read a letter at a time: each
+// letter names an option, and one that takes a value takes the rest of the
+// word as its value (`-abo value`, `-aboVALUE`, `-abo=VALUE`).
+//
+// What the short option at `pos` of `word` has attached: for one that takes
+// a value, the rest of the word, past an '=' right after the letter; for a
+// flag only what follows such an '=', since other letters after a flag are
+// more options. Nothing when the option has nothing attached.
+constexpr std::optional<std::string_view> attached_value(std::string_view word, std::size_t pos,
+                                                         bool takes_value) noexcept {
+  const std::size_t next = pos + 1;
+  if (next < word.size() && word[next] == '=') return word.substr(next + 1);
+  if (takes_value && next < word.size()) return word.substr(next);
+  return std::nullopt;
+}
+
+// The letter at `pos` of a word of short options, as an option word of its
+// own, for `find_option`, `is_help_option` and `is_version_option`.
+constexpr OptionWord short_letter(std::string_view word, std::size_t pos) noexcept {
+  return OptionWord{word.substr(pos, 1), std::nullopt, false};
+}
+
 // Whether an option word asks for help or the version, which the engine
 // answers itself on every command (the version only where one is set).
 constexpr bool is_help_option(const OptionWord& option) noexcept {

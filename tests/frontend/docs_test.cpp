@@ -139,6 +139,28 @@ TEST(ManPage, SynopsisIsTheUsageLineAndNoFiller) {
   EXPECT_NE(page.find(".nh\n.ad l\n"), std::string::npos);
 }
 
+// ------------------------------------------- options with only one name
+
+constexpr cmdline::Arg kOneNameArgs[] = {
+    cmdline::option("level", "", "LEVEL").with_short('l').with_help("How loud"),
+    cmdline::flag("quiet", "", "QUIET").with_short('q'),
+    cmdline::option("out", "out", "OUT"),
+    cmdline::option("file", "file", "FILE").with_short('f'),
+};
+constexpr cmdline::Command kOneNameSubs[] = {cmdline::command("run", "Run it").args<kOneNameArgs>()};
+constexpr cmdline::Command kOneNameRoot = cmdline::command("tool", "A tool").with_subcommands(kOneNameSubs);
+
+// Each option's tag names the names it has, and only those.
+TEST(ManPage, OptionsWithOneNameShowTheNameTheyHave) {
+  const auto page = docs::generate(docs::Format::kMan, kOneNameRoot, "2024-01-01");
+  ASSERT_TRUE(page) << page.error();
+  for (std::string_view tag : {".TP\n\\fB\\-l\\fR \\fILEVEL\\fR\nHow loud\n", ".TP\n\\fB\\-q\\fR\n",
+                               ".TP\n\\fB\\-\\-out\\fR \\fIOUT\\fR\n",
+                               ".TP\n\\fB\\-f\\fR, \\fB\\-\\-file\\fR \\fIFILE\\fR\n"})
+    EXPECT_NE(page->find(tag), std::string::npos) << tag << "\nnot in:\n" << *page;
+  EXPECT_EQ(page->find("\\-\\-\\fR"), std::string::npos) << *page;  // a long name left empty
+}
+
 // ------------------------------------------------------ a hostile grammar
 
 using cmdline::Arg;

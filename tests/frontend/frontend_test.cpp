@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Help, the version and successful parses: stdout only, status 0.
         StreamCase{"LongHelp", {"--help"}, 0, has("Usage: kiv"), empty()},
         StreamCase{"ShortHelp", {"-h"}, 0, has("Usage: kiv"), empty()},
+        StreamCase{"ShortHelpBeforeVersion", {"-hV"}, 0, has("Usage: kiv"), empty()},
         StreamCase{"HelpCommand", {"help", "poll"}, 0, has("Usage: kiv poll"), empty()},
         StreamCase{"HelpOfHelp", {"help", "--help"}, 0, has("Usage: kiv help [COMMAND]...\n"), empty()},
         StreamCase{"ShortHelpOfHelp", {"help", "-h"}, 0, has("Usage: kiv help [COMMAND]...\n"), empty()},

@@ -238,6 +238,12 @@ const Row kHelpAndVersion[] = {
     fails({"kiv", "hook-check", "--help"}, ErrorKind::HelpShown),
     fails({"kiv", "help", "live", "start"}, ErrorKind::HelpShown),
     fails({"kiv", "--version"}, ErrorKind::VersionShown),
+    // Short options run together: the first of -h and -V answers.
+    fails({"kiv", "-hV"}, ErrorKind::HelpShown),
+    fails({"kiv", "-Vh"}, ErrorKind::VersionShown),
+    fails({"kiv", "live", "signoff", "me", "-hm", "x"}, ErrorKind::HelpShown),
+    fails({"kiv", "-h=V"}, ErrorKind::ValueInvalid),
+    fails({"kiv", "poll", "-Vh"}, ErrorKind::ArgumentNotRecognized),
 };
 INSTANTIATE_TEST_SUITE_P(HelpAndVersion, Grammar, testing::ValuesIn(kHelpAndVersion));
 

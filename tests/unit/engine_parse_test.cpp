@@ -79,7 +79,9 @@ const std::vector<ParseCase> kParseCases = {
     // Flags take no value.
     {"FlagWithValue", {"tool", "fetch", "a", "--force=yes"}, "!ValueInvalid@3"},
     {"FlagWithEmptyValue", {"tool", "fetch", "a", "--force="}, "!ValueInvalid@3"},
-    {"ShortFlagWithAttachedValue", {"tool", "note", "t", "-lx"}, "!ValueInvalid@3"},
+    {"ShortFlagWithEqualsValue", {"tool", "note", "t", "-l=x"}, "!ValueInvalid@3"},
+    // Letters after a flag are more short options (more in engine_short_options_test).
+    {"ShortFlagThenUnknownLetter", {"tool", "note", "t", "-lx"}, "!ArgumentNotRecognized@3"},
 
     // Option values: missing, or looking like an option (must use `=`).
     {"ValueMissingAtEnd", {"tool", "fetch", "a", "--count"}, "!ValueInvalid@3"},
@@ -146,7 +148,8 @@ const std::vector<ParseCase> kParseCases = {
     {"HelpBeforeLaterError", {"tool", "fetch", "-h", "--bogus"}, "!HelpShown tool fetch"},
     {"ErrorBeforeHelp", {"tool", "fetch", "--bogus", "-h"}, "!ArgumentNotRecognized@2"},
     {"LongHelpWithValue", {"tool", "fetch", "--help=x"}, "!ValueInvalid@2"},
-    {"ShortHelpWithValue", {"tool", "fetch", "-hx"}, "!ValueInvalid@2"},
+    {"ShortHelpWithValue", {"tool", "fetch", "-h=x"}, "!ValueInvalid@2"},
+    {"ShortHelpFollowedByLetters", {"tool", "fetch", "-hx"}, "!HelpShown tool fetch"},
 
     // -V/--version only where a version is declared.
     {"ShortVersion", {"tool", "-V"}, "!VersionShown"},

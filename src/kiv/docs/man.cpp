@@ -104,11 +104,7 @@ std::string break_text_lines(std::string_view page) {
 }
 
 std::string option_tag(const cmdline::Arg& arg) {
-  std::string tag;
-  if (arg.short_name != '\0') tag += bold(std::string("-") + arg.short_name) + ", ";
-  tag += bold("--" + std::string(arg.long_name));
-  if (arg.takes_value()) tag += " " + italic(arg.value_name);
-  return tag;
+  return cmdline::spell_option(arg, cmdline::OptionNames::kEvery, bold, italic);
 }
 
 void arg_entry(std::string& out, const cmdline::Arg& arg) {
@@ -262,9 +258,9 @@ std::string man_page(const cmdline::Command& root, std::string_view date) {
   out += man_text("On success the parsed command is printed on standard output in its one-line text form.") + "\n";
 
   out += ".SH OPTIONS\n";
-  out += ".TP\n" + bold("-h") + ", " + bold("--help") + "\n" + man_text(kHelpOptionAbout) + ".\n";
+  out += ".TP\n" + option_tag(cmdline::kHelpOption) + "\n" + man_text(kHelpOptionAbout) + ".\n";
   if (!root.version.empty())
-    out += ".TP\n" + bold("-V") + ", " + bold("--version") + "\n" + man_text(kVersionOptionAbout) + ".\n";
+    out += ".TP\n" + option_tag(cmdline::kVersionOption) + "\n" + man_text(kVersionOptionAbout) + ".\n";
   for (const cmdline::Arg& arg : root.arguments) arg_entry(out, arg);
 
   std::vector<const cmdline::Command*> chain{&root};
