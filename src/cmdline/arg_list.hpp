@@ -35,6 +35,9 @@ class ArgList {
   ArgList(std::vector<std::string_view>&&) = delete;
   ArgList(std::span<const char* const> words) noexcept  // NOLINT(google-explicit-constructor)
       : data_(words.data()), size_(words.size()), rep_(Rep::kCStrings) {}
+  // `main`'s arguments; a negative count or a null `argv` is an empty list.
+  ArgList(int argc, const char* const* argv) noexcept
+      : ArgList(std::span<const char* const>(argv, argc > 0 && argv != nullptr ? static_cast<std::size_t>(argc) : 0)) {}
 
   constexpr std::size_t size() const noexcept { return size_; }
   constexpr bool empty() const noexcept { return size_ == 0; }

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <expected>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -42,6 +44,13 @@ std::expected<R, Error> parse_record(ArgList words) {
                                           std::move(error->message)));
   }
   return parsed;
+}
+
+// The same for a braced list of words, which lives as long as the call: the
+// record owns what it holds.
+template <RootRecord R>
+std::expected<R, Error> parse_record(std::initializer_list<std::string_view> words) {
+  return parse_record<R>(ArgList(std::span<const std::string_view>(words.begin(), words.size())));
 }
 
 }  // namespace cmdline
