@@ -465,7 +465,10 @@ TEST(Suggest, NearestName) {
       {"poll", "poll"},        // exact
       {"xyzzy", std::nullopt},  // nothing similar
       {"", std::nullopt},
-      {"SETUP", std::nullopt},  // case matters
+      {"SETUP", "setup"},      // case alone differs
+      {"Poll", "poll"},
+      {"TIMOUT", "timeout"},   // a slip in the wrong case
+      {"LsIt", "list"},
   };
   for (const NearestCase& c : cases) {
     SCOPED_TRACE(c.word);
