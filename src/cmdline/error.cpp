@@ -177,9 +177,15 @@ std::string Error::render_usage_error(Style style, std::size_t width, bool fit) 
     out += '\n';
     append_usage(out, usage_, style, width);
   }
-  out += "\nFor more information, try '";
-  append_styled(out, style, Role::kLiteral, "--help");
-  out += "'.\n";
+  out += '\n';
+  const std::vector<Fragment> closing = {Fragment{"For more information, try '", Role::kNone},
+                                         Fragment{"--help", Role::kLiteral}, Fragment{"'.", Role::kNone}};
+  if (fit) {
+    append_wrapped(out, quote_aware_words(closing), style, width, 0, 2);
+  } else {
+    for (const Fragment& f : closing) append_styled(out, style, f.role, f.text);
+  }
+  out += '\n';
   return out;
 }
 
