@@ -55,7 +55,7 @@ check "bash (source <(COMPLETE=bash kiv))" "$(bash --norc --noprofile -c '
 check "fish (COMPLETE=fish kiv | source)" "$(fish -N -c 'COMPLETE=fish kiv | source; complete -C "kiv li"' | cut -f1 | words)"
 
 page=$(MANPATH=$prefix/share/man man -w kiv 2>&1)
-if [[ $page != "$prefix/share/man/man1/kiv.1" ]]; then
+if [[ $page != "$prefix/share/man/man1/kiv.1.gz" ]]; then
     echo "FAIL: man -w kiv with MANPATH=$prefix/share/man gave [$page]"
     status=1
 elif ! MANPATH=$prefix/share/man MANWIDTH=80 man -P cat kiv 2>/dev/null | grep -q 'COMPLETION'; then
