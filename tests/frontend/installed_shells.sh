@@ -41,7 +41,10 @@ check bash "$(XDG_DATA_DIRS=$prefix/share bash --norc --noprofile -c '
     printf "%s\n" "${COMPREPLY[@]}"' | words)"
 
 # zsh: compinit autoloads _kiv from the site-functions folder on fpath.
-check zsh "$(zsh -f "$here/zsh_complete.zsh" "$prefix/share/zsh/site-functions" "kiv li" | sed '/^$/d' | words)"
+# Under /usr the install puts it in vendor-completions, where Debian's zsh looks.
+zsh_dir=$prefix/share/zsh/site-functions
+[[ -d $prefix/share/zsh/vendor-completions ]] && zsh_dir=$prefix/share/zsh/vendor-completions
+check zsh "$(zsh -f "$here/zsh_complete.zsh" "$zsh_dir" "kiv li" | sed '/^$/d' | words)"
 
 # fish, with its system configuration as an interactive shell has it.
 check fish "$(XDG_DATA_DIRS=$prefix/share fish -c 'complete -C "kiv li"' | cut -f1 | words)"
