@@ -26,10 +26,12 @@ struct Example {
 };
 
 // What the manual and the command reference add to the grammar: examples,
-// and the pages under SEE ALSO ("bash(1)"). Empty spans leave the sections out.
+// and under SEE ALSO related pages ("bash(1)") and a paragraph after them.
+// Empty spans leave the sections out.
 struct PageExtras {
   std::span<const Example> examples;
   std::span<const std::string_view> see_also;
+  std::string_view see_also_text;
 };
 
 // One shown command with the names that lead to it, the root's name first.

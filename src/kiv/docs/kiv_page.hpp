@@ -21,6 +21,9 @@ inline constexpr Example kKivExamples[] = {
 
 inline constexpr std::string_view kKivSeeAlso[] = {"bash(1)", "zsh(1)", "fish(1)", "less(1)"};
 
-inline constexpr PageExtras kKivPage{kKivExamples, kKivSeeAlso};
+inline constexpr PageExtras kKivPage{
+    kKivExamples, kKivSeeAlso,
+    "The same commands as a one-page reference, kiv-commands.md, and as data for programs, kiv-grammar.json "
+    "with its JSON Schema kiv-grammar.schema.json, are installed in share/doc/kiv."};
 
 }  // namespace kiv::docs

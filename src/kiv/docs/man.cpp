@@ -168,8 +168,8 @@ void completion_section(std::string& out, const std::string& program) {
          "\n.PP\n";
   out += man_text("Installed under /usr, as the Debian package installs them, the scripts are found without "
                   "set-up: bash-completion searches share/bash-completion/completions, zsh searches "
-                  "share/zsh/site-functions, and fish searches share/fish/vendor_completions.d. Under /usr/local "
-                  "bash and zsh find them as well, but Debian's fish searches vendor_completions.d only under /usr "
+                  "share/zsh/vendor-completions, and fish searches share/fish/vendor_completions.d. Installed "
+                  "under /usr/local, bash and zsh find them as well (zsh in share/zsh/site-functions), but Debian's fish searches vendor_completions.d only under /usr "
                   "and under the folders of") +
          " " + bold("XDG_DATA_DIRS") + man_text(". For fish there, write the script where fish looks first, once:") +
          "\n";
@@ -335,6 +335,7 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
         out += ".BR " + quoted_argument(ref.substr(0, open)) + " " + man_text(ref.substr(open)) + separator + "\n";
       }
     }
+    if (!extras.see_also_text.empty()) out += ".PP\n" + man_line(extras.see_also_text) + "\n";
   }
   return break_text_lines(out);
 }
