@@ -139,6 +139,12 @@ Error& Error::with_tip(std::string lead, std::string suggestion, std::string tra
   return *this;
 }
 
+std::string Error::render(Style style) const {
+  if (help_) return render_help(*help_, style, kMessageWidth);
+  if (kind_ == ErrorKind::VersionShown) return message_;
+  return render_usage_error(style, kMessageWidth, false);
+}
+
 std::string Error::render(Style style, std::size_t width) const {
   if (help_) return render_help(*help_, style, width);
   if (kind_ == ErrorKind::VersionShown) return message_;

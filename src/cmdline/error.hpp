@@ -17,12 +17,13 @@
 //
 // `message()` is that text without colour, laid out at kMessageWidth, with
 // the headline, the excerpt and the tips each on one line whatever their
-// length. `render(style, columns)` lays the text out for a terminal of that
-// width: the headline and the tips wrap between words (never inside a quoted
-// word), and the excerpt of the command line is a window around the blamed
-// word, with "..." where words are left out, so that it and its carets each
-// fit on one row. When everything fits, `render(Style::kPlain)` is
-// `message()`. Words from the argument list are shown escaped and shortened,
+// length; `render(style)` is the same text in a style. `render(style,
+// columns)` lays the text out for a terminal of that width: the headline and
+// the tips wrap between words (never inside a quoted word), and the excerpt
+// of the command line is a window around the blamed word, with "..." where
+// words are left out, so that it and its carets each fit on one row. When
+// everything fits in kMessageWidth, `render(Style::kPlain, kMessageWidth)`
+// is `message()`. Words from the argument list are shown escaped and shortened,
 // so hostile input can neither inject terminal control sequences nor blow up
 // the message.
 //
@@ -88,8 +89,11 @@ class Error {
   // down: {"kiv", "live", "start"}.
   std::span<const std::string> command_names() const noexcept { return command_names_; }
 
-  // The message laid out for `width` columns (see kMinimumWidth), in `style`.
-  std::string render(Style style, std::size_t width = kMessageWidth) const;
+  // message() in `style`: the same text and lines, with escape codes for kAnsi.
+  std::string render(Style style) const;
+  // The message laid out for a terminal of `width` columns (see
+  // kMinimumWidth), in `style`.
+  std::string render(Style style, std::size_t width) const;
   // "Error { kind: ValueInvalid, word: 3, detail: \"...\", message: \"...\" }"
   std::string debug_string() const;
 
