@@ -13,6 +13,10 @@ namespace {
 // Words shown on each side of the offending word.
 constexpr std::size_t kContextWords = 4;
 
+// Where the later lines of a wrapped headline or tip start: under the text
+// after "error: " and "  tip: ".
+constexpr std::size_t kHangingIndent = 7;
+
 // A word of the command line as the context line shows it: empty words and
 // words with blanks in quotes, so that the line reads unambiguously.
 std::string context_word(std::string_view word) {
@@ -157,7 +161,8 @@ std::string Error::render_usage_error(Style style, std::size_t width, bool fit) 
   append_styled(out, style, Role::kErrorLabel, "error:");
   out += ' ';
   if (fit) {
-    append_wrapped(out, quote_aware_words({Fragment{detail_, Role::kNone}}), style, width, 7, 7);
+    append_wrapped(out, quote_aware_words({Fragment{detail_, Role::kNone}}), style, width, kHangingIndent,
+                   kHangingIndent);
   } else {
     out += detail_;
   }
@@ -170,7 +175,7 @@ std::string Error::render_usage_error(Style style, std::size_t width, bool fit) 
       if (fit) {
         const std::vector<Word> words = quote_aware_words(
             {Fragment{tip.lead, Role::kNone}, Fragment{tip.suggestion, Role::kValid}, Fragment{tip.trail, Role::kNone}});
-        append_wrapped(out, words, style, width, 7, 7);
+        append_wrapped(out, words, style, width, kHangingIndent, kHangingIndent);
       } else {
         out += tip.lead;
         append_styled(out, style, Role::kValid, tip.suggestion);
@@ -220,12 +225,18 @@ void Error::append_excerpt(std::string& out, Style style, std::size_t width, boo
       if (window.before < before_count) {
         Window wider = window;
         ++wider.before;
-        if (excerpt_width(wider, word) <= room) window = wider, grew = true;
+        if (excerpt_width(wider, word) <= room) {
+          window = wider;
+          grew = true;
+        }
       }
       if (window.after < after_count) {
         Window wider = window;
         ++wider.after;
-        if (excerpt_width(wider, word) <= room) window = wider, grew = true;
+        if (excerpt_width(wider, word) <= room) {
+          window = wider;
+          grew = true;
+        }
       }
     }
   }
