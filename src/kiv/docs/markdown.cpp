@@ -96,6 +96,7 @@ std::string markdown_reference(const cmdline::Command& root, const PageExtras& e
       out += "\n| Argument | Description |\n|---|---|\n";
       for (const cmdline::Arg& arg : command.arguments) {
         std::string text = md_text(arg.help);
+        if (!text.empty() && !text.ends_with('.') && (arg.is_required || arg.has_default)) text += '.';
         if (arg.is_required) text += std::string(text.empty() ? "" : " ") + "Required.";
         if (arg.has_default) text += std::string(text.empty() ? "" : " ") + "Default: " + md_code(arg.default_text) + ".";
         out += "| " + argument_cell(arg) + " | " + text + " |\n";
