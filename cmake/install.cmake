@@ -6,10 +6,13 @@ include(CMakePackageConfigHelpers)
 
 set(KIV_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kiv_cli)
 
+# Two components, which the Debian packages follow (see cmake/package.cmake):
+# `kiv`, the program with its completions, manual page and documentation,
+# and `dev`, the libraries, headers and CMake package.
 install(TARGETS kiv_cmdline kiv_cli
   EXPORT kiv_cliTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 
 # Headers keep their cli/ and cmdline/ folders, matching the include style
 # `#include "cli/cli.hpp"`, inside a folder of the project's own so that
@@ -18,15 +21,18 @@ install(TARGETS kiv_cmdline kiv_cli
 # included by a header.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdline
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv
+  COMPONENT dev
   FILES_MATCHING
     PATTERN "*.hpp"
     PATTERN "unicode_tables.inc")
-install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli)
+install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli
+  COMPONENT dev)
 
 install(EXPORT kiv_cliTargets
   NAMESPACE kiv::
   DESTINATION ${KIV_CMAKE_PACKAGE_DIR}
-  FILE kiv_cliTargets.cmake)
+  FILE kiv_cliTargets.cmake
+  COMPONENT dev)
 
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/kiv_cliConfig.cmake.in
@@ -39,28 +45,50 @@ write_basic_package_version_file(
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/kiv_cliConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/kiv_cliConfigVersion.cmake
-  DESTINATION ${KIV_CMAKE_PACKAGE_DIR})
+  DESTINATION ${KIV_CMAKE_PACKAGE_DIR}
+  COMPONENT dev)
 
 if(TARGET kiv)
-  install(TARGETS kiv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS kiv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT kiv)
 endif()
 
 if(TARGET kiv_generated_docs)
   get_target_property(kiv_bash_completion kiv_generated_docs KIV_BASH_COMPLETION)
   get_target_property(kiv_zsh_completion kiv_generated_docs KIV_ZSH_COMPLETION)
   get_target_property(kiv_fish_completion kiv_generated_docs KIV_FISH_COMPLETION)
-  get_target_property(kiv_man_page kiv_generated_docs KIV_MAN_PAGE)
+  get_target_property(kiv_man_page_gz kiv_generated_docs KIV_MAN_PAGE_GZ)
+  get_target_property(kiv_grammar_json kiv_generated_docs KIV_GRAMMAR_JSON)
+  get_target_property(kiv_grammar_schema kiv_generated_docs KIV_GRAMMAR_SCHEMA)
+  get_target_property(kiv_command_reference kiv_generated_docs KIV_COMMAND_REFERENCE)
   # The folders the shells search for packaged completions. bash-completion
   # searches <prefix>/share of /usr/local and /usr (and of XDG_DATA_DIRS);
   # Debian's zsh searches site-functions of /usr/local and /usr
   # (vendor-completions only under /usr); fish searches vendor_completions.d
-  # under /usr and under the folders of XDG_DATA_DIRS.
+  # under /usr and under the folders of XDG_DATA_DIRS, so a fish user of a
+  # /usr/local install writes the script to ~/.config/fish/completions.
   install(FILES ${kiv_bash_completion}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kiv)
-  install(FILES ${kiv_zsh_completion}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kiv COMPONENT kiv)
+  # Debian's zsh has share/zsh/site-functions on its fpath under /usr/local
+  # only; under /usr it reads share/zsh/vendor-completions. The prefix is
+  # known only when installing (cpack installs to a staging .../usr).
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX MATCHES \"(^|/)usr/?$\")
+      set(kiv_zsh_dir \"${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions\")
+    else()
+      set(kiv_zsh_dir \"${CMAKE_INSTALL_DATADIR}/zsh/site-functions\")
+    endif()
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${kiv_zsh_dir}\" TYPE FILE FILES \"${kiv_zsh_completion}\")
+    " COMPONENT kiv)
   install(FILES ${kiv_fish_completion}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
-  install(FILES ${kiv_man_page}
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT kiv)
+  # Compressed, as Debian's policy asks and man reads either way.
+  install(FILES ${kiv_man_page_gz}
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT kiv)
+  # The grammar as data, with its schema, and the command reference.
+  install(FILES ${kiv_grammar_json} ${kiv_grammar_schema} ${kiv_command_reference}
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kiv COMPONENT kiv)
+endif()
+
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/package.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
 endif()

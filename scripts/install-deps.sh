@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   clang-19 libclang-rt-19-dev
   hyperfine
-  bash-completion zsh fish groff-base mandoc
+  bash-completion zsh fish groff-base mandoc man-db
+  python3 python3-jsonschema lintian
 )
 
 missing=()

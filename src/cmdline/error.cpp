@@ -1,14 +1,21 @@
 #include "cmdline/error.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "cmdline/escape.hpp"
+#include "cmdline/layout.hpp"
+#include "cmdline/utf8.hpp"
 
 namespace cmdline {
 namespace {
 
 // Words shown on each side of the offending word.
 constexpr std::size_t kContextWords = 4;
+
+// Where the later lines of a wrapped headline or tip start: under the text
+// after "error: " and "  tip: ".
+constexpr std::size_t kHangingIndent = 7;
 
 // A word of the command line as the context line shows it: empty words and
 // words with blanks in quotes, so that the line reads unambiguously.
@@ -36,6 +43,56 @@ SplitWord split_context_word(std::string_view word, WordPart part) {
   const std::string_view rest = word.substr(part.offset + part.length);
   return SplitWord{quote + display_word(word.substr(0, part.offset)), display_word(word.substr(part.offset, part.length)),
                    (rest.empty() ? std::string() : display_word(rest)) + quote};
+}
+
+// Words of a message line for wrapping: split at blanks, except inside a
+// quoted word ('like this one'), which is kept whole. A quote opens at the
+// start of a word and closes before a blank, the end, or punctuation.
+std::vector<Word> quote_aware_words(const std::vector<Fragment>& fragments) {
+  std::vector<Word> words;
+  std::size_t gap = 0;
+  bool in_word = false;
+  bool in_quote = false;
+  // The characters in order, with the fragment each comes from.
+  std::vector<std::pair<char, Role>> chars;
+  for (const Fragment& f : fragments)
+    for (char c : f.text) chars.emplace_back(c, f.role);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto [c, role] = chars[i];
+    if (c == ' ' && !in_quote) {
+      ++gap;
+      in_word = false;
+      continue;
+    }
+    if (!in_word) {
+      words.push_back(Word{{}, gap, false});
+      gap = 0;
+      in_word = true;
+      if (c == '\'') in_quote = true;
+    } else if (c == '\'' && in_quote) {
+      const char next = i + 1 < chars.size() ? chars[i + 1].first : ' ';
+      if (next == ' ' || next == ':' || next == ',' || next == '.' || next == ';' || next == ')') in_quote = false;
+    }
+    std::vector<Fragment>& pieces = words.back().fragments;
+    if (pieces.empty() || pieces.back().role != role) pieces.push_back(Fragment{{}, role});
+    pieces.back().text += c;
+  }
+  return words;
+}
+
+// The longest start of an escaped text that takes at most `columns`,
+// never splitting a character.
+std::string cut_to_width(std::string_view text, std::size_t columns) {
+  std::size_t pos = 0;
+  std::size_t used = 0;
+  while (pos < text.size()) {
+    const std::size_t length = std::max<std::size_t>(1, utf8::decode(text, pos).length);
+    const std::size_t w = display_width(text.substr(pos, length));
+    if (used + w > columns) break;
+    used += w;
+    pos += length;
+  }
+  return std::string(text.substr(0, pos));
 }
 
 }  // namespace
@@ -83,81 +140,169 @@ Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, 
     const std::size_t index = *word_index;
     e.word_index_ = index;
     const std::size_t first = index > kContextWords ? index - kContextWords : 1;
-    e.context_before_ = path.program;
-    if (first > 1) e.context_before_ += " ...";
-    for (std::size_t i = first; i < index; ++i) {
-      e.context_before_ += ' ';
-      e.context_before_ += context_word(words[i]);
-    }
-    e.context_before_ += ' ';
+    e.context_program_ = path.program;
+    e.context_elided_before_ = first > 1;
+    for (std::size_t i = first; i < index; ++i) e.context_before_.push_back(context_word(words[i]));
     const std::string_view word = words[index];
     if (part.length != 0 && part.offset + part.length <= word.size() && part.length < word.size()) {
       SplitWord split = split_context_word(word, part);
       e.word_part_ = part;
-      e.context_before_ += split.before;
+      e.context_word_before_ = std::move(split.before);
       e.context_word_ = std::move(split.part);
-      e.context_after_ = std::move(split.after);
+      e.context_word_after_ = std::move(split.after);
     } else {
       e.context_word_ = context_word(word);
     }
     const std::size_t last = std::min(words.size(), index + 1 + kContextWords);
-    for (std::size_t i = index + 1; i < last; ++i) {
-      e.context_after_ += ' ';
-      e.context_after_ += context_word(words[i]);
-    }
-    if (last < words.size()) e.context_after_ += " ...";
+    for (std::size_t i = index + 1; i < last; ++i) e.context_after_.push_back(context_word(words[i]));
+    e.context_elided_after_ = last < words.size();
   } else if (word_index) {
     e.word_index_ = word_index;
   }
-  e.message_ = e.render(Style::kPlain, kMessageWidth);
+  e.message_ = e.render_usage_error(Style::kPlain, kMessageWidth, false);
   return e;
 }
 
 Error& Error::with_tip(std::string lead, std::string suggestion, std::string trail) {
   if (!suggestion.empty()) suggestions_.push_back(suggestion);
   tips_.push_back(Tip{std::move(lead), std::move(suggestion), std::move(trail)});
-  message_ = render(Style::kPlain, kMessageWidth);
+  message_ = render_usage_error(Style::kPlain, kMessageWidth, false);
   return *this;
+}
+
+std::string Error::render(Style style) const {
+  if (help_) return render_help(*help_, style, kMessageWidth);
+  if (kind_ == ErrorKind::VersionShown) return message_;
+  return render_usage_error(style, kMessageWidth, false);
 }
 
 std::string Error::render(Style style, std::size_t width) const {
   if (help_) return render_help(*help_, style, width);
   if (kind_ == ErrorKind::VersionShown) return message_;
+  return render_usage_error(style, width, true);
+}
+
+std::string Error::render_usage_error(Style style, std::size_t width, bool fit) const {
+  width = std::max(width, kMinimumWidth);
   std::string out;
   append_styled(out, style, Role::kErrorLabel, "error:");
   out += ' ';
-  out += detail_;
-  out += '\n';
-  if (!context_word_.empty()) {
-    out += "\n  ";
-    out += context_before_;
-    append_styled(out, style, Role::kInvalid, context_word_);
-    out += context_after_;
-    out += "\n  ";
-    out.append(display_width(context_before_), ' ');
-    append_styled(out, style, Role::kInvalid, std::string(display_width(context_word_), '^'));
-    out += '\n';
+  if (fit) {
+    append_wrapped(out, quote_aware_words({Fragment{detail_, Role::kNone}}), style, width, kHangingIndent,
+                   kHangingIndent);
+  } else {
+    out += detail_;
   }
+  out += '\n';
+  if (!context_word_.empty()) append_excerpt(out, style, width, fit);
   if (!tips_.empty()) {
     out += '\n';
     for (const Tip& tip : tips_) {
       out += "  tip: ";
-      out += tip.lead;
-      append_styled(out, style, Role::kValid, tip.suggestion);
-      out += tip.trail;
+      if (fit) {
+        const std::vector<Word> words = quote_aware_words(
+            {Fragment{tip.lead, Role::kNone}, Fragment{tip.suggestion, Role::kValid}, Fragment{tip.trail, Role::kNone}});
+        append_wrapped(out, words, style, width, kHangingIndent, kHangingIndent);
+      } else {
+        out += tip.lead;
+        append_styled(out, style, Role::kValid, tip.suggestion);
+        out += tip.trail;
+      }
       out += '\n';
     }
   }
-  // The context line and the tips are not wrapped: the carets must stay
-  // under their word, and the words a tip quotes are shown whole.
   if (!usage_.empty()) {
     out += '\n';
     append_usage(out, usage_, style, width);
   }
-  out += "\nFor more information, try '";
-  append_styled(out, style, Role::kLiteral, "--help");
-  out += "'.\n";
+  out += '\n';
+  const std::vector<Fragment> closing = {Fragment{"For more information, try '", Role::kNone},
+                                         Fragment{"--help", Role::kLiteral}, Fragment{"'.", Role::kNone}};
+  if (fit) {
+    append_wrapped(out, quote_aware_words(closing), style, width, 0, 2);
+  } else {
+    for (const Fragment& f : closing) append_styled(out, style, f.role, f.text);
+  }
+  out += '\n';
   return out;
+}
+
+// The excerpt and its carets. Laid out for a width, it is the widest window
+// of words around the offending one that fits, growing one word at a time on
+// alternate sides, nearest first; the program name goes first when it fits,
+// and "..." stands for words left out. A word too wide even alone is cut,
+// with "..." after what is shown of it.
+void Error::append_excerpt(std::string& out, Style style, std::size_t width, bool fit) const {
+  const std::size_t before_count = context_before_.size();
+  const std::size_t after_count = context_after_.size();
+  const std::size_t room = width - 2;  // the excerpt is indented by two
+  Window window{before_count, after_count, true};
+  std::string word = context_word_;
+  if (fit && excerpt_width(window, word) > room) {
+    window = Window{0, 0, true};
+    if (excerpt_width(window, word) > room) window.program = false;
+    if (excerpt_width(window, word) > room) {
+      const std::size_t markers = excerpt_width(window, "");
+      word = cut_to_width(word, room > markers + 3 ? room - markers - 3 : 1) + "...";
+    }
+    // Nearest words first, before the word then after it, while they fit.
+    bool grew = true;
+    while (grew) {
+      grew = false;
+      if (window.before < before_count) {
+        Window wider = window;
+        ++wider.before;
+        if (excerpt_width(wider, word) <= room) {
+          window = wider;
+          grew = true;
+        }
+      }
+      if (window.after < after_count) {
+        Window wider = window;
+        ++wider.after;
+        if (excerpt_width(wider, word) <= room) {
+          window = wider;
+          grew = true;
+        }
+      }
+    }
+  }
+  const ExcerptParts parts = excerpt_parts(window);
+  out += "\n  ";
+  out += parts.before;
+  append_styled(out, style, Role::kInvalid, word);
+  out += parts.after;
+  out += "\n  ";
+  out.append(display_width(parts.before), ' ');
+  append_styled(out, style, Role::kInvalid, std::string(display_width(word), '^'));
+  out += '\n';
+}
+
+Error::ExcerptParts Error::excerpt_parts(const Window& window) const {
+  ExcerptParts parts;
+  if (window.program) parts.before = context_program_;
+  const bool left_out = window.before < context_before_.size() || context_elided_before_ || !window.program;
+  if (left_out) parts.before += parts.before.empty() ? "..." : " ...";
+  for (std::size_t i = context_before_.size() - window.before; i < context_before_.size(); ++i) {
+    parts.before += ' ';
+    parts.before += context_before_[i];
+  }
+  parts.before += ' ';
+  // The letters of the offending word around the part at fault stand with
+  // the words beside them, so the carets fall under the part alone.
+  parts.before += context_word_before_;
+  parts.after += context_word_after_;
+  for (std::size_t i = 0; i < window.after; ++i) {
+    parts.after += ' ';
+    parts.after += context_after_[i];
+  }
+  if (window.after < context_after_.size() || context_elided_after_) parts.after += " ...";
+  return parts;
+}
+
+std::size_t Error::excerpt_width(const Window& window, std::string_view word) const {
+  const ExcerptParts parts = excerpt_parts(window);
+  return display_width(parts.before) + display_width(word) + display_width(parts.after);
 }
 
 std::string Error::debug_string() const {

@@ -15,11 +15,17 @@
 //
 //   For more information, try '--help'.
 //
-// `message()` is that text without colour, laid out at kMessageWidth;
-// `render(Style::kAnsi, columns)` is the same text with escape codes, laid out
-// for a terminal of that width. Words from the argument list are shown
-// escaped and shortened, so hostile input can neither inject terminal control
-// sequences nor blow up the message.
+// `message()` is that text without colour, laid out at kMessageWidth, with
+// the headline, the excerpt and the tips each on one line whatever their
+// length; `render(style)` is the same text in a style. `render(style,
+// columns)` lays the text out for a terminal of that width: the headline and
+// the tips wrap between words (never inside a quoted word), and the excerpt
+// of the command line is a window around the blamed word, with "..." where
+// words are left out, so that it and its carets each fit on one row. When
+// everything fits in kMessageWidth, `render(Style::kPlain, kMessageWidth)`
+// is `message()`. Words from the argument list are shown escaped and shortened,
+// so hostile input can neither inject terminal control sequences nor blow up
+// the message.
 //
 // An error owns everything it shows: it copies what it needs from the
 // grammar when it is made, so it can be kept and rendered after a grammar
@@ -97,8 +103,11 @@ class Error {
   // down: {"kiv", "live", "start"}.
   std::span<const std::string> command_names() const noexcept { return command_names_; }
 
-  // The message laid out for `width` columns (see kMinimumWidth), in `style`.
-  std::string render(Style style, std::size_t width = kMessageWidth) const;
+  // message() in `style`: the same text and lines, with escape codes for kAnsi.
+  std::string render(Style style) const;
+  // The message laid out for a terminal of `width` columns (see
+  // kMinimumWidth), in `style`.
+  std::string render(Style style, std::size_t width) const;
   // "Error { kind: ValueInvalid, word: 3, detail: \"...\", message: \"...\" }"
   std::string debug_string() const;
 
@@ -109,6 +118,24 @@ class Error {
     std::string trail;
   };
   Error(ErrorKind kind, const CommandPath& path);
+  // `fit`: lay the headline, excerpt and tips out for `width`; otherwise
+  // each stays on one line, as message() has always shown them.
+  std::string render_usage_error(Style style, std::size_t width, bool fit) const;
+  void append_excerpt(std::string& out, Style style, std::size_t width, bool fit) const;
+  // Which part of the excerpt is shown: how many of the words before and
+  // after the offending one, and whether the program name is.
+  struct Window {
+    std::size_t before;
+    std::size_t after;
+    bool program;
+  };
+  // What comes before the offending word (with its blank) and after it.
+  struct ExcerptParts {
+    std::string before;
+    std::string after;
+  };
+  ExcerptParts excerpt_parts(const Window& window) const;
+  std::size_t excerpt_width(const Window& window, std::string_view word) const;
 
   ErrorKind kind_;
   std::string program_;
@@ -116,12 +143,19 @@ class Error {
   std::string detail_;
   std::optional<std::size_t> word_index_;
   WordPart word_part_;
-  // The words around the offending one, escaped: before it, it, after it.
-  // When only a part of it is at fault, its letters before and after that
-  // part go with the words before and after.
-  std::string context_before_;
+  // The excerpt of the command line, each word escaped: the program name,
+  // up to kContextWords words on each side of the offending one, and whether
+  // words beyond those were left out.
+  std::string context_program_;
+  std::vector<std::string> context_before_;
   std::string context_word_;
-  std::string context_after_;
+  // When only a part of the offending word is at fault, `context_word_` is
+  // that part and these are its letters before and after it.
+  std::string context_word_before_;
+  std::string context_word_after_;
+  std::vector<std::string> context_after_;
+  bool context_elided_before_ = false;
+  bool context_elided_after_ = false;
   std::vector<Tip> tips_;
   std::vector<std::string> suggestions_;
   std::vector<std::string> usage_;     // usage errors: the usage words, empty for none

@@ -9,6 +9,20 @@ constexpr double kThreshold = 0.7;
 // Names longer than this are compared on their first kMaxLength bytes; no
 // declared name comes close, and it bounds the work on hostile input.
 constexpr std::size_t kMaxLength = 64;
+
+char fold(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// `word`'s compared prefix with ASCII letters in lower case.
+struct Folded {
+  std::array<char, kMaxLength> chars{};
+  std::size_t size = 0;
+
+  explicit Folded(std::string_view word) noexcept : size(std::min(word.size(), kMaxLength)) {
+    for (std::size_t i = 0; i < size; ++i) chars[i] = fold(word[i]);
+  }
+  std::string_view view() const noexcept { return {chars.data(), size}; }
+};
+
 }  // namespace
 
 double jaro_similarity(std::string_view a, std::string_view b) noexcept {
@@ -47,10 +61,12 @@ double jaro_similarity(std::string_view a, std::string_view b) noexcept {
 
 std::optional<std::string_view> nearest_name(std::string_view word,
                                              std::span<const std::string_view> candidates) noexcept {
+  // Compared with case folded, a name typed in the wrong case scores 1.
   std::optional<std::string_view> best;
   double best_score = kThreshold;
+  const Folded folded_word(word);
   for (std::string_view candidate : candidates) {
-    const double score = jaro_similarity(word, candidate);
+    const double score = jaro_similarity(folded_word.view(), Folded(candidate).view());
     if (score > best_score) {
       best_score = score;
       best = candidate;

@@ -16,8 +16,10 @@ namespace cmdline {
 // Jaro similarity in [0, 1]; 1 for equal words.
 double jaro_similarity(std::string_view a, std::string_view b) noexcept;
 
-// The candidate most similar to `word`, if its similarity exceeds 0.7. On a
-// tie the earlier candidate wins, so declaration order decides.
+// The candidate most similar to `word`, ASCII letters compared without
+// regard to case (so a name typed in the wrong case is found), if that
+// similarity exceeds 0.7. On a tie the earlier candidate wins, so
+// declaration order decides.
 std::optional<std::string_view> nearest_name(std::string_view word,
                                              std::span<const std::string_view> candidates) noexcept;
 

@@ -1,10 +1,12 @@
-// kiv-gen-docs: writes the shell completions and the manual page of `kiv`,
-// generated from the same grammar the parser uses.
+// kiv-gen-docs: writes the shell completions, the manual page, the grammar
+// as JSON (with its JSON Schema) and the Markdown command reference of
+// `kiv`, generated from the same grammar the parser uses.
 //
-//   kiv-gen-docs bash|zsh|fish|man [--date YYYY-MM-DD] [OUTPUT]
+//   kiv-gen-docs bash|zsh|fish|man|json|json-schema|markdown [--date YYYY-MM-DD] [OUTPUT]
 //
 // Without OUTPUT the text goes to standard output. The build runs this to
-// produce kiv.bash, _kiv, kiv.fish and kiv.1; it is not installed.
+// produce kiv.bash, _kiv, kiv.fish, kiv.1, kiv-grammar.json,
+// kiv-grammar.schema.json and kiv-commands.md; it is not installed.
 
 #include <cerrno>
 #include <cstdio>
@@ -15,10 +17,12 @@
 
 #include "cli/grammar/root.hpp"
 #include "kiv/docs/docs.hpp"
+#include "kiv/docs/kiv_page.hpp"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: kiv-gen-docs bash|zsh|fish|man [--date YYYY-MM-DD] [OUTPUT]";
+constexpr std::string_view kUsage =
+    "usage: kiv-gen-docs bash|zsh|fish|man|json|json-schema|markdown [--date YYYY-MM-DD] [OUTPUT]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "kiv-gen-docs: %s\n", message.c_str());
@@ -51,6 +55,12 @@ int run(int argc, char** argv) {
     format = kiv::docs::Format::kFish;
   } else if (mode == "man") {
     format = kiv::docs::Format::kMan;
+  } else if (mode == "json") {
+    format = kiv::docs::Format::kJson;
+  } else if (mode == "json-schema") {
+    format = kiv::docs::Format::kJsonSchema;
+  } else if (mode == "markdown") {
+    format = kiv::docs::Format::kMarkdown;
   } else {
     return fail("unknown format '" + std::string(mode) + "'\n" + std::string(kUsage));
   }
@@ -66,7 +76,7 @@ int run(int argc, char** argv) {
       return fail("unexpected argument '" + std::string(word) + "'\n" + std::string(kUsage));
     }
   }
-  const auto text = kiv::docs::generate(format, cli::grammar::kRoot, date);
+  const auto text = kiv::docs::generate(format, cli::grammar::kRoot, date, kiv::docs::kKivPage);
   if (!text) return fail(text.error());
   return write_file(output, *text);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli.hpp"
 #include "cli/grammar/root.hpp"
 #include "cmdline/help.hpp"
 #include "kiv/docs/docs.hpp"
+#include "kiv/docs/kiv_page.hpp"
 #include "odd_grammar.hpp"
 
 namespace {
@@ -108,16 +111,20 @@ TEST(ManPage, NeverMentionsAHiddenCommand) {
 }
 
 TEST(ManPage, HasTheSectionsInOrder) {
-  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01", docs::kKivPage);
   std::size_t last = 0;
   for (std::string_view section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH OPTIONS\n",
                                    ".SH \"COMMANDS\"\n", ".SH \"LIVE COMMANDS\"\n", ".SH \"EXIT STATUS\"\n",
-                                   ".SH COMPLETION\n", ".SH ENVIRONMENT\n"}) {
+                                   ".SH COMPLETION\n", ".SH ENVIRONMENT\n", ".SH EXAMPLES\n", ".SH \"SEE ALSO\"\n"}) {
     const std::size_t at = page.find(section);
     ASSERT_NE(at, std::string::npos) << section;
     EXPECT_GT(at, last) << section << " is out of order";
     last = at;
   }
+  // Without examples or related pages, those sections are left out.
+  const std::string bare = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  EXPECT_EQ(bare.find(".SH EXAMPLES"), std::string::npos);
+  EXPECT_EQ(bare.find("SEE ALSO"), std::string::npos);
   const std::string exit_status = page.substr(page.find(".SH \"EXIT STATUS\""));
   EXPECT_NE(exit_status.find("\\fB0\\fR\nSuccess"), std::string::npos);
   EXPECT_NE(exit_status.find("\\fB2\\fR\nUsage error"), std::string::npos);
@@ -159,6 +166,55 @@ TEST(ManPage, OptionsWithOneNameShowTheNameTheyHave) {
                                ".TP\n\\fB\\-f\\fR, \\fB\\-\\-file\\fR \\fIFILE\\fR\n"})
     EXPECT_NE(page->find(tag), std::string::npos) << tag << "\nnot in:\n" << *page;
   EXPECT_EQ(page->find("\\-\\-\\fR"), std::string::npos) << *page;  // a long name left empty
+}
+
+// Every variable that changes what kiv does is described, and the page
+// makes no claim the program breaks: CLICOLOR_FORCE colours a pipe.
+TEST(ManPage, EnvironmentNamesEveryVariableTheProgramReads) {
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01", docs::kKivPage);
+  const std::size_t start = page.find(".SH ENVIRONMENT\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::string section = page.substr(start, page.find("\n.SH ", start + 1) - start);
+  for (std::string_view name : {"NO_COLOR", "CLICOLOR_FORCE", "CLICOLOR", "TERM", "COLUMNS", "COMPLETE"})
+    EXPECT_NE(section.find(".TP\n\\fB" + std::string(name) + "\\fR\n"), std::string::npos) << name;
+  std::string joined = page;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  EXPECT_EQ(joined.find("never contains escape"), std::string::npos);
+}
+
+struct ExampleCase {
+  std::string_view line;
+  std::optional<cli::ErrorKind> fails_with;  // none: the line parses
+};
+
+// Each example on the page does what its text says, through the parser.
+TEST(ManPage, ExamplesRunAsDescribed) {
+  const ExampleCase cases[] = {
+      {"kiv poll myid --timeout 250", std::nullopt},
+      {"kiv send reviewer --deferred", std::nullopt},
+      {"kiv live start waffle --period 600", std::nullopt},
+      {"kiv poll myid --timout 250", cli::ErrorKind::ArgumentNotRecognized},
+      {"kiv help live start", cli::ErrorKind::HelpShown},
+  };
+  ASSERT_EQ(std::size(docs::kKivExamples), std::size(cases)) << "every example needs a row here";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const ExampleCase& c = cases[i];
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(docs::kKivExamples[i].line, c.line);
+    std::vector<std::string> words;
+    std::istringstream in{std::string(c.line)};
+    for (std::string word; in >> word;) words.push_back(word);
+    const auto parsed = cli::parse_args(words);
+    if (!c.fails_with) {
+      EXPECT_TRUE(parsed.has_value()) << parsed.error().message();
+    } else {
+      ASSERT_FALSE(parsed.has_value());
+      EXPECT_EQ(parsed.error().kind(), *c.fails_with);
+    }
+  }
+  const auto parsed = cli::parse_args({"kiv", "poll", "myid", "--timeout", "250"});
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_NE(cli::to_text(*parsed->command).find("timeout: 250"), std::string::npos);
 }
 
 // ------------------------------------------------------ a hostile grammar
@@ -231,6 +287,53 @@ TEST_F(OddGrammar, ManPageLintsCleanAndShowsTextsAsWritten) {
   for (std::string_view text : {kOddAbout, kOddArgs[0].help, kOddArgs[1].help, kOddArgs[2].help, kOddArgs[3].help})
     EXPECT_NE(shown.find(text), std::string::npos) << text << "\nnot in:\n" << shown;
   EXPECT_EQ(shown.find("secret"), std::string::npos);
+}
+
+// The JSON holds every text as written, control characters, quotes and
+// backslashes included, and still validates against its schema.
+TEST_F(OddGrammar, JsonKeepsTextsAsWrittenAndValidates) {
+  const auto json = docs::generate(docs::Format::kJson, kOddRoot, "");
+  ASSERT_TRUE(json) << json.error();
+  write("tool.json", *json);
+  write("schema.json", docs::json_schema());
+  write("check.py",
+        "import json, jsonschema\n"
+        "d = json.load(open('tool.json', encoding='utf-8'))\n"
+        "jsonschema.Draft202012Validator(json.load(open('schema.json'))).validate(d)\n"
+        "c = [c for c in d['commands'] if c['path'] == ['tool', 'odd']][0]\n"
+        "print('\\n'.join([c['about']] + [a['help'] for a in c['arguments']]), end='')\n");
+  ASSERT_EQ(shell("/usr/bin/python3 check.py"), 0) << read("err");
+  std::string expected(kOddAbout);
+  for (const Arg& arg : kOddArgs) expected += "\n" + std::string(arg.help);
+  EXPECT_EQ(read("out"), expected);
+  EXPECT_EQ(json->find("secret"), std::string::npos);
+}
+
+// In the command reference, texts cannot open markup: table rows keep their
+// three cell borders and code spans close.
+TEST(Markdown, TextsCannotBreakTheTable) {
+  const std::string md = docs::markdown_reference(kOddRoot);
+  std::istringstream in(md);
+  int rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("| ")) continue;
+    ++rows;
+    int pipes = 0;
+    int ticks = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '\\') {
+        ++i;
+        continue;
+      }
+      pipes += line[i] == '|';
+      ticks += line[i] == '`';
+    }
+    EXPECT_EQ(pipes, 3) << line;
+    EXPECT_EQ(ticks % 2, 0) << line;
+  }
+  EXPECT_EQ(rows, 1 + static_cast<int>(std::size(kOddArgs)));
+  EXPECT_NE(md.find("\n## tool odd\n"), std::string::npos);
+  EXPECT_EQ(md.find("secret"), std::string::npos);
 }
 
 // The completion scripts ask `tool`, a program that answers completion

@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // The `--` tip only where a positional could take the word.
                     SuggestionCase{"DashDashWithOnlyPositionals", {"list-working", "me", "-q"}, "-- -q"},
                     SuggestionCase{"NoDashDashWithoutPositionals", {"doctor", "-q"}, ""},
+                    // Letter case alone differs, or differs besides a slip.
+                    SuggestionCase{"CommandInCapitals", {"POLL", "x"}, "poll"},
+                    SuggestionCase{"HelpInCapitals", {"--HELP"}, "--help"},
+                    SuggestionCase{"OptionInCapitals", {"poll", "myid", "--TIMEOUT", "3"}, "--timeout"},
+                    SuggestionCase{"LiveCommandMixedCase", {"live", "Reviv", "x"}, "revive"},
                     // hook-check is hidden: a near miss must not reveal it.
                     SuggestionCase{"NeverAHiddenCommand", {"hook-chek"}, ""}),
     case_name<SuggestionCase>);
@@ -326,6 +331,133 @@ TEST(HelpWidth, ComesFromColumnsWhenTheTerminalHasNoSize) {
   for (const std::string& line : lines(piped.out)) widest = std::max(widest, columns(line));
   EXPECT_GT(widest, 50u);
 }
+
+// Terminal columns of a line with wide characters: two for the CJK and
+// emoji blocks the error cases use, one for any other code point.
+std::size_t wide_columns(std::string_view line) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t cp = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3Fu);
+    const bool wide = (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+                      (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0x1F300 && cp <= 0x1F64F);
+    n += wide ? 2 : 1;
+    i += length;
+  }
+  return n;
+}
+
+// The text of `line` from column `from` on (wide characters as above).
+std::string from_column(const std::string& line, std::size_t from) {
+  for (std::size_t i = 0; i <= line.size(); ++i)
+    if (wide_columns(line.substr(0, i)) == from) return line.substr(i);
+  return {};
+}
+
+// The quoted words of a message line: 'like this', kept whole.
+std::vector<std::string> quoted_words(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t open = text.find(" '"); open != std::string::npos; open = text.find(" '", open + 1)) {
+    const std::size_t close = text.find('\'', open + 2);
+    if (close == std::string::npos) break;
+    out.push_back(text.substr(open + 1, close - open));
+  }
+  return out;
+}
+
+struct ErrorWidthCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string blamed;  // how the excerpt shows the blamed word
+};
+
+class ErrorWidth : public testing::TestWithParam<ErrorWidthCase> {};
+
+// An error on a terminal fits it: no line is wider, the excerpt and its
+// carets each take one row with the carets under the blamed word, quoted
+// words are never broken, and apart from the excerpt the words are those of
+// the message a pipe gets.
+TEST_P(ErrorWidth, FitsTheTerminal) {
+  const ErrorWidthCase& c = GetParam();
+  const Outcome piped = kiv(c.args);
+  ASSERT_EQ(piped.status, 2);
+  for (const unsigned short width : {static_cast<unsigned short>(40), static_cast<unsigned short>(80)}) {
+    SCOPED_TRACE(std::to_string(width) + " columns");
+    const Outcome o = kiv(c.args, Sink::kPipe, Sink::kTerminal, {}, width);
+    ASSERT_EQ(o.status, 2);
+    const std::vector<std::string> shown = lines(frontend::strip_ansi(o.err));
+    std::size_t carets = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_LE(wide_columns(shown[i]), width) << o.err;
+      if (shown[i].find('^') != std::string::npos) carets = i;
+    }
+    ASSERT_GT(carets, 0u) << o.err;
+    const std::string& caret_line = shown[carets];
+    const std::size_t start = caret_line.find('^');
+    EXPECT_EQ(caret_line.find_first_not_of('^', start), std::string::npos) << "carets in one run";
+    // The carets span the shown word: it starts as expected (a word too
+    // wide for the row is cut) and a blank or the row's end follows it.
+    const std::string above = from_column(shown[carets - 1], start);
+    EXPECT_TRUE(above.starts_with(c.blamed)) << above << "\n" << o.err;
+    const std::string after = from_column(shown[carets - 1], caret_line.size());
+    EXPECT_TRUE(after.empty() || after.starts_with(" ")) << after << "\n" << o.err;
+
+    // Everything but the excerpt reads as on the pipe.
+    std::string rest;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      if (i + 1 != carets && i != carets) rest += shown[i] + "\n";
+    std::string piped_rest;
+    const std::vector<std::string> piped_lines = lines(piped.err);
+    for (std::size_t i = 0; i < piped_lines.size(); ++i)
+      if (piped_lines[i].find('^') == std::string::npos &&
+          (i + 1 >= piped_lines.size() || piped_lines[i + 1].find('^') == std::string::npos))
+        piped_rest += piped_lines[i] + "\n";
+    // Only blanks and line breaks differ (a quoted word wider than a row
+    // must be broken, so words are compared as one run of characters).
+    const auto squeezed = [](std::string text) {
+      std::erase_if(text, [](char ch) { return ch == ' ' || ch == '\n'; });
+      return text;
+    };
+    EXPECT_EQ(squeezed(rest), squeezed(piped_rest));
+    for (const std::string& line : piped_lines) {
+      if (!line.starts_with("error:") && !line.starts_with("  tip:")) continue;
+      for (const std::string& quoted : quoted_words(line)) {
+        if (wide_columns(quoted) + 7 > width) continue;  // no row holds it
+        bool whole = false;
+        for (const std::string& row : shown) whole = whole || row.find(quoted) != std::string::npos;
+        EXPECT_TRUE(whole) << quoted << " is broken:\n" << o.err;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kiv, ErrorWidth,
+    testing::Values(
+        ErrorWidthCase{"NumberTooLarge", {"poll", "myid", "--timeout", "99999999999999999999"}, "99999999999999999999"},
+        ErrorWidthCase{"SuggestedCommand", {"pol"}, "pol"},
+        ErrorWidthCase{"FarAlongALongLine",
+                       {"live", "start", "waffle", "--period", "600", "alpha", "bravo", "charlie", "delta", "echo",
+                        "foxtrot", "golf", "hotel", "india"},
+                       "alpha"},
+        ErrorWidthCase{"LastOfManyLongWords",
+                       {"poll", std::string(30, 'q'), "--session-id", std::string(30, 'r'), "--pulse-interval",
+                        "5", "--no-such-option-at-all"},
+                       "--no-such-option-at-all"},
+        ErrorWidthCase{"WideCharactersBefore",
+                       {"poll", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5"
+                                "\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+                        "--timeout", "soon"},
+                       "soon"},
+        ErrorWidthCase{"WideBlamedWord",
+                       {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c"
+                        "\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
+                       "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
+        ErrorWidthCase{"BlamedWordWiderThanTheTerminal", {"poll", "myid", "--" + std::string(60, 'z')}, "--zzzzzz"}),
+    case_name<ErrorWidthCase>);
 
 struct WriteFailureCase {
   const char* name;

@@ -38,7 +38,10 @@ foreach(file
     share/bash-completion/completions/kiv
     share/zsh/site-functions/_kiv
     share/fish/vendor_completions.d/kiv.fish
-    share/man/man1/kiv.1
+    share/man/man1/kiv.1.gz
+    share/doc/kiv/kiv-grammar.json
+    share/doc/kiv/kiv-grammar.schema.json
+    share/doc/kiv/kiv-commands.md
     include/kiv/cli/cli.hpp
     include/kiv/cli/grammar/root.hpp
     include/kiv/cmdline/command.hpp

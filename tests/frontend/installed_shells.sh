@@ -41,7 +41,10 @@ check bash "$(XDG_DATA_DIRS=$prefix/share bash --norc --noprofile -c '
     printf "%s\n" "${COMPREPLY[@]}"' | words)"
 
 # zsh: compinit autoloads _kiv from the site-functions folder on fpath.
-check zsh "$(zsh -f "$here/zsh_complete.zsh" "$prefix/share/zsh/site-functions" "kiv li" | sed '/^$/d' | words)"
+# Under /usr the install puts it in vendor-completions, where Debian's zsh looks.
+zsh_dir=$prefix/share/zsh/site-functions
+[[ -d $prefix/share/zsh/vendor-completions ]] && zsh_dir=$prefix/share/zsh/vendor-completions
+check zsh "$(zsh -f "$here/zsh_complete.zsh" "$zsh_dir" "kiv li" | sed '/^$/d' | words)"
 
 # fish, with its system configuration as an interactive shell has it.
 check fish "$(XDG_DATA_DIRS=$prefix/share fish -c 'complete -C "kiv li"' | cut -f1 | words)"
@@ -55,7 +58,7 @@ check "bash (source <(COMPLETE=bash kiv))" "$(bash --norc --noprofile -c '
 check "fish (COMPLETE=fish kiv | source)" "$(fish -N -c 'COMPLETE=fish kiv | source; complete -C "kiv li"' | cut -f1 | words)"
 
 page=$(MANPATH=$prefix/share/man man -w kiv 2>&1)
-if [[ $page != "$prefix/share/man/man1/kiv.1" ]]; then
+if [[ $page != "$prefix/share/man/man1/kiv.1.gz" ]]; then
     echo "FAIL: man -w kiv with MANPATH=$prefix/share/man gave [$page]"
     status=1
 elif ! MANPATH=$prefix/share/man MANWIDTH=80 man -P cat kiv 2>/dev/null | grep -q 'COMPLETION'; then

@@ -28,7 +28,9 @@ fi
 
 # What a reader sees: the sections, and no hidden command.
 text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION COMMANDS "LIVE COMMANDS" "EXIT STATUS" COMPLETION "COMPLETE=fish kiv | source" ENVIRONMENT NO_COLOR "kiv live start"; do
+for section in NAME SYNOPSIS DESCRIPTION COMMANDS "LIVE COMMANDS" "EXIT STATUS" COMPLETION "COMPLETE=fish kiv | source" \
+               "COMPLETE=fish kiv > ~/.config/fish/completions/kiv.fish" ENVIRONMENT NO_COLOR CLICOLOR_FORCE \
+               EXAMPLES "SEE ALSO" "kiv live start"; do
     if ! grep -q "$section" <<<"$text"; then
         echo "FAIL: the formatted page lacks '$section'"
         status=1

@@ -162,6 +162,58 @@ TEST(EngineErrorMessage, ContextLineElidesDistantWords) {
   EXPECT_EQ(line_starting_with(e.message(), "   "), std::string(2 + 21, ' ') + "^^^^");
 }
 
+// Laid out for a width, the excerpt is the widest window around the
+// offending word that fits, nearest words first; message() keeps them all.
+TEST(EngineErrorRender, ExcerptIsAWindowThatFitsTheWidth) {
+  std::vector<std::string> words = {"tool", "note", "t"};
+  for (int i = 1; i <= 8; ++i) words.push_back("w" + std::to_string(i));
+  words.push_back("\xff");
+  for (int i = 10; i <= 19; ++i) words.push_back("w" + std::to_string(i));
+  const cmdline::Error e = error_of(words);
+  struct WidthCase {
+    std::size_t width;
+    std::string excerpt;
+    std::size_t caret_column;
+  };
+  const WidthCase cases[] = {
+      {100, "  tool ... w5 w6 w7 w8 \\xff w10 w11 w12 w13 ...", 23},
+      {30, "  tool ... w7 w8 \\xff w10 ...", 17},
+      {20, "  tool ... \\xff ...", 11},
+      {8, "  tool ... \\xff ...", 11},  // narrower than the minimum: laid out at the minimum
+  };
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string text = e.render(cmdline::Style::kPlain, c.width);
+    EXPECT_EQ(line_starting_with(text, "  tool"), c.excerpt);
+    EXPECT_EQ(line_starting_with(text, std::string(c.caret_column, ' ') + "^"),
+              std::string(c.caret_column, ' ') + "^^^^");
+  }
+  EXPECT_EQ(e.render(cmdline::Style::kPlain, 100), e.message());
+}
+
+// A word wider than the row is cut after what fits, and the program name
+// gives way to it; the message keeps the word as shortened for every width.
+TEST(EngineErrorRender, ExcerptCutsAWordWiderThanTheRow) {
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--" + std::string(40, 'z')});
+  const std::string text = e.render(cmdline::Style::kPlain, 30);
+  EXPECT_EQ(line_starting_with(text, "  ..."), "  ... --" + std::string(19, 'z') + "...");
+  EXPECT_EQ(line_starting_with(text, std::string(6, ' ') + "^"), std::string(6, ' ') + std::string(24, '^'));
+  EXPECT_NE(e.message().find("  tool fetch a --" + std::string(40, 'z') + "\n"), std::string::npos);
+}
+
+// The headline and tips wrap between words, a quoted word kept whole.
+TEST(EngineErrorRender, HeadlineAndTipsWrapOutsideQuotedWords) {
+  const cmdline::Error e = error_of({"tool", "fetch", "a", "--count", "--force"});
+  const std::string text = e.render(cmdline::Style::kPlain, 30);
+  EXPECT_NE(text.find("\n  tip: to pass '--force' as\n       the value, use\n       '--count=--force'\n"),
+            std::string::npos)
+      << text;
+  for (std::size_t pos = 0, end = 0; pos < text.size(); pos = end + 1) {
+    end = std::min(text.find('\n', pos), text.size());
+    EXPECT_LE(end - pos, 30u) << text.substr(pos, end - pos);
+  }
+}
+
 TEST(EngineErrorMessage, ContextLineQuotesEmptyAndBlankWords) {
   const cmdline::Error e = error_of({"tool", "fetch", "", "a b", "c", "d"});
   EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool fetch \"\" \"a b\" c d");
@@ -476,7 +528,10 @@ TEST(Suggest, NearestName) {
       {"poll", "poll"},        // exact
       {"xyzzy", std::nullopt},  // nothing similar
       {"", std::nullopt},
-      {"SETUP", std::nullopt},  // case matters
+      {"SETUP", "setup"},      // case alone differs
+      {"Poll", "poll"},
+      {"TIMOUT", "timeout"},   // a slip in the wrong case
+      {"LsIt", "list"},
   };
   for (const NearestCase& c : cases) {
     SCOPED_TRACE(c.word);

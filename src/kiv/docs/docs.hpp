@@ -7,6 +7,7 @@
 #pragma once
 
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,22 @@
 
 namespace kiv::docs {
 
-enum class Format { kBash, kZsh, kFish, kMan };
+enum class Format { kBash, kZsh, kFish, kMan, kJson, kJsonSchema, kMarkdown };
+
+// A command line the manual shows under EXAMPLES, and what it does.
+struct Example {
+  std::string_view line;     // as typed, starting with the program's name
+  std::string_view meaning;  // one or two sentences
+};
+
+// What the manual and the command reference add to the grammar: examples,
+// and under SEE ALSO related pages ("bash(1)") and a paragraph after them.
+// Empty spans leave the sections out.
+struct PageExtras {
+  std::span<const Example> examples;
+  std::span<const std::string_view> see_also;
+  std::string_view see_also_text;
+};
 
 // One shown command with the names that lead to it, the root's name first.
 struct Node {
@@ -65,7 +81,16 @@ std::string bash_completion(const cmdline::Command& root);
 std::string zsh_completion(const cmdline::Command& root);
 std::string fish_completion(const cmdline::Command& root);
 // `date` goes into the page header as given, e.g. "2024-05-01".
-std::string man_page(const cmdline::Command& root, std::string_view date);
+std::string man_page(const cmdline::Command& root, std::string_view date, const PageExtras& extras = {});
+
+// The grammar as data: every shown command, depth first in declaration
+// order, with its arguments (names, kind, value type, required or default,
+// help) and shown aliases, as a JSON document that json_schema() describes.
+std::string grammar_json(const cmdline::Command& root);
+// The JSON Schema (draft 2020-12) of grammar_json's documents.
+std::string json_schema();
+// A one-page command reference in Markdown.
+std::string markdown_reference(const cmdline::Command& root, const PageExtras& extras = {});
 
 // `text` as a groff text line: backslashes, leading control characters,
 // hyphens, quotes and non-ASCII characters escaped, so that any help text
@@ -74,6 +99,6 @@ std::string man_text(std::string_view text);
 
 // check_names, then the requested output.
 std::expected<std::string, std::string> generate(Format format, const cmdline::Command& root,
-                                                 std::string_view date);
+                                                 std::string_view date, const PageExtras& extras = {});
 
 }  // namespace kiv::docs

@@ -87,13 +87,17 @@ int trailing_index(const cmdline::Command& command) {
 
 std::expected<void, std::string> check_names(const cmdline::Command& root) { return check_command(root, ""); }
 
-std::expected<std::string, std::string> generate(Format format, const cmdline::Command& root, std::string_view date) {
+std::expected<std::string, std::string> generate(Format format, const cmdline::Command& root, std::string_view date,
+                                                 const PageExtras& extras) {
   if (auto checked = check_names(root); !checked) return std::unexpected(checked.error());
   switch (format) {
     case Format::kBash: return bash_completion(root);
     case Format::kZsh: return zsh_completion(root);
     case Format::kFish: return fish_completion(root);
-    case Format::kMan: return man_page(root, date);
+    case Format::kMan: return man_page(root, date, extras);
+    case Format::kJson: return grammar_json(root);
+    case Format::kJsonSchema: return json_schema();
+    case Format::kMarkdown: return markdown_reference(root, extras);
   }
   return std::unexpected(std::string("unknown format"));
 }

@@ -1,0 +1,195 @@
+#include <cstdio>
+#include <string>
+
+#include "cmdline/utf8.hpp"
+#include "kiv/docs/docs.hpp"
+
+namespace kiv::docs {
+namespace {
+
+// A JSON string: quotes, backslashes and control characters escaped, and a
+// byte that is not UTF-8 replaced by U+FFFD, so that the document is valid
+// whatever the grammar's texts hold.
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t pos = 0; pos < text.size();) {
+    const cmdline::utf8::Decoded d = cmdline::utf8::decode(text, pos);
+    const std::size_t length = d.length == 0 ? 1 : d.length;
+    if (!d.valid) {
+      out += "\\ufffd";
+    } else if (d.code_point == '"') {
+      out += "\\\"";
+    } else if (d.code_point == '\\') {
+      out += "\\\\";
+    } else if (d.code_point == '\n') {
+      out += "\\n";
+    } else if (d.code_point == '\t') {
+      out += "\\t";
+    } else if (d.code_point < 0x20 || d.code_point == 0x7f) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(d.code_point));
+      out += buffer;
+    } else {
+      out.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+  return out + "\"";
+}
+
+std::string_view kind_name(const cmdline::Arg& arg) {
+  if (arg.kind == cmdline::ArgKind::kTrailing) return "trailing";
+  if (arg.is_positional()) return "positional";
+  return arg.kind == cmdline::ArgKind::kSetTrue ? "flag" : "option";
+}
+
+std::string_view type_name(cmdline::ValueType type) {
+  switch (type) {
+    case cmdline::ValueType::kText: return "text";
+    case cmdline::ValueType::kU64: return "u64";
+    case cmdline::ValueType::kU32: return "u32";
+    case cmdline::ValueType::kPath: return "path";
+    case cmdline::ValueType::kFlag: return "flag";
+  }
+  return "text";
+}
+
+std::string string_list(const std::vector<std::string_view>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "" : ", ") + json_string(items[i]);
+  return out + "]";
+}
+
+void argument(std::string& out, const cmdline::Arg& arg) {
+  out += "        {\"id\": " + json_string(arg.id);
+  out += ", \"kind\": " + json_string(kind_name(arg));
+  out += ", \"long\": " + (arg.long_name.empty() ? std::string("null") : json_string(arg.long_name));
+  out += ", \"short\": " + (arg.short_name == '\0' ? std::string("null") : json_string(std::string(1, arg.short_name)));
+  out += ", \"value_name\": " + json_string(arg.value_name);
+  out += ", \"value_type\": " + json_string(type_name(arg.type));
+  out += std::string(", \"required\": ") + (arg.is_required ? "true" : "false");
+  out += ", \"default\": " + (arg.has_default ? json_string(arg.default_text) : std::string("null"));
+  out += ", \"help\": " + json_string(arg.help) + "}";
+}
+
+}  // namespace
+
+std::string grammar_json(const cmdline::Command& root) {
+  std::string out = "{\n";
+  out += "  \"format\": \"kiv-grammar\",\n";
+  out += "  \"format_version\": 1,\n";
+  out += "  \"program\": " + json_string(root.name) + ",\n";
+  out += "  \"version\": " + (root.version.empty() ? std::string("null") : json_string(root.version)) + ",\n";
+  out += "  \"commands\": [";
+  const std::vector<Node> nodes = shown_nodes(root);
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    const cmdline::Command& command = *nodes[n].command;
+    out += n == 0 ? "\n" : ",\n";
+    out += "    {\n";
+    out += "      \"path\": " + string_list(nodes[n].path) + ",\n";
+    out += "      \"about\": " + json_string(command.about) + ",\n";
+    std::vector<std::string_view> aliases;
+    for (const cmdline::Alias& alias : command.aliases)
+      if (alias.shown) aliases.push_back(alias.name);
+    out += "      \"aliases\": " + string_list(aliases) + ",\n";
+    std::vector<std::string_view> subcommands;
+    for (const cmdline::Command* sub : shown_subcommands(command)) subcommands.push_back(sub->name);
+    out += "      \"subcommands\": " + string_list(subcommands) + ",\n";
+    out += std::string("      \"subcommand_required\": ") + (command.subcommand_required ? "true" : "false") + ",\n";
+    out += "      \"arguments\": [";
+    for (std::size_t a = 0; a < command.arguments.size(); ++a) {
+      out += a == 0 ? "\n" : ",\n";
+      argument(out, command.arguments[a]);
+    }
+    out += command.arguments.empty() ? "]\n" : "\n      ]\n";
+    out += "    }";
+  }
+  out += "\n  ]\n}\n";
+  return out;
+}
+
+std::string json_schema() {
+  return R"({
+  "$schema": "https://json-schema.org/draft/2020-12/schema",
+  "title": "kiv command-line grammar",
+  "description": "Every command help shows, depth first in declaration order, with its arguments in declaration order. Written by kiv-gen-docs json.",
+  "type": "object",
+  "required": ["format", "format_version", "program", "version", "commands"],
+  "additionalProperties": false,
+  "properties": {
+    "format": {"const": "kiv-grammar"},
+    "format_version": {"const": 1},
+    "program": {"type": "string", "minLength": 1, "description": "The root command's name."},
+    "version": {"type": ["string", "null"], "description": "What --version prints after the name; null when there is no --version."},
+    "commands": {
+      "type": "array",
+      "minItems": 1,
+      "description": "The root first, then each shown command below it.",
+      "items": {"$ref": "#/$defs/command"}
+    }
+  },
+  "$defs": {
+    "command": {
+      "type": "object",
+      "required": ["path", "about", "aliases", "subcommands", "subcommand_required", "arguments"],
+      "additionalProperties": false,
+      "properties": {
+        "path": {
+          "type": "array",
+          "minItems": 1,
+          "items": {"type": "string", "minLength": 1},
+          "description": "The words that name the command, the program first: [\"kiv\", \"live\", \"start\"]."
+        },
+        "about": {"type": "string"},
+        "aliases": {
+          "type": "array",
+          "items": {"type": "string", "minLength": 1},
+          "description": "Other names help shows; hidden aliases are left out."
+        },
+        "subcommands": {
+          "type": "array",
+          "items": {"type": "string", "minLength": 1},
+          "description": "The names of the shown commands directly below, in order."
+        },
+        "subcommand_required": {"type": "boolean"},
+        "arguments": {"type": "array", "items": {"$ref": "#/$defs/argument"}}
+      }
+    },
+    "argument": {
+      "type": "object",
+      "required": ["id", "kind", "long", "short", "value_name", "value_type", "required", "default", "help"],
+      "additionalProperties": false,
+      "properties": {
+        "id": {"type": "string", "minLength": 1},
+        "kind": {
+          "enum": ["positional", "trailing", "option", "flag"],
+          "description": "positional: one word by position; trailing: every remaining word; option: --long VALUE; flag: --long alone."
+        },
+        "long": {"type": ["string", "null"], "description": "The name after --, or null."},
+        "short": {"type": ["string", "null"], "minLength": 1, "maxLength": 1, "description": "The letter after -, or null."},
+        "value_name": {"type": "string"},
+        "value_type": {
+          "enum": ["text", "u64", "u32", "path", "flag"],
+          "description": "text: UTF-8; u64, u32: decimal digits in range; path: any non-empty bytes; flag: no value."
+        },
+        "required": {"type": "boolean"},
+        "default": {"type": ["string", "null"], "description": "The default as help shows it, or null."},
+        "help": {"type": "string"}
+      },
+      "allOf": [
+        {
+          "if": {"properties": {"kind": {"enum": ["positional", "trailing"]}}},
+          "then": {"properties": {"long": {"const": null}, "short": {"const": null}}}
+        },
+        {
+          "if": {"properties": {"kind": {"const": "flag"}}},
+          "then": {"properties": {"value_type": {"const": "flag"}, "required": {"const": false}}}
+        }
+      ]
+    }
+  }
+}
+)";
+}
+
+}  // namespace kiv::docs

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian packages from a build tree with cpack, unpacks them, and
+# checks what a Debian user gets: a stripped kiv; completions where Debian's
+# bash, zsh and fish look under /usr, each shell completing from them; the
+# manual page where man finds it; the grammar as JSON that validates and
+# agrees with the program; the -dev package's headers, libraries and CMake
+# package; and lintian with no tag but those explained below.
+#
+#   deb_package.sh <build dir> <version>
+set -uo pipefail
+build=$(realpath "$1")
+version=$2
+here=$(dirname "$(realpath "$0")")
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb=$scratch/out/kiv_${version}_${arch}.deb
+dev=$scratch/out/kiv-dev_${version}_${arch}.deb
+for package in "$deb" "$dev"; do
+    [[ -f $package ]] || { fail "no $(basename "$package"); cpack wrote: $(ls "$scratch/out")"; exit 1; }
+done
+root=$scratch/root
+dpkg-deb -x "$deb" "$root" && dpkg-deb -x "$dev" "$root" || exit 1
+
+# The program: stripped, and it runs.
+kiv=$root/usr/bin/kiv
+if readelf -S "$kiv" | grep -qE '\.debug_|\.symtab'; then
+    fail "usr/bin/kiv is not stripped"
+fi
+[[ $("$kiv" --version) == "kiv $version" ]] || fail "usr/bin/kiv --version printed $("$kiv" --version)"
+
+# Each file sits where the shell or man, as Debian ships them, looks under /usr.
+bash_dir=$(pkg-config --variable=completionsdir bash-completion)
+zsh_dirs=$(zsh -f -c 'print -l $fpath')
+fish_dirs=$(HOME=$scratch fish -c 'printf "%s\n" $fish_complete_path')
+[[ -f $root$bash_dir/kiv ]] || fail "no kiv in bash-completion's $bash_dir"
+grep -qx /usr/share/zsh/vendor-completions <<<"$zsh_dirs" || fail "zsh does not search /usr/share/zsh/vendor-completions"
+[[ -f $root/usr/share/zsh/vendor-completions/_kiv ]] || fail "no _kiv in /usr/share/zsh/vendor-completions"
+grep -qx /usr/share/fish/vendor_completions.d <<<"$fish_dirs" || fail "fish does not search /usr/share/fish/vendor_completions.d"
+[[ -f $root/usr/share/fish/vendor_completions.d/kiv.fish ]] || fail "no kiv.fish in /usr/share/fish/vendor_completions.d"
+for doc in kiv-grammar.json kiv-grammar.schema.json kiv-commands.md changelog.gz; do
+    [[ -s $root/usr/share/doc/kiv/$doc ]] || fail "no usr/share/doc/kiv/$doc"
+done
+for file in usr/include/kiv/cli/cli.hpp usr/include/kiv/cmdline/command.hpp usr/lib/libkiv_cli.a \
+            usr/lib/libkiv_cmdline.a usr/lib/cmake/kiv_cli/kiv_cliConfig.cmake usr/share/doc/kiv-dev/changelog.gz; do
+    [[ -s $root/$file ]] || fail "kiv-dev lacks $file"
+done
+
+# The shells and man, each pointed at the unpacked /usr as they search the real one.
+bash "$here/installed_shells.sh" "$root/usr" || status=1
+MANPATH=$root/usr/share/man MANWIDTH=80 man -P cat kiv 2>/dev/null | grep -q '^EXAMPLES' ||
+    fail "man kiv from the package shows no EXAMPLES"
+
+# The grammar as data, from the package, against the packaged program.
+python3=/usr/bin/python3
+"$python3" "$here/grammar_json.py" "$root/usr/share/doc/kiv/kiv-grammar.json" \
+    "$root/usr/share/doc/kiv/kiv-grammar.schema.json" "$kiv" || status=1
+
+# lintian, where installed. Tags that remain, and why:
+#   no-copyright-file  the project states no licence yet, so there is no
+#                      debian/copyright to install; one must be added with it.
+allowed='no-copyright-file'
+if command -v lintian >/dev/null; then
+    tags=$(lintian --tag-display-limit 0 "$deb" "$dev" 2>/dev/null | grep -E '^[EW]:' | grep -vE ": ($allowed)( |$)")
+    if [[ -n $tags ]]; then
+        fail "lintian:"
+        echo "$tags"
+    else
+        echo "lintian: no errors or warnings beyond: $allowed"
+    fi
+else
+    echo "lintian not installed: not run"
+fi
+((status == 0)) && echo "Debian packages: ok"
+exit $status
