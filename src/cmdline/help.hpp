@@ -42,13 +42,18 @@ namespace cmdline {
 // A command together with the commands above it, as a usage line names it:
 // what the parser has walked through when it builds an error. Errors copy
 // what they show out of it, so it is only read while they are built.
+// Any depth: the documentation generators walk grammars built at run time,
+// which the parser's kMaxDepth does not bound.
 struct CommandPath {
   std::string program;  // shown in place of the root's name: see `program_name`
-  std::array<Command, kMaxDepth> commands{};
+  std::vector<Command> commands;
   std::size_t depth = 0;
 
   const Command& leaf() const { return commands[depth - 1]; }
-  void push(const Command& c) { commands[depth++] = c; }
+  void push(const Command& c) {
+    commands.push_back(c);
+    depth = commands.size();
+  }
 };
 
 // The engine's `help` sub-command, offered by every command that has

@@ -96,6 +96,19 @@ TEST(ManPage, DescribesEveryShownCommandWithItsArguments) {
   }
 }
 
+// A grammar deeper than the parser matches is still documented whole: the
+// generators walk any tree they are given.
+TEST(ManPage, DocumentsAGrammarOfFiveLevels) {
+  constexpr std::string_view kNames[] = {"tool", "level1", "level2", "level3", "leaf"};
+  std::vector<cmdline::Command> levels;
+  for (std::string_view name : kNames) levels.push_back(cmdline::command(name, "A level"));
+  for (std::size_t i = levels.size() - 1; i-- > 0;)
+    levels[i] = levels[i].with_subcommands(std::span<const cmdline::Command>(&levels[i + 1], 1));
+  const auto page = docs::generate(docs::Format::kMan, levels[0], "2024-01-01");
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_NE(page->find("tool level1 level2 level3 leaf"), std::string::npos) << *page;
+}
+
 TEST(ManPage, NeverMentionsAHiddenCommand) {
   const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
   int hidden = 0;
