@@ -63,4 +63,11 @@ std::expected<void, Error> parse(const Command& root, ArgList words, Matches& ou
 // against `root`, so that it carries the same decoration as the parser's own.
 Error format_error(const Command& root, std::string_view first_word, ErrorKind kind, std::string detail);
 
+// The checks of "cmdline/validate.hpp" for a grammar built at run time: the
+// first mistake as an error of kind GrammarInvalid whose message names the
+// rule, the command and the culprit:
+//   error: the command-line grammar is invalid: long option names must be
+//   unique within a command: '--level' of 'tool add'
+std::expected<void, Error> check_grammar(const Command& root);
+
 }  // namespace cmdline

@@ -10,8 +10,9 @@
 //    (see "cmdline/records.hpp") the whole tree. A mistake fails to compile
 //    in `GrammarCheck<Problem{rule, "command", "culprit"}>`, whose static
 //    assertion states the rule;
-//  - `check_grammar` answers for a grammar built at run time, as an Error of
-//    kind GrammarInvalid that names the rule and the culprit;
+//  - `check_grammar` (in "cmdline/parser.hpp") answers for a grammar built at
+//    run time, as an Error of kind GrammarInvalid that names the rule and the
+//    culprit;
 //  - the predicates below (`is_sound` and one per group of rules) answer yes
 //    or no, for a grammar to state its own soundness next to its tables.
 //

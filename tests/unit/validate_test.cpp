@@ -8,8 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "cmdline/command.hpp"
+#include "cmdline/parser.hpp"
 #include "cmdline/validate.hpp"
 #include "test_grammar.hpp"
 
@@ -45,6 +47,26 @@ constexpr unsigned failed_checks(const Command& root) {
   if (cmdline::is_sound(root) != (failed == 0)) failed |= 1u << 31;
   return failed;
 }
+
+// "s0" to "s99", for commands with many siblings.
+constexpr auto kSiblingNameText = [] {
+  std::array<std::array<char, 4>, 100> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i][0] = 's';
+    if (i < 10) {
+      out[i][1] = static_cast<char>('0' + i);
+    } else {
+      out[i][1] = static_cast<char>('0' + i / 10);
+      out[i][2] = static_cast<char>('0' + i % 10);
+    }
+  }
+  return out;
+}();
+constexpr auto kSiblingNames = [] {
+  std::array<std::string_view, 100> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::string_view(kSiblingNameText[i].data(), i < 10 ? 2 : 3);
+  return out;
+}();
 
 constexpr Command with_subs(std::span<const Command> subs) { return command("root", "Root").with_subcommands(subs); }
 constexpr Command with_args(std::span<const Arg> args) { return command("root", "Root").args(args); }
@@ -217,5 +239,48 @@ constexpr Command kLevel2[] = {command("l2", "Two").with_subcommands(kLevel3)};
 constexpr Command kLevel2Deeper[] = {command("l2", "Two").with_subcommands(kLevel3Deeper)};
 static_assert(failed_checks(with_subs(kLevel2)) == 0);
 static_assert(failed_checks(with_subs(kLevel2Deeper)) == kLimits);
+
+// Siblings are compared all with all, however many there are.
+template <std::size_t N>
+constexpr auto many_siblings() {
+  std::array<Command, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = command(kSiblingNames[i], "One of many");
+  return out;
+}
+constexpr auto kSixtyFiveSiblings = many_siblings<65>();
+static_assert(failed_checks(with_subs(kSixtyFiveSiblings)) == 0);
+constexpr Command kSixtyFiveSiblingsRoot = command("root", "Root").with_subcommands<kSixtyFiveSiblings>();
+static_assert(cmdline::find_subcommand(kSixtyFiveSiblingsRoot, "s64") == 64);
+constexpr auto kLastRepeatsFirst = [] {
+  auto out = many_siblings<65>();
+  out[64] = command(kSiblingNames[0], "Again");
+  return out;
+}();
+static_assert(failed_checks(with_subs(kLastRepeatsFirst)) == kNames);
+
+// A problem names the rule, the command from the root, and the culprit.
+constexpr Arg kTwoLevels[] = {option("level", "level", "LEVEL"), option("depth", "level", "DEPTH")};
+constexpr Command kHoldsTwoLevels[] = {command("add", "Add").args(kTwoLevels)};
+constexpr Command kRemoteHolder[] = {command("remote", "Remote").with_subcommands(kHoldsTwoLevels)};
+constexpr cmdline::Problem kTwoLevelsProblem = cmdline::find_problem(with_subs(kRemoteHolder));
+static_assert(kTwoLevelsProblem.rule == cmdline::Rule::kDuplicateLongName);
+static_assert(kTwoLevelsProblem.command.view() == "root remote add");
+static_assert(kTwoLevelsProblem.culprit.view() == "--level");
+static_assert(cmdline::find_problem(with_subs(kSameName)).culprit.view() == "a");
+static_assert(cmdline::find_problem(with_args(kTooManyArgs)).rule == cmdline::Rule::kTooManyArguments);
+static_assert(!cmdline::find_problem(engine_test::kTool));
+
+// A grammar built at run time gets the same answer as an error value.
+TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
+  const std::vector<Arg> args(std::begin(kTwoLevels), std::end(kTwoLevels));
+  const std::vector<Command> subs = {command("add", "Add").args(args)};
+  const auto checked = cmdline::check_grammar(command("tool", "Tool").with_subcommands(subs));
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
+  EXPECT_EQ(checked.error().detail(),
+            "the command-line grammar is invalid: long option names must be unique within a command: '--level' of "
+            "'tool add'");
+  EXPECT_TRUE(cmdline::check_grammar(engine_test::kTool));
+}
 
 }  // namespace
