@@ -121,6 +121,11 @@ void expect_every_field_given(const std::vector<std::string>& prefix) {
   }(std::make_index_sequence<kAlternatives>{});
 }
 
+// The record variants are plain variants to generic code.
+static_assert(std::variant_size_v<cli::Commands> == 28);
+static_assert(std::variant_size_v<cli::LiveCommands> == 15);
+static_assert(std::is_same_v<std::variant_alternative_t<15, cli::Commands>, cli::Commands::Live>);
+
 TEST(RecordsAgree, EveryTopLevelFieldHoldsItsArgument) { expect_every_field_given<cli::Commands>({"kiv"}); }
 
 TEST(RecordsAgree, EveryLiveFieldHoldsItsArgument) { expect_every_field_given<cli::LiveCommands>({"kiv", "live"}); }
