@@ -128,7 +128,7 @@ class Matches {
   // value that must get one: a required argument, or one whose default is
   // no value of its type. `openings`, when made for `args`, holds those
   // slots already, so they are copied instead of worked out.
-  std::uint32_t open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
+  [[gnu::always_inline]] std::uint32_t open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
     Level& level = levels_[depth_ - 1];
     const std::size_t n = args.size() < level.args.size() ? args.size() : level.args.size();
     level.arg_count = n;

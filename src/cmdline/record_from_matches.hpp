@@ -79,8 +79,13 @@ template <class V>
 std::size_t selected_alternative(MatchesView selected) noexcept {
   const std::size_t index = selected.index();
   const std::span<const Command> table = V::kCommands;
-  if (index < table.size() && same_name(table[index].name, selected.name())) [[likely]]
-    return index;
+  // The parser records the declared name itself, so the same characters at
+  // the same place confirm it without comparing them.
+  if (index < table.size()) [[likely]] {
+    const std::string_view declared = table[index].name;
+    const std::string_view name = selected.name();
+    if ((declared.data() == name.data() && declared.size() == name.size()) || same_name(declared, name)) return index;
+  }
   for (std::size_t i = 0; i < table.size(); ++i)
     if (same_name(table[i].name, selected.name())) return i;
   return kUnknownIndex;

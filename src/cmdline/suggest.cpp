@@ -14,7 +14,7 @@ char fold(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c -
 
 // `word`'s compared prefix with ASCII letters in lower case.
 struct Folded {
-  std::array<char, kMaxLength> chars{};
+  std::array<char, kMaxLength> chars;  // only [0, size) is written and read
   std::size_t size = 0;
 
   explicit Folded(std::string_view word) noexcept : size(std::min(word.size(), kMaxLength)) {
