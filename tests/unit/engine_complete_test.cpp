@@ -121,6 +121,19 @@ TEST(Complete, DescribesWithTheGrammarsTexts) {
   EXPECT_EQ(option.candidates[0].description, "Overwrite the target");
 }
 
+// A completion owns what it holds but the grammar's texts: the words it was
+// asked about may be gone before it is read (AddressSanitizer watches).
+cmdline::Completion complete_built_words() {
+  const std::vector<std::string> words{"tool", "fetch", std::string("--dir=") + "sr"};
+  return cmdline::complete(kTool, words);
+}
+
+TEST(Complete, OutlivesTheWordsItWasAskedAbout) {
+  const cmdline::Completion completion = complete_built_words();
+  EXPECT_TRUE(completion.files);
+  EXPECT_EQ(completion.file_prefix, "--dir=");
+}
+
 // Every offered word, put in place of the word under the cursor, gets past
 // the parser's recognition: no "unrecognized" error points at it.
 TEST(Complete, OffersOnlyWhatTheParserAccepts) {
