@@ -76,7 +76,7 @@ struct FieldReader {
 
 // The alternative of `V` selected as `selected`, or kUnknownIndex.
 template <class V>
-std::size_t selected_alternative(MatchesView selected) noexcept {
+[[gnu::always_inline]] inline std::size_t selected_alternative(MatchesView selected) noexcept {
   const std::size_t index = selected.index();
   const std::span<const Command> table = V::kCommands;
   // The parser records the declared name itself, so the same characters at

@@ -67,9 +67,13 @@ constexpr std::uint64_t word_hash(std::string_view word) noexcept {
 }
 
 // The slot of a word's hash once its bucket's displacement is added.
+// The displacement is mixed in before the multiply's carries spread it, so
+// two names of one bucket land at distances that change with it (added
+// after, they would keep one distance whatever it was).
 constexpr std::size_t displaced(std::uint64_t hash, std::uint32_t displacement, std::size_t mask) noexcept {
-  std::uint64_t x = (hash + displacement) * 0xFF51AFD7ED558CCDu;
-  return static_cast<std::size_t>(x >> 40) & mask;
+  std::uint64_t x = (hash ^ (std::uint64_t{displacement} * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
+  x ^= x >> 29;
+  return static_cast<std::size_t>(x) & mask;
 }
 
 // Compares bytes with word loads: two loads that may overlap cover any
@@ -160,6 +164,12 @@ struct IndexStorage {
   static constexpr std::size_t kSlots = std::bit_ceil(kNames * 2 < 8 ? std::size_t{8} : kNames * 2);
   static constexpr std::size_t kBuckets = std::bit_ceil(kNames / 2 < 1 ? std::size_t{1} : kNames / 2);
 
+  // A bucket's tries before the table is given up: with about two slots a
+  // name, a bucket finds free slots within a few, and a bound keeps a set
+  // that cannot be placed to a clear failure instead of the compiler's
+  // evaluation limit.
+  static constexpr std::uint32_t kMaxDisplacement = 4096;
+
   struct Table {
     std::array<NameSlot, kSlots> slots{};
     std::array<std::uint32_t, kBuckets> displacements{};
@@ -178,7 +188,7 @@ struct IndexStorage {
       for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
         if (sizes[bucket] != size) continue;
         bool placed = false;
-        for (std::uint32_t d = 0; d < (1u << 20) && !placed; ++d) {
+        for (std::uint32_t d = 0; d < kMaxDisplacement && !placed; ++d) {
           std::array<std::size_t, kNames == 0 ? 1 : kNames> chosen{};
           std::size_t n = 0;
           placed = true;

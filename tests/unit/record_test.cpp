@@ -122,6 +122,18 @@ struct Tool {
   friend bool operator==(const Tool&, const Tool&) = default;
 };
 
+// A set of names whose hashes share buckets: each still gets a slot.
+constexpr cmdline::Alias kPepperAliases[] = {{"pep4", false}};
+constexpr cmdline::Command kCrowdedNames[] = {
+    command("nova-pine", "N"),    command("granite", "G"), command("pepper", "P").with_aliases(kPepperAliases),
+    command("pine-desert", "P"), command("amber-spring", "A"), command("kernel", "K"),
+    command("canal-needle", "C"), command("plume", "P"),
+};
+constexpr auto kCrowded = command("tool", "T").with_subcommands<kCrowdedNames>();
+static_assert(cmdline::find_subcommand(kCrowded, "pep4") == 2 && cmdline::find_subcommand(kCrowded, "plume") == 7 &&
+              cmdline::find_subcommand(kCrowded, "nova-pine") == 0 &&
+              cmdline::find_subcommand(kCrowded, "pepper4") == cmdline::SubcommandIndex::npos);
+
 // Generic code sees plain variants.
 static_assert(std::variant_size_v<Commands> == 3);
 static_assert(std::variant_size_v<const RemoteCommands> == 3);
