@@ -17,6 +17,7 @@ The same seed gives the same grammar and lines on every machine.
 """
 
 import argparse
+import io
 import random
 import sys
 
@@ -472,7 +473,12 @@ def make_lines(rng, root):
     lines.append((f"{root.name} target build", record_text(root, {}, record_text(target[1], {"name": "build"}, "None")),
                   "same line in every shape"))
     # The short line at depth 2: a leaf at depth 2 with one required positional.
-    for p in by_depth.get(2, []):
+    # Preferably one whose records own nothing (no path defaults on the way), so that it shows a
+    # parse that allocates nothing.
+    def owns_nothing(p):
+        return not any(a.type == "path" and a.default is not None for c in p for a in c.args)
+
+    for p in sorted(by_depth.get(2, []), key=lambda p: not owns_nothing(p)):
         req = [a for a in p[-1].args if a.required]
         if len(req) == 1 and req[0].positional and req[0].type == "text":
             lines.append((f"{root.name} {p[1].name} {p[2].name} ember",
@@ -663,6 +669,8 @@ def build(shape, seed):
     else:
         sys.exit(f"unknown shape {shape}")
     fix_tables(rng, root)
+    for i, c in enumerate(root.all()):
+        c.index = i
     return root, make_lines(rng, root)
 
 
@@ -685,17 +693,24 @@ def main():
               f"hidden {sum(c.hidden for c in cs)}, max args {max(len(c.args) for c in cs)}, lines {len(lines)}")
         for l in lines:
             print(l)
-    if args.cpp:
-        with open(args.cpp, "w") as f:
-            write_cpp(f, args.name, root, lines)
-    if args.cli11:
-        import gen_peers
-        with open(args.cli11, "w") as f:
-            gen_peers.write_cli11(f, args.name, root, lines)
-    if args.clap:
-        import gen_peers
-        with open(args.clap, "w") as f:
-            gen_peers.write_clap(f, args.name, root, lines)
+    import gen_peers
+    for path, write in ((args.cpp, write_cpp), (args.cli11, gen_peers.write_cli11), (args.clap, gen_peers.write_clap)):
+        if path:
+            write_if_changed(path, lambda f: write(f, args.name, root, lines))
+
+
+def write_if_changed(path, write):
+    """Leaves a file that would not change untouched, so that the build does not compile it again."""
+    text = io.StringIO()
+    write(text)
+    try:
+        with open(path) as f:
+            if f.read() == text.getvalue():
+                return
+    except OSError:
+        pass
+    with open(path, "w") as f:
+        f.write(text.getvalue())
 
 
 if __name__ == "__main__":

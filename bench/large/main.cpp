@@ -87,7 +87,8 @@ int profile(std::string_view name, std::size_t n, std::size_t line) {
   if (g == nullptr || line >= g->lines.size()) return 2;
   const auto words = split(g->lines[line].line);
   std::size_t ok = 0;
-  for (std::size_t i = 0; i < n; ++i) ok += g->parse(words) ? 1u : 0u;
+  for (std::size_t i = 0; i < n; ++i)
+    if (g->parse(words)) ++ok;
   std::printf("%zu successful parses\n", ok);
   return 0;
 }
