@@ -480,7 +480,8 @@ def make_lines(rng, root):
 
     for p in sorted(by_depth.get(2, []), key=lambda p: not owns_nothing(p)):
         req = [a for a in p[-1].args if a.required]
-        if len(req) == 1 and req[0].positional and req[0].type == "text":
+        parents_free = not any(a.required for c in p[:-1] for a in c.args)
+        if parents_free and len(req) == 1 and req[0].positional and req[0].type == "text":
             lines.append((f"{root.name} {p[1].name} {p[2].name} ember",
                           record_text(root, {}, record_text(p[1], {}, record_text(p[2], {req[0].id: "ember"}, "None"))),
                           "4 words at depth 2"))
