@@ -3,7 +3,9 @@
 //   kiv_large check                       every line of every grammar gives what the generator says
 //   kiv_large lines                       grammar, line index, what, line (tab-separated)
 //   kiv_large allocs                      grammar, line index, allocations of one parse, what the record needs
+//   kiv_large shapes                      grammar, commands, flags and options, positionals, levels
 //   kiv_large profile GRAMMAR N LINE      parses one line N times, for callgrind
+//   kiv_large floor N LINE                copies one line of `large` to owned words N times, for callgrind
 //   kiv_large bench [BENCHMARK_FLAGS...]  time per parse of every line (Google Benchmark)
 #include <benchmark/benchmark.h>
 
@@ -93,6 +95,31 @@ int profile(std::string_view name, std::size_t n, std::size_t line) {
   return 0;
 }
 
+int shapes() {
+  for (const Grammar* g : kiv_large::grammars())
+    std::printf("%.*s\t%zu\t%zu\t%zu\t%zu\n", static_cast<int>(g->name.size()), g->name.data(), g->commands, g->named,
+                g->positionals, g->levels);
+  return 0;
+}
+
+// The floor a parse is held against: the least a caller that wants owned
+// words pays, one vector and the strings past their small buffer.
+[[gnu::noinline]] std::size_t copy_floor(std::span<const std::string_view> words) {
+  const std::vector<std::string> copy(words.begin(), words.end());
+  benchmark::DoNotOptimize(copy.data());
+  return copy.size();
+}
+
+int floor_run(std::size_t n, std::size_t line) {
+  const Grammar* g = find("large");
+  if (g == nullptr || line >= g->lines.size()) return 2;
+  const auto words = split(g->lines[line].line);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < n; ++i) total += copy_floor(words);
+  std::printf("%zu words copied\n", total);
+  return 0;
+}
+
 void parse_one(benchmark::State& state, const Grammar* g, std::size_t line) {
   const auto words = split(g->lines[line].line);
   for (auto _ : state) {
@@ -119,11 +146,13 @@ int main(int argc, char** argv) {
   if (mode == "check") return check();
   if (mode == "lines") return list_lines();
   if (mode == "allocs") return allocations();
+  if (mode == "shapes") return shapes();
+  if (mode == "floor" && argc == 4) return floor_run(number(argv[2]), number(argv[3]));
   if (mode == "profile" && argc == 5) return profile(argv[2], number(argv[3]), number(argv[4]));
   if (mode == "bench") {
     argv[1] = argv[0];
     return bench(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "usage: kiv_large check | lines | allocs | profile GRAMMAR N LINE | bench [FLAGS...]\n");
+  std::fprintf(stderr, "usage: kiv_large check | lines | shapes | allocs | profile GRAMMAR N LINE | floor N LINE | bench [FLAGS...]\n");
   return 2;
 }
