@@ -104,10 +104,10 @@ measure_compile() {  # measure_compile LABEL COMMAND...
   local label=$1 log
   shift
   log=$(mktemp)
-  if /usr/bin/time -v "$@" >/dev/null 2>"$log"; then
+  if timeout 900 /usr/bin/time -v "$@" >/dev/null 2>"$log"; then
     echo -e "$label\t$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
   else
-    echo -e "$label\tfailed: $(grep -m1 -E 'error' "$log" | cut -c1-160)\t\t"
+    echo -e "$label\tfailed after $(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log"): $(grep -m1 -E 'error' "$log" | sed 's/.*error: //' | cut -c1-140)\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
   fi
   rm -f "$log"
 }
@@ -119,7 +119,8 @@ python3 bench/large/gen_grammar.py --shape flat:4000 --name flat4000 --cpp "$gen
   flat_command=${compile_command//large\/large.cpp/large\/flat4000.cpp}
   # shellcheck disable=SC2086
   measure_compile "g++ 12, one level of 4,000 commands" $flat_command -o /dev/null
-  if command -v clang++-19 >/dev/null; then
+  # clang 19 takes minutes per file on a loaded machine: KIV_BENCH_CLANG=1 asks for it.
+  if [[ -n ${KIV_BENCH_CLANG:-} ]] && command -v clang++-19 >/dev/null; then
     clang_command=${compile_command/#* -I/clang++-19 -I}
     # shellcheck disable=SC2086
     measure_compile "clang 19, large grammar (211 commands)" $clang_command -o /dev/null

@@ -72,11 +72,11 @@ class Needed {
   template <class T>
     requires cmdline::RecordVariant<T>
   void add(const T& variant) {
-    std::visit([this](const auto& record) { add_record(record); }, static_cast<const typename T::variant&>(variant));
+    std::visit([&](const auto& record) { add_record(record); }, static_cast<const typename T::variant&>(variant));
   }
   template <class R>
   void add_record(const R& record) {
-    cmdline::for_each_field(record, [this](const cmdline::FieldInfo&, const auto& field) {
+    cmdline::for_each_field(record, [&](const cmdline::FieldInfo&, const auto& field) {
       add(field);
       return true;
     });
