@@ -243,13 +243,24 @@ if flat:
     upto = [x for x in flat if x[1]["commands"] <= 1000 and x[2] is not None]
     if base and upto:
         worst = max(x[2] for x in upto) / min(x[2] for x in upto) - 1
-        w(f"| growth flat within 10% up to 1,000 names on one level | {worst * 100:.1f}% spread "
+        most = max(x[1]["commands"] for x in upto)
+        note = "" if most >= 1000 else f" (measured to {most:,}: one level of 1,000 does not compile with g++ 12's default limits)"
+        w(f"| growth flat within 10% up to 1,000 names on one level{note} | {worst * 100:.1f}% spread "
           f"({', '.join(num(x[2]) for x in upto)}) | {verdict(worst <= 0.10)} |\n")
 for r in compile_rows:
-    if "4,000" in r[0] and r[3:] and r[3].isdigit():
+    if "4,000" in r[0] and r[1].startswith("failed"):
+        peak = f", {int(r[3]) / 1024:,.0f} MB at the end" if r[3:] and r[3].isdigit() else ""
+        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0].split(',')[0]}) | does not compile ({r[1]}{peak}) | **missed** |\n")
+    elif "4,000" in r[0] and r[3:] and r[3].isdigit():
         mb = int(r[3]) / 1024
         w(f"| compile memory <= 500 MB for 4,000 commands ({r[0].split(',')[0]}) | {mb:,.0f} MB | {verdict(mb <= 500)} |\n")
     elif "4,000" in r[0]:
         w(f"| compile memory <= 500 MB for 4,000 commands ({r[0].split(',')[0]}) | {r[1]} | **missed** |\n")
 w("\n")
 w(f"Load average while the times were taken: before {text('load_before.txt')}; after {text('load_after.txt')}.\n")
+
+# Where the cost goes, written by hand from profiles.
+notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "PROFILE.md")
+if os.path.exists(notes):
+    w("\n" + open(notes).read())
+
