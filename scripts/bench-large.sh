@@ -116,9 +116,13 @@ python3 bench/large/gen_grammar.py --shape flat:4000 --name flat4000 --cpp "$gen
 {
   # shellcheck disable=SC2086
   measure_compile "g++ 12, large grammar (211 commands)" $compile_command -o /dev/null
-  flat_command=${compile_command//large\/large.cpp/large\/flat4000.cpp}
-  # shellcheck disable=SC2086
-  measure_compile "g++ 12, one level of 4,000 commands" $flat_command -o /dev/null
+  # One level of 4,000 commands: g++ 12 runs out of constexpr steps after
+  # minutes and gigabytes (see bench/large/PROFILE.md); NO_HUGE=1 skips it.
+  if [[ -z ${NO_HUGE:-} ]]; then
+    flat_command=${compile_command//large\/large.cpp/large\/flat4000.cpp}
+    # shellcheck disable=SC2086
+    measure_compile "g++ 12, one level of 4,000 commands" $flat_command -o /dev/null
+  fi
   # clang 19 takes minutes per file on a loaded machine: KIV_BENCH_CLANG=1 asks for it.
   if [[ -n ${KIV_BENCH_CLANG:-} ]] && command -v clang++-19 >/dev/null; then
     clang_command=${compile_command/#* -I/clang++-19 -I}
