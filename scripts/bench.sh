@@ -6,6 +6,9 @@
 #
 #   bash scripts/bench.sh [BENCHMARK_FLAGS...]
 #
+# Then scripts/bench-large.sh measures a generated grammar the size of a large
+# tool against CLI11 and clap 4 (NO_LARGE=1 skips it).
+#
 # REPETITIONS (default 5) sets --benchmark_repetitions, interleaved at random
 # so that a burst of load spreads over many benchmarks instead of one; NO_CALLGRIND=1 skips
 # the instruction counts. Extra arguments go to kiv_bench (for example
@@ -13,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/install-bench-deps.sh
 
 build=build/bench
 results=bench/RESULTS.md
@@ -68,6 +72,12 @@ if [[ -z ${NO_CALLGRIND:-} ]]; then
   instructions=$(instruction_table)
 fi
 
+large_section=""
+if [[ -z ${NO_LARGE:-} ]]; then
+  large_section=$(mktemp)
+  bash scripts/bench-large.sh "$large_section"
+fi
+
 {
   echo "# Benchmark results"
   echo
@@ -85,12 +95,19 @@ fi
   echo "| load average (1/5/15 min) | before: $load_before; after: $load_after |"
   echo "| repetitions | ${REPETITIONS:-5}, interleaved at random, medians shown |"
   echo
-  echo "The machine is shared; times move with other users' load, instruction counts do not."
+  echo "The machine is shared and was loaded by other builds while these figures were taken (see the load"
+  echo "averages): wall times move with that load, instruction counts (callgrind) do not and are the figures to"
+  echo "compare."
   echo
   sed -n '/^## Parse, per argument list/,$p' "$output"
   if [[ -n $instructions ]]; then
     echo
     echo "$instructions"
+  fi
+  if [[ -n $large_section ]]; then
+    echo
+    cat "$large_section"
+    rm -f "$large_section"
   fi
   # Where the time goes, written by hand from profiles.
   if [[ -f bench/PROFILE.md ]]; then

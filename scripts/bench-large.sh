@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The large-grammar part of scripts/bench.sh: a generated grammar the size
+# of a large real tool (bench/large/gen_grammar.py) against the peers CLI11
+# and clap 4, its growth curves, compile cost and program sizes. Writes the
+# figures to build/bench/large-results and its section of bench/RESULTS.md
+# to the file named by its first argument.
+#
+#   bash scripts/bench-large.sh SECTION.md
+#
+# Needs what scripts/install-bench-deps.sh installs; a peer or tool that is
+# missing is left out of the figures and named in the section.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+section=$1
+build=build/bench
+out=$build/large-results
+rm -rf "$out"
+mkdir -p "$out"
+
+cmake --preset bench -DKIV_BENCH_GROWTH=ON >/dev/null
+targets=(kiv_large kiv_large_run kiv)
+grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') && targets+=(kiv_peer_cli11)
+cmake --build --preset bench -j 2 --target "${targets[@]}"
+large=$build/bench/kiv_large
+cli11=$build/bench/kiv_peer_cli11
+[[ -x $cli11 ]] || cli11=""
+
+# clap 4, from Debian's packaged crates, offline.
+clap=""
+if command -v /usr/bin/cargo >/dev/null && [[ -d /usr/share/cargo/registry ]] && ls /usr/share/cargo/registry | grep -q '^clap-4'; then
+  mkdir -p build/clap
+  cp -r bench/clap/. build/clap/
+  python3 bench/large/gen_grammar.py --shape large --name large --clap build/clap/src/grammar.rs
+  if (cd build/clap && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
+    clap=build/clap/target/release/clap_peer
+  fi
+fi
+
+echo "== checking the lines"
+"$large" check | tee "$out/check.txt"
+[[ -z $cli11 ]] || "$cli11" check | tee -a "$out/check.txt"
+[[ -z $clap ]] || "$clap" check | tee -a "$out/check.txt"
+
+"$large" shapes >"$out/shapes.tsv"
+"$large" lines >"$out/lines.tsv"
+"$large" allocs >"$out/allocs.tsv"
+[[ -z $cli11 ]] || "$cli11" allocs >"$out/cli11_allocs.tsv"
+[[ -z $clap ]] || "$clap" allocs >"$out/clap_allocs.tsv"
+
+echo "== times (the machine's load moves them; instruction counts below do not)"
+cat /proc/loadavg >"$out/load_before.txt"
+"$large" bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
+  --benchmark_format=json >"$out/kiv_time.json"
+[[ -z $cli11 ]] || "$cli11" bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.05 --benchmark_format=json >"$out/cli11_time.json"
+[[ -z $clap ]] || "$clap" time >"$out/clap_time.tsv"
+cat /proc/loadavg >"$out/load_after.txt"
+
+# Instructions per call inside the functions matching $1: two runs of a
+# fixed workload, N and 2N calls, so that one-off costs cancel.
+collected() {
+  local pattern=$1
+  shift
+  valgrind --tool=callgrind --toggle-collect="$pattern" --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+per_call() {  # per_call PATTERN N COMMAND-WITH-N-AS-@N@...
+  local pattern=$1 n=$2 few many
+  shift 2
+  few=$(collected "$pattern" "${@/@N@/$n}")
+  many=$(collected "$pattern" "${@/@N@/$((2 * n))}")
+  echo $(((many - few) / n))
+}
+
+echo "== callgrind: the engine on every line of every grammar"
+while IFS=$'\t' read -r grammar index _ _; do
+  echo -e "$grammar\t$index\t$(per_call "kiv_large::$grammar::parse_line*" 500 "$large" profile "$grammar" @N@ "$index")"
+done <"$out/lines.tsv" >"$out/instr.tsv"
+count=$(awk -F'\t' '$1 == "large"' "$out/lines.tsv" | wc -l)
+for ((i = 0; i < count; ++i)); do
+  echo -e "$i\t$(per_call '*copy_floor*' 500 "$large" floor @N@ "$i")"
+done >"$out/floor.tsv"
+if [[ -n $cli11 ]]; then
+  echo "== callgrind: CLI11"
+  for ((i = 0; i < count; ++i)); do
+    echo -e "$i\t$(per_call 'kiv_peer::parse_fresh*' 10 "$cli11" profile fresh @N@ "$i")\t$(per_call 'kiv_peer::parse_built*' 100 "$cli11" profile built @N@ "$i")"
+  done >"$out/cli11_instr.tsv"
+fi
+if [[ -n $clap ]]; then
+  echo "== callgrind: clap"
+  for ((i = 0; i < count; ++i)); do
+    echo -e "$i\t$(per_call '*parse_fresh*' 10 "$clap" profile fresh @N@ "$i")\t$(per_call '*parse_built*' 100 "$clap" profile built @N@ "$i")"
+  done >"$out/clap_instr.tsv"
+fi
+
+echo "== compile time and memory"
+# The large grammar's file as the build compiles it, under GNU time.
+compile_command=$(python3 -c '
+import json, sys
+for e in json.load(open(sys.argv[1])):
+    if e["file"].endswith("/large/large.cpp"):
+        print(e["command"]); break' "$build/compile_commands.json")
+measure_compile() {  # measure_compile LABEL COMMAND...
+  local label=$1 log
+  shift
+  log=$(mktemp)
+  if timeout 900 /usr/bin/time -v "$@" >/dev/null 2>"$log"; then
+    echo -e "$label\t$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
+  else
+    echo -e "$label\tfailed after $(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log"): $(grep -m1 -E 'error' "$log" | sed 's/.*error: //' | cut -c1-140)\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
+  fi
+  rm -f "$log"
+}
+generated=$build/bench/large
+python3 bench/large/gen_grammar.py --shape flat:4000 --name flat4000 --cpp "$generated/flat4000.cpp"
+{
+  # shellcheck disable=SC2086
+  measure_compile "g++ 12, large grammar (211 commands)" $compile_command -o /dev/null
+  # One level of 4,000 commands: g++ 12 runs out of constexpr steps after
+  # minutes and gigabytes (see bench/large/PROFILE.md); NO_HUGE=1 skips it.
+  if [[ -z ${NO_HUGE:-} ]]; then
+    flat_command=${compile_command//large\/large.cpp/large\/flat4000.cpp}
+    # shellcheck disable=SC2086
+    measure_compile "g++ 12, one level of 4,000 commands" $flat_command -o /dev/null
+  fi
+  # clang 19 takes minutes per file on a loaded machine: KIV_BENCH_CLANG=1 asks for it.
+  if [[ -n ${KIV_BENCH_CLANG:-} ]] && command -v clang++-19 >/dev/null; then
+    clang_command=${compile_command/#* -I/clang++-19 -I}
+    # shellcheck disable=SC2086
+    measure_compile "clang 19, large grammar (211 commands)" $clang_command -o /dev/null
+    clang_flat=${clang_command//large\/large.cpp/large\/flat4000.cpp}
+    # shellcheck disable=SC2086
+    measure_compile "clang 19, one level of 4,000 commands" $clang_flat -o /dev/null
+  fi
+} >"$out/compile.tsv"
+
+echo "== stripped sizes"
+stripped_size() {
+  local copy
+  copy=$(mktemp)
+  strip -o "$copy" "$1"
+  stat -c %s "$copy"
+  rm -f "$copy"
+}
+{
+  echo -e "kiv (the kiv program)\t$(stripped_size "$build/src/kiv/kiv")"
+  echo -e "kiv_large_run (the large grammar, whole program)\t$(stripped_size "$build/bench/kiv_large_run")"
+  [[ -z $clap ]] || echo -e "clap_peer (the large grammar in clap 4, with its measuring code)\t$(stripped_size "$clap")"
+} >"$out/sizes.tsv"
+file "$build/src/kiv/kiv" "$build/bench/kiv_large_run" ${clap:+"$clap"} | sed 's/, BuildID[^,]*//' >"$out/linkage.txt"
+
+python3 bench/large/report.py "$out" bench/charts >"$section"
+echo "== wrote $section"
