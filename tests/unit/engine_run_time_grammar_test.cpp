@@ -131,8 +131,8 @@ std::vector<Case> cases() {
   // disagree with it.
   out.push_back({"AggregateDefault",
                  [] {
-                   return with_args({Arg{.id = "n", .value_name = "N", .type = ValueType::kU64, .default_text = "10",
-                                         .has_default = true, .long_name = "n"}});
+                   return with_args({Arg{.id = "n", .value_name = "N", .help = "", .type = ValueType::kU64,
+                                         .default_text = "10", .has_default = true, .long_name = "n"}});
                  },
                  {"tool"}, "tool n=10*", nullptr});
   out.push_back({"FlagWithDefault", [] { return with_args({cmdline::flag("f", "f", "F").default_value("")}); }, {"tool"},
