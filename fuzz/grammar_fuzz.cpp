@@ -119,7 +119,8 @@ class Builder {
   Builder(FuzzedDataProvider& in, Grammar& g, bool wild) : in_(in), g_(g), wild_(wild) {}
 
   Command command(std::size_t depth) {
-    Command c = cmdline::command(pick_name(kCommandNames), pick(kTexts));
+    // A text ending with a full stop, which the rules refuse, only in wild mode.
+    Command c = cmdline::command(pick_name(kCommandNames), kTexts[in_.ConsumeIntegralInRange(0, wild_ ? 2 : 1)]);
     const std::size_t alias_count = in_.ConsumeIntegralInRange<std::size_t>(0, 2);
     if (alias_count != 0) {
       std::vector<cmdline::Alias> aliases;
