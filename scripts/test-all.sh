@@ -2,8 +2,8 @@
 # Every test: the warnings-as-errors build with all unit, grammar, front-end
 # and package tests, once with g++ and once with clang 19; the same tests
 # under AddressSanitizer, UndefinedBehaviorSanitizer and libstdc++'s
-# assertions; the concurrency test under ThreadSanitizer; and a 60-second
-# fuzzing run of the argument parser.
+# assertions; the concurrency test under ThreadSanitizer; and fuzzing runs
+# of the argument parser (60 s) and of random grammars (40 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -49,20 +49,28 @@ if ! "$unit" --gtest_list_tests --gtest_filter="$filter" | grep -q '^  '; then
 fi
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$unit" --gtest_filter="$filter"
 
-stage "fuzz the argument parser for 60 s"
+stage "fuzz the argument parser for 60 s, random grammars for 40 s"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target kiv_fuzz
-# New inputs go to a scratch corpus so that the checked-in seeds stay as they are.
+cmake --build --preset fuzz -j "$jobs" --target kiv_fuzz kiv_grammar_fuzz
+# New inputs go to scratch corpora so that the checked-in seeds stay as they are.
 scratch=$(mktemp -d)
-log=build/fuzz/fuzz.log
 trap 'rm -rf "$scratch"' EXIT
-if ! build/fuzz/fuzz/kiv_fuzz -dict=fuzz/kiv.dict -max_total_time=60 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$scratch" fuzz/corpus >"$log" 2>&1; then
-  tail -n 80 "$log" >&2
-  echo "fuzzing found a failure; the input is in build/fuzz/ (crash-*, leak-*, timeout-*)" >&2
-  exit 1
-fi
-grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done' "$log"
+# fuzz TARGET SECONDS SEEDS [OPTION...]
+fuzz() {
+  local target=$1 seconds=$2 seeds=$3
+  shift 3
+  local log=build/fuzz/$target.log
+  mkdir -p "$scratch/$target"
+  if ! "build/fuzz/fuzz/$target" "$@" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ "$scratch/$target" "$seeds" >"$log" 2>&1; then
+    tail -n 80 "$log" >&2
+    echo "fuzzing $target found a failure; the input is in build/fuzz/ (crash-*, leak-*, timeout-*)" >&2
+    exit 1
+  fi
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done' "$log"
+}
+fuzz kiv_fuzz 60 fuzz/corpus -dict=fuzz/kiv.dict
+fuzz kiv_grammar_fuzz 40 fuzz/grammar-corpus
 
 stage "done"
 echo "all stages passed in $SECONDS s"

@@ -55,7 +55,12 @@ bool CommandWords::add_value(const Arg& arg, std::string value) {
   if (!word) return fail(arg, word.error());
   const bool is_default = arg.has_default && *word == default_word(arg);
   if (!arg.is_positional()) {
-    if (!is_default) add_option(arg, std::move(*word));
+    if (!is_default) {
+      add_option(arg, std::move(*word));
+    } else if (default_option_ == nullptr) {
+      default_option_ = &arg;
+      default_option_word_ = std::move(*word);
+    }
     return true;
   }
   positionals_.push_back(
@@ -65,6 +70,17 @@ bool CommandWords::add_value(const Arg& arg, std::string value) {
 
 bool CommandWords::append_to(std::vector<std::string>& out, std::string_view name) {
   out.emplace_back(name);
+  // A command that shows help when given nothing parses to values that are
+  // all defaults only when one of them is written: an option's, or else
+  // the first positional's.
+  const bool nothing_written = options_.empty() && std::ranges::none_of(positionals_, [](const Positional& p) {
+                                 return p.need == Positional::Need::kWritten;
+                               });
+  if (shows_help_on_empty_ && nothing_written) {
+    if (default_option_ != nullptr) add_option(*default_option_, std::move(default_option_word_));
+    else if (!positionals_.empty() && positionals_.front().need == Positional::Need::kOptional)
+      positionals_.front().need = Positional::Need::kWritten;
+  }
   // Positionals fill in declaration order, so everything up to the last one
   // that must be written is written, and nothing may be missing there.
   const auto last = std::ranges::find(positionals_.rbegin(), positionals_.rend(), Positional::Need::kWritten,

@@ -64,7 +64,10 @@ namespace record_detail {
 // arguments, which may stand in another order than they are declared.
 class CommandWords {
  public:
-  explicit CommandWords(std::string path) : path_(std::move(path)) {}
+  // `shows_help_on_empty`: the command answers with help when given no
+  // words of its own, so at least one is written (see `append_to`).
+  explicit CommandWords(std::string path, bool shows_help_on_empty = false)
+      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty) {}
 
   std::optional<ArgsError> error;
 
@@ -94,6 +97,11 @@ class CommandWords {
   bool fail(const Arg& arg, std::string reason);
 
   std::string path_;
+  bool shows_help_on_empty_;
+  // The first option whose value is its default, left out unless it is the
+  // only word that keeps a command that shows help on empty from doing so.
+  const Arg* default_option_ = nullptr;
+  std::string default_option_word_;
   std::vector<std::string> options_;
   std::vector<Positional> positionals_;
 };
@@ -141,7 +149,16 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
   // "live start": how errors name the command.
   const std::string path = at.parent.empty() ? std::string(command.name) : at.parent + " " + std::string(command.name);
 
-  CommandWords words(path);
+  // A sub-command's name, when one is selected, is a word given to this command.
+  bool selects_subcommand = false;
+  for_each_field(record, [&]<class T>(const FieldInfo&, const T& field) {
+    if constexpr (is_subcommand_field<T>) {
+      if constexpr (RecordVariant<T>) selects_subcommand = true;
+      else selects_subcommand = selects_subcommand || field.has_value();
+    }
+    return true;
+  });
+  CommandWords words(path, command.help_on_empty && !selects_subcommand);
   for_each_field(record, [&]<class T>(const FieldInfo& info, const T& field) {
     if constexpr (is_subcommand_field<T>) {
       return true;

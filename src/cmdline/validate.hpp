@@ -52,6 +52,7 @@ enum class Rule : std::uint8_t {
   kPositionalBesideSubcommands,
   kPositionalAfterTrailingList,
   kRequiredAfterOptional,
+  kPositionalFlag,       // a flag is matched by its name, so it must have one
   // values
   kFlagKindAndType,      // a flag must have flag type, and only a flag may
   kTrailingListNotText,
@@ -72,7 +73,7 @@ enum class RuleGroup : std::uint8_t { kNames, kArguments, kPositionals, kValues,
 constexpr RuleGroup group_of(Rule rule) noexcept {
   if (rule <= Rule::kReservedCommandName) return RuleGroup::kNames;
   if (rule <= Rule::kBadLongName) return RuleGroup::kArguments;
-  if (rule <= Rule::kRequiredAfterOptional) return RuleGroup::kPositionals;
+  if (rule <= Rule::kPositionalFlag) return RuleGroup::kPositionals;
   if (rule <= Rule::kMissingValueName) return RuleGroup::kValues;
   if (rule == Rule::kTextEndsWithFullStop) return RuleGroup::kTexts;
   return RuleGroup::kLimits;
@@ -96,6 +97,7 @@ constexpr std::string_view rule_text(Rule rule) noexcept {
     case Rule::kPositionalBesideSubcommands: return "a command with sub-commands takes no positionals";
     case Rule::kPositionalAfterTrailingList: return "no positional may follow a trailing list";
     case Rule::kRequiredAfterOptional: return "a required positional must not follow an optional one";
+    case Rule::kPositionalFlag: return "a flag must have a long or a short name";
     case Rule::kFlagKindAndType: return "a flag must have the flag type, and only a flag may";
     case Rule::kTrailingListNotText: return "a trailing list holds texts";
     case Rule::kFlagRequiredOrDefaulted: return "a flag cannot be required or have a default";
@@ -218,6 +220,7 @@ struct Finder {
     for (const Arg& a : cmd.arguments) {
       if (a.kind == ArgKind::kTrailing && !a.is_positional() && fail(Rule::kNamedTrailingList, path, &a)) return true;
       if (!a.is_positional()) continue;
+      if (a.kind == ArgKind::kSetTrue && fail(Rule::kPositionalFlag, path, &a)) return true;
       if (cmd.has_subcommands() && fail(Rule::kPositionalBesideSubcommands, path, &a)) return true;
       if (seen_trailing && fail(Rule::kPositionalAfterTrailingList, path, &a)) return true;
       if (a.is_required && seen_optional && fail(Rule::kRequiredAfterOptional, path, &a)) return true;
@@ -309,7 +312,8 @@ constexpr bool arguments_are_unique(const Command& root) {
 }
 
 // Positionals: no required one after an optional one, a trailing list only
-// last, and none at all on a command whose words select sub-commands.
+// last, none at all on a command whose words select sub-commands, and no
+// flag among them.
 constexpr bool positionals_are_ordered(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kPositionals));
 }
@@ -344,7 +348,7 @@ struct GrammarCheck {
                 "GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kPositionals,
                 "positionals: no required one after an optional one, a trailing list only last, none beside "
-                "sub-commands (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
+                "sub-commands, no flag without a name (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kValues,
                 "values: kinds fit types, defaults are values of their type, nothing required has a default "
                 "(the rule, the command and the argument are in GrammarCheck<Problem{...}>)");

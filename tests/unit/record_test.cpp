@@ -208,6 +208,51 @@ TEST(RecordRoundTrip, ValueNoWordCarriesNamesTheField) {
   EXPECT_EQ(words.error().message(), "cannot write 'remote add' field 'url' as arguments: a path must not be empty");
 }
 
+// A command that shows help when given no words still parses to values that
+// are all defaults when one of them is given: the way back writes one.
+constexpr Arg kDefaultOptionArgs[] = {
+    cmdline::option("jobs", "jobs", "JOBS").with_type(ValueType::kU32).default_value("4"),
+    cmdline::flag("quiet", "quiet", "QUIET"),
+};
+constexpr Arg kDefaultPositionalArgs[] = {cmdline::positional("mode", "MODE").default_value("listen")};
+constexpr auto kDefaultOptionRoot = command("tool", "A tool").args<kDefaultOptionArgs>().show_help_on_empty();
+constexpr auto kDefaultPositionalRoot = command("tool", "A tool").args<kDefaultPositionalArgs>().show_help_on_empty();
+
+struct DefaultOption {
+  std::uint32_t jobs{};
+  bool quiet{};
+  static constexpr const cmdline::Command& kCommand = kDefaultOptionRoot;
+  static constexpr auto kFields = cmdline::fields<&DefaultOption::jobs, &DefaultOption::quiet>;
+  friend bool operator==(const DefaultOption&, const DefaultOption&) = default;
+};
+
+struct DefaultPositional {
+  std::string mode;
+  static constexpr const cmdline::Command& kCommand = kDefaultPositionalRoot;
+  static constexpr auto kFields = cmdline::fields<&DefaultPositional::mode>;
+  friend bool operator==(const DefaultPositional&, const DefaultPositional&) = default;
+};
+
+template <class R>
+void expect_round_trip(const R& record, const std::string& line) {
+  const auto words = cmdline::to_args(record);
+  ASSERT_TRUE(words) << words.error().message();
+  EXPECT_EQ(cmdline::to_shell_line(*words), line);
+  const auto parsed = cmdline::parse_record<R>(*words);
+  ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
+  EXPECT_EQ(*parsed, record);
+}
+
+TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
+  const std::vector<std::string> nothing = {"tool"};
+  ASSERT_EQ(cmdline::parse_record<DefaultOption>(nothing).error().kind(), cmdline::ErrorKind::HelpOnEmptyInput);
+  expect_round_trip(DefaultOption{.jobs = 4}, "tool --jobs 4");
+  expect_round_trip(DefaultOption{.jobs = 4, .quiet = true}, "tool --quiet");
+  expect_round_trip(DefaultOption{.jobs = 5}, "tool --jobs 5");
+  expect_round_trip(DefaultPositional{.mode = "listen"}, "tool listen");
+  expect_round_trip(DefaultPositional{.mode = "-x"}, "tool -- -x");
+}
+
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};

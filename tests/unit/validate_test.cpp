@@ -156,6 +156,12 @@ static_assert(failed_checks(with_args(kTrailingNotLast)) == kPositionals);
 constexpr Arg kNamedTrailing[] = {option("rest", "rest", "REST").trailing()};
 static_assert(failed_checks(with_args(kNamedTrailing)) == kPositionals);
 
+// A flag takes no word, so without a name nothing can give it: the parser
+// would take a word for it as a value it cannot have.
+constexpr Arg kNamelessFlag[] = {flag("f", "", "F")};
+static_assert(failed_checks(with_args(kNamelessFlag)) == kPositionals);
+static_assert(cmdline::find_problem(with_args(kNamelessFlag)).rule == cmdline::Rule::kPositionalFlag);
+
 // Words after a command with sub-commands select a sub-command.
 constexpr Arg kOnePositional[] = {positional("a", "A")};
 constexpr Command kLeafOnly[] = {command("leaf", "Leaf")};
