@@ -183,7 +183,9 @@ struct Finder {
         if (name == "help" && fail(Rule::kReservedCommandName, path, nullptr, name)) return true;
         for (std::size_t j = i; j < cmd.subcommands.size(); ++j)
           for (std::size_t m = j == i ? k + 1 : 0; m <= cmd.subcommands[j].aliases.size(); ++m)
-            if (!name.empty() && name_at(j, m) == name && fail(Rule::kDuplicateCommandName, path, nullptr, name))
+            if (const std::string_view other = name_at(j, m);
+                !name.empty() && other.size() == name.size() && other == name &&
+                fail(Rule::kDuplicateCommandName, path, nullptr, name))
               return true;
       }
     }
@@ -267,9 +269,16 @@ struct Finder {
   }
 
   // `path` names `cmd`; `depth` is its level, 1 for the root.
+  constexpr bool asked(RuleGroup group) const { return (groups & (1u << static_cast<unsigned>(group))) != 0; }
+
+  // Only the groups asked for are checked: compilers bound the work of a
+  // constant evaluation, and comparing many sibling names is the most of it.
   constexpr bool walk(const Command& cmd, const FixedText<96>& path, std::size_t depth) {
-    if (sibling_names(cmd, path) || arguments(cmd, path) || positionals(cmd, path) || values(cmd, path) ||
-        texts(cmd, path) || limits(cmd, path, depth))
+    if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
+        (asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
+        (asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
+        (asked(RuleGroup::kValues) && values(cmd, path)) || (asked(RuleGroup::kTexts) && texts(cmd, path)) ||
+        (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
       return true;
     for (const Command& sub : cmd.subcommands) {
       FixedText<96> below = path;
