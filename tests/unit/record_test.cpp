@@ -130,9 +130,13 @@ constexpr cmdline::Command kCrowdedNames[] = {
     command("canal-needle", "C"), command("plume", "P"),
 };
 constexpr auto kCrowded = command("tool", "T").with_subcommands<kCrowdedNames>();
-static_assert(cmdline::find_subcommand(kCrowded, "pep4") == 2 && cmdline::find_subcommand(kCrowded, "plume") == 7 &&
-              cmdline::find_subcommand(kCrowded, "nova-pine") == 0 &&
-              cmdline::find_subcommand(kCrowded, "pepper4") == cmdline::SubcommandIndex::npos);
+// (At run time: sanitizer builds of g++ do not fold the table's address.)
+TEST(CrowdedNames, EachGetsItsSlot) {
+  for (std::size_t i = 0; i < std::size(kCrowdedNames); ++i)
+    EXPECT_EQ(cmdline::find_subcommand(kCrowded, kCrowdedNames[i].name), i);
+  EXPECT_EQ(cmdline::find_subcommand(kCrowded, "pep4"), 2u);
+  EXPECT_EQ(cmdline::find_subcommand(kCrowded, "pepper4"), cmdline::SubcommandIndex::npos);
+}
 
 // Generic code sees plain variants.
 static_assert(std::variant_size_v<Commands> == 3);

@@ -256,7 +256,8 @@ constexpr auto many_siblings() {
 constexpr auto kSixtyFiveSiblings = many_siblings<65>();
 static_assert(failed_checks(with_subs(kSixtyFiveSiblings)) == 0);
 constexpr Command kSixtyFiveSiblingsRoot = command("root", "Root").with_subcommands<kSixtyFiveSiblings>();
-static_assert(cmdline::find_subcommand(kSixtyFiveSiblingsRoot, "s64") == 64);
+// (At run time: sanitizer builds of g++ do not fold the table's address.)
+TEST(ManySiblings, FoundThroughTheirTable) { EXPECT_EQ(cmdline::find_subcommand(kSixtyFiveSiblingsRoot, "s64"), 64u); }
 constexpr auto kLastRepeatsFirst = [] {
   auto out = many_siblings<65>();
   out[64] = command(kSiblingNames[0], "Again");
