@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, skipping what is there.
+# Packages given as arguments are installed too (scripts/install-bench-deps.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   hyperfine
   bash-completion zsh fish groff-base mandoc man-db
   python3 python3-jsonschema lintian
+  "$@"
 )
 
 missing=()
