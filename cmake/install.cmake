@@ -17,14 +17,13 @@ install(TARGETS kiv_cmdline kiv_cli
 # Headers keep their cli/ and cmdline/ folders, matching the include style
 # `#include "cli/cli.hpp"`, inside a folder of the project's own so that
 # such generic names stay out of the top of the include folder; the
-# targets' include directory is that folder. The character tables are
-# included by a header.
+# targets' include directory is that folder. The character tables stay
+# behind: only the library's own source includes them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdline
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv
   COMPONENT dev
   FILES_MATCHING
-    PATTERN "*.hpp"
-    PATTERN "unicode_tables.inc")
+    PATTERN "*.hpp")
 install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli
   COMPONENT dev)
 

@@ -29,13 +29,25 @@
 
 namespace cmdline {
 
+namespace record_detail {
+
+// A result holding an empty record, returned as a prvalue. g++ 12 fills the
+// whole storage of a named result with zeros when it is built in place with
+// `std::in_place`; built from a returned prvalue it only marks the optional
+// command empty. From `R{}`, not `R()`: value-initialising would zero it too.
+template <class R>
+std::expected<R, Error> empty_result() {
+  return std::expected<R, Error>{std::in_place, R{}};
+}
+
+}  // namespace record_detail
+
 template <RootRecord R>
 std::expected<R, Error> parse_record(ArgList words) {
   static_assert(binding_is_sound<R>());
   // One result object, returned from every path, so that the record is
-  // built where the caller receives it and never moved. From `R{}`, not
-  // `R()`: value-initialising would first zero all of a variant's storage.
-  std::expected<R, Error> parsed{std::in_place, R{}};
+  // built where the caller receives it and never moved.
+  std::expected<R, Error> parsed = record_detail::empty_result<R>();
   Matches matches;
   if (auto matched = parse(R::kCommand, words, matches); !matched) {
     parsed = std::unexpected(std::move(matched.error()));

@@ -45,8 +45,7 @@ foreach(file
     include/kiv/cli/cli.hpp
     include/kiv/cli/grammar/root.hpp
     include/kiv/cmdline/command.hpp
-    include/kiv/cmdline/program.hpp
-    include/kiv/cmdline/unicode_tables.inc)
+    include/kiv/cmdline/program.hpp)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -1,5 +1,6 @@
 // The root command `kiv` and its 28 top-level commands, in the order in
-// which help lists them and the conversion tries their names.
+// which help lists them; `cli::Commands` binds its alternatives in the same
+// order.
 #pragma once
 
 #include "cli/grammar/hooks.hpp"
