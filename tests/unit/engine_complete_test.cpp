@@ -85,9 +85,11 @@ const std::vector<CompleteCase> kCompleteCases = {
     {"OptionsBeforeTrailing", {"tool", "note", "t", "--l"}, "--loud"},
     {"NothingInTrailing", {"tool", "note", "t", "w", "-"}, "value:WORDS"},
 
-    // `help` completes command names at any depth, and nothing else.
-    {"Help", {"tool", "help", ""}, "box fetch get group note tally"},
-    {"HelpNested", {"tool", "help", "group", ""}, "leaf"},
+    // `help` completes command names at any depth, and nothing else; `help`
+    // itself where a command with sub-commands is named, as the parser takes
+    // `help help` (the help command's own help) there.
+    {"Help", {"tool", "help", ""}, "box fetch get group help note tally"},
+    {"HelpNested", {"tool", "help", "group", ""}, "help leaf"},
     {"HelpOfLeaf", {"tool", "help", "tally", ""}, ""},
     {"HelpNoOptions", {"tool", "help", "-"}, ""},
     {"NestedHelp", {"tool", "group", "help", "l"}, "leaf"},
