@@ -57,7 +57,7 @@ class Parser {
 
   // The error `make` builds; when completing, none is built.
   template <class Make>
-  static std::unexpected<Fault> fault(Make&& make) {
+  [[gnu::always_inline]] static std::unexpected<Fault> fault(Make&& make) {
     if constexpr (kCompleting) return std::unexpected(Stuck{});
     else return std::unexpected(make());
   }

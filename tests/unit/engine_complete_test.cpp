@@ -163,5 +163,26 @@ TEST(Complete, OffersOnlyWhatTheParserAccepts) {
   }
 }
 
+// A command's own arguments end where its sub-command begins, so the parser
+// refuses the sub-command while a required one is missing: completion, the
+// parser's walk, offers nothing after it either.
+constexpr Arg kNeedsArgs[] = {option("level", "level", "LEVEL").required()};
+constexpr Arg kInnerArgs[] = {flag("quiet", "quiet", "QUIET")};
+constexpr cmdline::Command kNeedsSubcommands[] = {command("inner", "A sub-command").args<kInnerArgs>()};
+constexpr auto kNeeds = command("needs", "").args<kNeedsArgs>().with_subcommands<kNeedsSubcommands>();
+
+TEST(Complete, NothingPastASubcommandWhoseParentMissesARequiredArgument) {
+  auto offered_by_needs = [](std::vector<std::string> words) {
+    std::string out;
+    for (const cmdline::Candidate& c : cmdline::complete(kNeeds, std::span<const std::string>(words)).candidates)
+      out += (out.empty() ? "" : " ") + c.word;
+    return out;
+  };
+  EXPECT_EQ(offered_by_needs({"needs", "inner", "--"}), "");
+  EXPECT_EQ(offered_by_needs({"needs", "--level", "1", "inner", "--"}), "--quiet --help");
+  // Before the sub-command the argument may still come.
+  EXPECT_EQ(offered_by_needs({"needs", "--"}), "--level --help");
+}
+
 }  // namespace
 }  // namespace engine_test
