@@ -72,7 +72,7 @@ class Parser {
   // selected sub-command's words begin, or kDone.
   Result<std::size_t> match_command(const Command& cmd, std::size_t start) {
     if (cmd.arguments.size() > kMaxArgsPerCommand)
-      return fault([&] {
+      return fault([=, this, &cmd] {
         return grammar_invalid("'" + command_name() + "' declares " + std::to_string(cmd.arguments.size()) +
                                " arguments, more than the " + std::to_string(kMaxArgsPerCommand) +
                                " the parser can match");
@@ -87,7 +87,7 @@ class Parser {
       const std::string_view word = words_[i];
       if (trailing != nullptr) {
         if (auto problem = value_problem(ValueType::kText, word); !problem.empty())
-          return fault([&] { return invalid_value(i, *trailing_arg_, word, problem); });
+          return fault([=, this] { return invalid_value(i, *trailing_arg_, word, problem); });
         trailing->list_end = i + 1;
         continue;
       }
@@ -103,15 +103,15 @@ class Parser {
         continue;
       }
       if (cmd.has_subcommands()) {
-        if (options_ended) return fault([&] { return unexpected_argument(i); });
+        if (options_ended) return fault([=, this] { return unexpected_argument(i); });
         if (word == "help") return help_command(i + 1);
         const std::size_t index = find_subcommand(cmd, word);
-        if (index == SubcommandIndex::npos) return fault([&] { return unknown_subcommand(cmd, i); });
-        if (index >= cmd.subcommands.size()) return fault([&] { return stale_index(cmd); });
-        if (depth_ == kMaxDepth) return fault([&] { return too_deep(path()); });
+        if (index == SubcommandIndex::npos) return fault([=, this, &cmd] { return unknown_subcommand(cmd, i); });
+        if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(cmd); });
+        if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(path()); });
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
-        if (!arguments_complete(must_give)) return fault([&] { return missing_arguments(cmd); });
+        if (!arguments_complete(must_give)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
@@ -119,11 +119,11 @@ class Parser {
       // A positional word.
       while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
         ++next_positional;
-      if (next_positional == cmd.arguments.size()) return fault([&] { return unexpected_argument(i); });
+      if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
       const Arg& arg = cmd.arguments[next_positional];
       ArgMatch& slot = slot_of(cmd, arg);
       if (auto problem = value_problem(arg.type, word); !problem.empty())
-        return fault([&] { return invalid_value(i, arg, word, problem); });
+        return fault([=, this, &arg] { return invalid_value(i, arg, word, problem); });
       if (arg.kind == ArgKind::kTrailing) {
         slot.source = Source::kCommandLine;
         slot.is_list = true;
@@ -216,13 +216,14 @@ class Parser {
     const std::optional<std::string_view> inline_value = option.value;
 
     if (is_help_option(option) || is_version_option(cmd, option)) {
-      if (inline_value) return fault([&] { return unexpected_value(i, "--" + std::string(name), *inline_value); });
-      return fault([&] {
+      if (inline_value)
+        return fault([=, this] { return unexpected_value(i, "--" + std::string(name), *inline_value); });
+      return fault([=, this] {
         return name == "help" ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
       });
     }
     const Arg* arg = find_option(cmd, option);
-    if (arg == nullptr) return fault([&] { return unknown_option(cmd, i, name); });
+    if (arg == nullptr) return fault([=, this, &cmd] { return unknown_option(cmd, i, name); });
     return take_value(cmd, *arg, i, inline_value);
   }
 
@@ -235,14 +236,14 @@ class Parser {
     if (is_help_option(option) || is_version_option(cmd, option)) {
       // `-hV`: help and version end the parse at the first of them, whatever follows.
       if (attached && word[2] == '=')
-        return fault([&] { return unexpected_value(i, std::string(word.substr(0, 2)), *attached); });
-      return fault([&] {
+        return fault([=, this] { return unexpected_value(i, std::string(word.substr(0, 2)), *attached); });
+      return fault([=, this] {
         return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
       });
     }
     // A letter no argument declares, the NUL byte included, is unknown.
     const Arg* arg = find_option(cmd, option);
-    if (arg == nullptr) return fault([&] { return unknown_option(cmd, i, {}); });
+    if (arg == nullptr) return fault([=, this, &cmd] { return unknown_option(cmd, i, {}); });
     if (attached && !arg->takes_value() && word[2] != '=') return match_cluster(cmd, i);
     return take_value(cmd, *arg, i, attached);
   }
@@ -258,13 +259,15 @@ class Parser {
       const WordPart letter{pos, 1};
       if (is_help_option(option) || is_version_option(cmd, option)) {
         if (const auto value = attached_value(word, pos, false))
-          return fault([&] { return unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter)); });
-        return fault([&] {
+          return fault([=, this] {
+            return unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter));
+          });
+        return fault([=, this] {
           return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
         });
       }
       const Arg* arg = find_option(cmd, option);
-      if (arg == nullptr) return fault([&] { return unknown_letter(cmd, i, pos); });
+      if (arg == nullptr) return fault([=, this, &cmd] { return unknown_letter(cmd, i, pos); });
       const auto value = attached_value(word, pos, arg->takes_value());
       auto taken = take_value(cmd, *arg, i, value, letter);
       // An option that takes a value, or a flag given one, ends the word.
@@ -283,18 +286,19 @@ class Parser {
                                  std::optional<std::string_view> attached, WordPart letter = {}) {
     ArgMatch& slot = slot_of(cmd, arg);
     if (slot.source == Source::kCommandLine)
-      return fault([&] {
+      return fault([=, this, &arg] {
         return Error::usage(ErrorKind::ArgumentNotRecognized,
                             "the argument '" + describe_arg(arg) + "' cannot be used multiple times", path(), i,
                             words_, letter);
       });
     if (!arg.takes_value()) {
       if (arg.type != ValueType::kFlag)
-        return fault([&] {
+        return fault([=, this, &arg] {
           return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
                                  "' takes no value, but its type is not a flag");
         });
-      if (attached) return fault([&] { return unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)); });
+      if (attached)
+        return fault([=, this, &arg] { return unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)); });
       store(slot, arg.type, {});
       return i;
     }
@@ -317,7 +321,7 @@ class Parser {
     } else if (i + 1 < words_.size() && !looks_like_option(words_[i + 1])) {
       value = words_[++last];
     } else {
-      return fault([&] {
+      return fault([=, this, &arg] {
         Error e = Error::usage(ErrorKind::ValueInvalid,
                                "a value is required for '" + describe_arg(arg) + "' but none was supplied", path(), i,
                                words_, letter);
@@ -329,7 +333,7 @@ class Parser {
       });
     }
     if (auto problem = value_problem(arg.type, value); !problem.empty())
-      return fault([&] {
+      return fault([=, this, &arg] {
         return invalid_value(last, arg, value, problem, last == i ? to_end(i, letter) : WordPart{});
       });
     store(slot, arg.type, value);
