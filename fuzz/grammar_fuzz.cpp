@@ -23,7 +23,9 @@
 //    value holds NUL, the writing fails naming the field;
 //  - completion agrees with the parser at every position of the line: each
 //    word offered is accepted there, and each sub-command name (not hidden,
-//    aliases aside) and option the parser accepts there is offered.
+//    aliases aside, `help` included) and option the parser accepts there is
+//    offered; after a word the parser refuses nothing is offered, not even
+//    a value; a file prefix is the start of the word under the cursor.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -448,6 +450,18 @@ bool fails_at_end(const Command& root, std::vector<std::string> before, std::str
   return !result && result.error().kind() == kind && result.error().word_index() == at;
 }
 
+// Whether the parser refuses a word of `before` whatever follows it: an
+// error that blames a word there, but a value missing after the last word,
+// which the word under the cursor may give.
+bool refused_before(const Command& root, const std::vector<std::string>& before) {
+  cmdline::Matches matches;
+  const auto result = cmdline::parse(root, before, matches);
+  if (result || !result.error().word_index()) return false;
+  const cmdline::Error& e = result.error();
+  return !(e.word_index() == before.size() - 1 && e.kind() == ErrorKind::ValueInvalid &&
+           e.detail().starts_with("a value is required for"));
+}
+
 bool offered(const cmdline::Completion& c, std::string_view word) {
   for (const cmdline::Candidate& candidate : c.candidates)
     if (candidate.word == word) return true;
@@ -487,6 +501,7 @@ void check_completion(const Command& root, const std::vector<std::string>& words
   std::erase_if(commands, [&](std::string_view name) { return std::ranges::find(hidden, name) != hidden.end(); });
   for (std::size_t k = 1; k <= words.size(); ++k) {
     const std::vector<std::string> before(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(k));
+    const bool refused = refused_before(root, before);
     // Each word offered, for an empty word, an option's start, and what the line has there.
     std::vector<std::string> currents{"", "-"};
     if (k < words.size()) currents.push_back(words[k]);
@@ -496,6 +511,10 @@ void check_completion(const Command& root, const std::vector<std::string>& words
       std::vector<std::string> line = before;
       line.push_back(current);
       cmdline::Completion c = cmdline::complete(root, line);
+      if (refused && (!c.candidates.empty() || c.files || !c.value_name.empty()))
+        fail("nothing is offered after a word the parser refuses", shown(line) + "\noffered: " + offered_words(c));
+      require(current.starts_with(c.file_prefix), "a file prefix is the start of the word under the cursor",
+              shown(line) + "\nprefix " + c.file_prefix);
       for (const cmdline::Candidate& candidate : c.candidates) {
         require(candidate.word.starts_with(current), "a word offered starts with the word under the cursor",
                 shown(line) + "\noffered " + candidate.word);
@@ -506,11 +525,7 @@ void check_completion(const Command& root, const std::vector<std::string>& words
       else if (current == "-") dash = std::move(c);
     }
     if (fails_at_end(root, before, "\x01zz", ErrorKind::CommandNotRecognized)) {
-      // `help ... help` names the help command; completion offers only the
-      // commands whose help is asked for after `help`.
-      const bool after_help = std::ranges::find(before, "help") != before.end();
       for (std::string_view name : commands) {
-        if (after_help && name == "help") continue;
         if (accepted(root, before, std::string(name), sound) && !offered(blank, name))
           fail("a command the parser takes there is offered",
                shown(before) + "\nnot offered: " + std::string(name) + "\noffered: " + offered_words(blank));

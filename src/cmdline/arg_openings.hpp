@@ -16,6 +16,7 @@
 
 #include "cmdline/arg.hpp"
 #include "cmdline/arg_match.hpp"
+#include "cmdline/table_origin.hpp"
 
 namespace cmdline {
 
@@ -43,14 +44,9 @@ constexpr bool must_be_given(const Arg& a) noexcept { return a.is_required || (a
 struct ArgOpenings {
   std::span<const ArgMatch> slots;
   std::uint32_t must_give = 0;  // a bit per slot for which `must_be_given` holds
-  // The array the slots were made for. A copy of a command whose arguments
-  // were replaced keeps the pointer, so the parser checks it first.
+  // The array the slots were made for (see "cmdline/table_origin.hpp").
   const void* built_for = nullptr;
   std::size_t count = 0;
-
-  constexpr bool serves(const void* args, std::size_t size) const noexcept {
-    return built_for == args && count == size;
-  }
 };
 
 namespace detail {

@@ -11,6 +11,7 @@
 #include "cmdline/limits.hpp"
 #include "cmdline/arg_openings.hpp"
 #include "cmdline/subcommand_index.hpp"
+#include "cmdline/table_origin.hpp"
 
 namespace cmdline {
 
@@ -91,7 +92,7 @@ constexpr std::size_t search_subcommands(const Command& cmd, std::string_view wo
 // exactly (its name or an alias), or `SubcommandIndex::npos`. A table made
 // for these sub-commands answers in one probe, inlined where it is called.
 [[gnu::always_inline]] constexpr std::size_t find_subcommand(const Command& cmd, std::string_view word) noexcept {
-  if (cmd.index != nullptr && cmd.index->serves(cmd.subcommands.data(), cmd.subcommands.size())) [[likely]]
+  if (serves(cmd.index, cmd.subcommands)) [[likely]]
     return cmd.index->find(word);
   return detail::search_subcommands(cmd, word);
 }

@@ -1,8 +1,9 @@
 // Shell completion answered by the engine itself.
 //
 // Given the words typed so far, the last being the word under the cursor
-// (empty when the cursor follows a blank), `complete` walks the words with
-// the parser's own rules and says what may come next: sub-command names,
+// (empty when the cursor follows a blank), `complete` asks the parser's own
+// walk where it stands at the cursor (`walk_to_cursor` in
+// "cmdline/parser.hpp") and says what may come there: sub-command names,
 // option names not yet given, or that a file name is due. Anything the
 // parser would reject before the cursor (an unknown word, a repeated option,
 // a value of the wrong type) leaves nothing to offer, because no completion

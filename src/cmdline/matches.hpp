@@ -133,7 +133,7 @@ class Matches {
     const std::size_t n = args.size() < level.args.size() ? args.size() : level.args.size();
     level.arg_count = n;
     level.in_order = true;
-    if (openings != nullptr && openings->serves(args.data(), args.size()) && n == args.size()) {
+    if (serves(openings, args) && n == args.size()) {
       static_assert(sizeof(Slot) == sizeof(ArgMatch) && std::is_trivially_copyable_v<ArgMatch>);
       // Copying bytes into the slots starts the lifetime of their values
       // (ArgMatch is an implicit-lifetime type).

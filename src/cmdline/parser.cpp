@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cmdline/escape.hpp"
@@ -17,14 +18,30 @@ namespace {
 
 std::string quote_word(std::string_view word) { return "'" + display_word(word) + "'"; }
 
+// What a walk that completes ends with where the parser would fail: the
+// error is never shown, and its message is the costliest part of it.
+struct Stuck {};
+
+// The parser's walk over the words. Parsing matches every word and ends in
+// matches or an error. Completing (see `walk_to_cursor`) walks by the same
+// rules up to the word under the cursor, the last one, and says what that
+// word may be instead of matching it; a word refused before the cursor ends
+// the walk with nothing, and no error is made.
+template <bool kCompleting>
 class Parser {
+  using Fault = std::conditional_t<kCompleting, Stuck, Error>;
+  template <class T>
+  using Result = std::expected<T, Fault>;
+
  public:
   Parser(const Command& root, ArgList words, Matches& out) : words_(words), out_(out) {
     out_.reset(words, root.name);
     path_[0] = &root;
   }
 
-  std::expected<void, Error> run() {
+  const CursorPlace& place() const { return place_; }
+
+  Result<void> run() {
     std::size_t next = words_.empty() ? 0 : 1;
     for (;;) {
       const Command& cmd = *path_[depth_ - 1];
@@ -38,24 +55,39 @@ class Parser {
  private:
   static constexpr std::size_t kDone = static_cast<std::size_t>(-1);
 
+  // The error `make` builds; when completing, none is built.
+  template <class Make>
+  [[gnu::always_inline]] static std::unexpected<Fault> fault(Make&& make) {
+    if constexpr (kCompleting) return std::unexpected(Stuck{});
+    else return std::unexpected(make());
+  }
+
+  // Where the words the walk matches end: when completing, at the cursor.
+  std::size_t end() const {
+    if constexpr (kCompleting) return words_.size() - 1;
+    else return words_.size();
+  }
+
   // Matches the words of `cmd` from `start`. Returns the index at which the
   // selected sub-command's words begin, or kDone.
-  std::expected<std::size_t, Error> match_command(const Command& cmd, std::size_t start) {
+  Result<std::size_t> match_command(const Command& cmd, std::size_t start) {
     if (cmd.arguments.size() > kMaxArgsPerCommand)
-      return std::unexpected(grammar_invalid("'" + command_name() + "' declares " +
-                                             std::to_string(cmd.arguments.size()) + " arguments, more than the " +
-                                             std::to_string(kMaxArgsPerCommand) + " the parser can match"));
+      return fault([=, this, &cmd] {
+        return grammar_invalid("'" + command_name() + "' declares " + std::to_string(cmd.arguments.size()) +
+                               " arguments, more than the " + std::to_string(kMaxArgsPerCommand) +
+                               " the parser can match");
+      });
     const std::uint32_t must_give = out_.open(cmd.arguments, cmd.openings);
     std::size_t next_positional = 0;
     bool options_ended = false;
-    bool given_any = false;
+    [[maybe_unused]] bool given_any = false;
     ArgMatch* trailing = nullptr;
 
-    for (std::size_t i = start; i < words_.size(); ++i) {
+    for (std::size_t i = start; i < end(); ++i) {
       const std::string_view word = words_[i];
       if (trailing != nullptr) {
         if (auto problem = value_problem(ValueType::kText, word); !problem.empty())
-          return std::unexpected(invalid_value(i, *trailing_arg_, word, problem));
+          return fault([=, this] { return invalid_value(i, *trailing_arg_, word, problem); });
         trailing->list_end = i + 1;
         continue;
       }
@@ -71,15 +103,15 @@ class Parser {
         continue;
       }
       if (cmd.has_subcommands()) {
-        if (options_ended) return std::unexpected(unexpected_argument(i));
-        if (word == "help") return std::unexpected(help_command(i + 1));
+        if (options_ended) return fault([=, this] { return unexpected_argument(i); });
+        if (word == "help") return help_command(i + 1);
         const std::size_t index = find_subcommand(cmd, word);
-        if (index == SubcommandIndex::npos) return std::unexpected(unknown_subcommand(cmd, i));
-        if (index >= cmd.subcommands.size()) return std::unexpected(stale_index(cmd));
-        if (depth_ == kMaxDepth) return std::unexpected(too_deep(path()));
+        if (index == SubcommandIndex::npos) return fault([=, this, &cmd] { return unknown_subcommand(cmd, i); });
+        if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(cmd); });
+        if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(path()); });
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
-        if (!arguments_complete(must_give)) return std::unexpected(missing_arguments(cmd));
+        if (!arguments_complete(must_give)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
@@ -87,11 +119,11 @@ class Parser {
       // A positional word.
       while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
         ++next_positional;
-      if (next_positional == cmd.arguments.size()) return std::unexpected(unexpected_argument(i));
+      if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
       const Arg& arg = cmd.arguments[next_positional];
       ArgMatch& slot = slot_of(cmd, arg);
       if (auto problem = value_problem(arg.type, word); !problem.empty())
-        return std::unexpected(invalid_value(i, arg, word, problem));
+        return fault([=, this, &arg] { return invalid_value(i, arg, word, problem); });
       if (arg.kind == ArgKind::kTrailing) {
         slot.source = Source::kCommandLine;
         slot.is_list = true;
@@ -105,9 +137,60 @@ class Parser {
       }
       given_any = true;
     }
-    if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
-    if (!arguments_complete(must_give)) return std::unexpected(missing_arguments(cmd));
+    if constexpr (kCompleting) {
+      return at_cursor(cmd, options_ended, trailing != nullptr, next_positional);
+    } else {
+      if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
+      if (!arguments_complete(must_give)) return std::unexpected(missing_arguments(cmd));
+      return kDone;
+    }
+  }
+
+  // Completing, after the words of `cmd` before the cursor: what the word
+  // under it may be, unless taking an option's value stopped the walk there.
+  Result<std::size_t> at_cursor(const Command& cmd, bool options_ended, bool in_list, std::size_t next_positional) {
+    if (stopped_) return kDone;
+    const std::size_t i = end();
+    const std::string_view word = words_[i];
+    place_.command = &cmd;
+    place_.options_ended = options_ended;
+    if (in_list) {
+      place_.kind = CursorPlace::Kind::kValue;
+      place_.arg = trailing_arg_;
+    } else if (!options_ended && word.starts_with('-')) {
+      // A name being typed (`-`, `-x`, `--`, `--na`), or a value attached
+      // to an option, which `take_value` finds as it reads the word.
+      if (word.size() <= 2 || (word[1] == '-' && word.find('=') == std::string_view::npos)) {
+        place_.kind = CursorPlace::Kind::kOptionName;
+        for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
+          if (slot_of(cmd, cmd.arguments[a]).source == Source::kCommandLine) place_.given |= std::uint32_t{1} << a;
+      } else if (auto taken = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i); !taken) {
+        return std::unexpected(taken.error());
+      }
+    } else if (cmd.has_subcommands()) {
+      if (!options_ended) {
+        place_.kind = CursorPlace::Kind::kSubcommand;
+        place_.help_named = true;
+      }
+    } else {
+      while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
+        ++next_positional;
+      if (next_positional < cmd.arguments.size()) {
+        place_.kind = CursorPlace::Kind::kValue;
+        place_.arg = &cmd.arguments[next_positional];
+      }
+    }
     return kDone;
+  }
+
+  // Completing: the walk ends at the cursor with `arg`'s value due there,
+  // from `offset` of the word on.
+  void stop_at_value(const Command& cmd, const Arg& arg, std::size_t offset) {
+    stopped_ = true;
+    place_.kind = CursorPlace::Kind::kValue;
+    place_.command = &cmd;
+    place_.arg = &arg;
+    place_.value_offset = offset;
   }
 
   // The match slot of `arg`: slots are added in declaration order.
@@ -127,36 +210,40 @@ class Parser {
   }
 
   // `--name`, `--name=value` or `--name value`. Returns the last index consumed.
-  std::expected<std::size_t, Error> match_long(const Command& cmd, std::size_t i) {
+  Result<std::size_t> match_long(const Command& cmd, std::size_t i) {
     const OptionWord option = split_option(words_[i]);
     const std::string_view name = option.name;
     const std::optional<std::string_view> inline_value = option.value;
 
     if (is_help_option(option) || is_version_option(cmd, option)) {
-      if (inline_value) return std::unexpected(unexpected_value(i, "--" + std::string(name), *inline_value));
-      return std::unexpected(name == "help" ? Error::help(ErrorKind::HelpShown, path())
-                                            : Error::version(path()));
+      if (inline_value)
+        return fault([=, this] { return unexpected_value(i, "--" + std::string(name), *inline_value); });
+      return fault([=, this] {
+        return name == "help" ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
+      });
     }
     const Arg* arg = find_option(cmd, option);
-    if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, name));
+    if (arg == nullptr) return fault([=, this, &cmd] { return unknown_option(cmd, i, name); });
     return take_value(cmd, *arg, i, inline_value);
   }
 
   // `-x`, `-xvalue`, `-x=value` or `-x value`, or a flag followed by more
   // short options (see `match_cluster`). Returns the last index consumed.
-  std::expected<std::size_t, Error> match_short(const Command& cmd, std::size_t i) {
+  Result<std::size_t> match_short(const Command& cmd, std::size_t i) {
     const std::string_view word = words_[i];
     const OptionWord option = split_option(word);
     const std::optional<std::string_view> attached = option.value;
     if (is_help_option(option) || is_version_option(cmd, option)) {
       // `-hV`: help and version end the parse at the first of them, whatever follows.
-      if (attached && word[2] == '=') return std::unexpected(unexpected_value(i, std::string(word.substr(0, 2)), *attached));
-      return std::unexpected(is_help_option(option) ? Error::help(ErrorKind::HelpShown, path())
-                                                    : Error::version(path()));
+      if (attached && word[2] == '=')
+        return fault([=, this] { return unexpected_value(i, std::string(word.substr(0, 2)), *attached); });
+      return fault([=, this] {
+        return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
+      });
     }
     // A letter no argument declares, the NUL byte included, is unknown.
     const Arg* arg = find_option(cmd, option);
-    if (arg == nullptr) return std::unexpected(unknown_option(cmd, i, {}));
+    if (arg == nullptr) return fault([=, this, &cmd] { return unknown_option(cmd, i, {}); });
     if (attached && !arg->takes_value() && word[2] != '=') return match_cluster(cmd, i);
     return take_value(cmd, *arg, i, attached);
   }
@@ -165,19 +252,22 @@ class Parser {
   // together, read a letter at a time by the rules of `attached_value`. Only
   // a word whose first letter is a flag with more letters after it comes
   // here. Errors blame the letter at fault. Returns the last index consumed.
-  [[gnu::cold, gnu::noinline]] std::expected<std::size_t, Error> match_cluster(const Command& cmd, std::size_t i) {
+  [[gnu::cold, gnu::noinline]] Result<std::size_t> match_cluster(const Command& cmd, std::size_t i) {
     const std::string_view word = words_[i];
     for (std::size_t pos = 1; pos < word.size(); ++pos) {
       const OptionWord option = short_letter(word, pos);
       const WordPart letter{pos, 1};
       if (is_help_option(option) || is_version_option(cmd, option)) {
         if (const auto value = attached_value(word, pos, false))
-          return std::unexpected(unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter)));
-        return std::unexpected(is_help_option(option) ? Error::help(ErrorKind::HelpShown, path())
-                                                      : Error::version(path()));
+          return fault([=, this] {
+            return unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter));
+          });
+        return fault([=, this] {
+          return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
+        });
       }
       const Arg* arg = find_option(cmd, option);
-      if (arg == nullptr) return std::unexpected(unknown_letter(cmd, i, pos));
+      if (arg == nullptr) return fault([=, this, &cmd] { return unknown_letter(cmd, i, pos); });
       const auto value = attached_value(word, pos, arg->takes_value());
       auto taken = take_value(cmd, *arg, i, value, letter);
       // An option that takes a value, or a flag given one, ends the word.
@@ -192,20 +282,37 @@ class Parser {
     return letter.length == 0 ? letter : WordPart{letter.offset, words_[i].size() - letter.offset};
   }
 
-  std::expected<std::size_t, Error> take_value(const Command& cmd, const Arg& arg, std::size_t i,
-                                               std::optional<std::string_view> attached, WordPart letter = {}) {
+  Result<std::size_t> take_value(const Command& cmd, const Arg& arg, std::size_t i,
+                                 std::optional<std::string_view> attached, WordPart letter = {}) {
     ArgMatch& slot = slot_of(cmd, arg);
     if (slot.source == Source::kCommandLine)
-      return std::unexpected(Error::usage(ErrorKind::ArgumentNotRecognized,
-                                          "the argument '" + describe_arg(arg) + "' cannot be used multiple times",
-                                          path(), i, words_, letter));
+      return fault([=, this, &arg] {
+        return Error::usage(ErrorKind::ArgumentNotRecognized,
+                            "the argument '" + describe_arg(arg) + "' cannot be used multiple times", path(), i,
+                            words_, letter);
+      });
     if (!arg.takes_value()) {
       if (arg.type != ValueType::kFlag)
-        return std::unexpected(grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
-                                               "' takes no value, but its type is not a flag"));
-      if (attached) return std::unexpected(unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)));
+        return fault([=, this, &arg] {
+          return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
+                                 "' takes no value, but its type is not a flag");
+        });
+      if (attached)
+        return fault([=, this, &arg] { return unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)); });
       store(slot, arg.type, {});
       return i;
+    }
+    if constexpr (kCompleting) {
+      // The value is due at the cursor: attached to the option word under
+      // it, or the word after the option.
+      if (i == end()) {
+        if (attached) stop_at_value(cmd, arg, words_[i].size() - attached->size());
+        return i;
+      }
+      if (!attached && i + 1 == end()) {
+        stop_at_value(cmd, arg, 0);
+        return i + 1;
+      }
     }
     std::size_t last = i;
     std::string_view value;
@@ -214,17 +321,21 @@ class Parser {
     } else if (i + 1 < words_.size() && !looks_like_option(words_[i + 1])) {
       value = words_[++last];
     } else {
-      Error e = Error::usage(ErrorKind::ValueInvalid,
-                             "a value is required for '" + describe_arg(arg) + "' but none was supplied", path(), i,
-                             words_, letter);
-      if (i + 1 < words_.size()) {
-        e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '",
-                   option_name(arg) + "=" + display_word(words_[i + 1]), "'");
-      }
-      return std::unexpected(std::move(e));
+      return fault([=, this, &arg] {
+        Error e = Error::usage(ErrorKind::ValueInvalid,
+                               "a value is required for '" + describe_arg(arg) + "' but none was supplied", path(), i,
+                               words_, letter);
+        if (i + 1 < words_.size()) {
+          e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '",
+                     option_name(arg) + "=" + display_word(words_[i + 1]), "'");
+        }
+        return e;
+      });
     }
     if (auto problem = value_problem(arg.type, value); !problem.empty())
-      return std::unexpected(invalid_value(last, arg, value, problem, last == i ? to_end(i, letter) : WordPart{}));
+      return fault([=, this, &arg] {
+        return invalid_value(last, arg, value, problem, last == i ? to_end(i, letter) : WordPart{});
+      });
     store(slot, arg.type, value);
     return last;
   }
@@ -270,44 +381,49 @@ class Parser {
 
   // A table whose slots name positions past the command's sub-commands: only
   // a table put together by hand can, since a computed one serves only its
-  // own array (see SubcommandIndex::serves).
+  // own array (see "cmdline/table_origin.hpp").
   Error stale_index(const Command& cmd) const {
     return grammar_invalid("the sub-command table of '" + std::string(cmd.name) +
                            "' names more sub-commands than it has");
   }
 
   // `help [COMMAND]...` from `start`: the help of the command the words name
-  // below the current one. Each word must name a sub-command of the one
-  // before it; `help` names the help command, which has none. -h or --help
-  // among the words asks for the help command's own help, as `--help` does
-  // on any command.
-  Error help_command(std::size_t start) {
-    for (std::size_t i = start; i < words_.size(); ++i) {
+  // below the current one, which the walk's path takes on. Each word must
+  // name a sub-command of the one before it; `help` names the help command,
+  // which has none. -h or --help among the words asks for the help command's
+  // own help, as `--help` does on any command.
+  Result<std::size_t> help_command(std::size_t start) {
+    for (std::size_t i = start; i < end(); ++i) {
       if (words_[i] != "-h" && words_[i] != "--help") continue;
-      CommandPath own = path();
-      if (own.depth < kMaxDepth) own.push(kHelpCommand);
-      return Error::help(ErrorKind::HelpShown, own);
+      return fault([&] {
+        CommandPath own = path();
+        if (own.depth < kMaxDepth) own.push(kHelpCommand);
+        return Error::help(ErrorKind::HelpShown, own);
+      });
     }
-    CommandPath p = path();
-    for (std::size_t i = start; i < words_.size(); ++i) {
+    for (std::size_t i = start; i < end(); ++i) {
       const std::string_view word = words_[i];
-      const Command& current = p.leaf();
-      if (word == kHelpCommand.name && current.has_subcommands() && p.depth < kMaxDepth) {
-        p.push(kHelpCommand);
+      const Command& current = *path_[depth_ - 1];
+      if (word == kHelpCommand.name && current.has_subcommands() && depth_ < kMaxDepth) {
+        path_[depth_++] = &kHelpCommand;
         continue;
       }
       const std::size_t index = find_subcommand(current, word);
-      if (index != SubcommandIndex::npos && index >= current.subcommands.size()) return stale_index(current);
-      if (index != SubcommandIndex::npos && p.depth == kMaxDepth) return too_deep(p);
-      if (index == SubcommandIndex::npos) {
-        Error e = Error::usage(ErrorKind::CommandNotRecognized, "unrecognized subcommand " + quote_word(word), p, i,
-                               words_);
-        suggest_subcommand(e, current, word);
-        return e;
-      }
-      p.push(current.subcommands[index]);
+      if (index != SubcommandIndex::npos && index >= current.subcommands.size())
+        return fault([&] { return stale_index(current); });
+      if (index != SubcommandIndex::npos && depth_ == kMaxDepth) return fault([&] { return too_deep(path()); });
+      if (index == SubcommandIndex::npos) return fault([&] { return unknown_subcommand(current, i); });
+      path_[depth_++] = &current.subcommands[index];
     }
-    return Error::help(ErrorKind::HelpShown, p);
+    if constexpr (kCompleting) {
+      const Command& current = *path_[depth_ - 1];
+      place_.kind = CursorPlace::Kind::kHelpTopic;
+      place_.command = &current;
+      place_.help_named = current.has_subcommands() && depth_ < kMaxDepth;
+      return kDone;
+    } else {
+      return fault([&] { return Error::help(ErrorKind::HelpShown, path()); });
+    }
   }
 
   Error unknown_subcommand(const Command& cmd, std::size_t i) {
@@ -425,12 +541,23 @@ class Parser {
   std::array<const Command*, kMaxDepth> path_{};
   std::size_t depth_ = 1;
   const Arg* trailing_arg_ = nullptr;
+  // Completing: where the walk stopped, and whether taking a value did.
+  CursorPlace place_;
+  bool stopped_ = false;
 };
 
 }  // namespace
 
 std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out) {
-  return Parser(root, words, out).run();
+  return Parser<false>(root, words, out).run();
+}
+
+CursorPlace walk_to_cursor(const Command& root, ArgList words) {
+  if (words.size() < 2) return {};
+  Matches matches;
+  Parser<true> walk(root, words, matches);
+  if (!walk.run()) return {};
+  return walk.place();
 }
 
 Error format_error(const Command& root, std::string_view first_word, ErrorKind kind, std::string detail) {

@@ -37,6 +37,8 @@
 // is read-only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string_view>
 
@@ -58,6 +60,33 @@ constexpr bool looks_like_option(std::string_view word) noexcept {
 // Matches `words` against `root` into `out`. On failure `out` holds whatever
 // was matched before the error and must not be read.
 std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out);
+
+// Where the parser's walk stands at the cursor, for completion: what the
+// last word, the one under the cursor, may be after the words before it.
+struct CursorPlace {
+  enum class Kind : unsigned char {
+    kNothing,     // a word before the cursor is refused, or no word can come here
+    kSubcommand,  // a sub-command of `command`, or `help`
+    kHelpTopic,   // after `help`: a sub-command of `command`, or `help` where `help_named`
+    kOptionName,  // an option of `command`: the word starts with '-' and holds no value yet
+    kValue,       // a value of `arg`, from `value_offset` of the word on
+  };
+  Kind kind = Kind::kNothing;
+  const Command* command = nullptr;  // the command the words before the cursor reached
+  const Arg* arg = nullptr;
+  // What comes before the value in the word: "--dir=" or "-fm" (0 for a
+  // value of a word of its own).
+  std::size_t value_offset = 0;
+  std::uint32_t given = 0;     // a bit per argument of `command` given before the cursor
+  bool options_ended = false;  // `--` came before the cursor
+  bool help_named = false;     // `help` is taken here (kSubcommand, kHelpTopic)
+};
+
+// Walks `words` by the parser's own rules up to the last word, which it
+// reads only to say what it may be. Anything the parser would refuse before
+// the cursor gives kNothing, as does a list of fewer than two words. Keeps
+// its state on the stack and makes no error.
+CursorPlace walk_to_cursor(const Command& root, ArgList words);
 
 // Formats an error raised outside the parser (by code that reads the matches)
 // against `root`, so that it carries the same decoration as the parser's own.

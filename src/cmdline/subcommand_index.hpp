@@ -96,15 +96,9 @@ constexpr bool same_bytes(const char* a, const char* b, std::size_t n) noexcept 
 struct SubcommandIndex {
   std::span<const detail::NameSlot> slots;      // a power-of-two table; empty slots have no name
   std::span<const std::uint32_t> displacements;  // one per bucket, a power-of-two count
-  // The array the table was computed for. A command's fields are public, so
-  // a copy may be given other sub-commands while keeping the table; the
-  // table serves only the array it was built from.
+  // The array the table was computed for (see "cmdline/table_origin.hpp").
   const void* built_for = nullptr;
   std::size_t count = 0;
-
-  constexpr bool serves(const void* subcommands, std::size_t size) const noexcept {
-    return built_for == subcommands && count == size;
-  }
 
   // The index of the sub-command that `word` names (by name or alias), or
   // `npos`.

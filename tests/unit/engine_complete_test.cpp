@@ -85,9 +85,11 @@ const std::vector<CompleteCase> kCompleteCases = {
     {"OptionsBeforeTrailing", {"tool", "note", "t", "--l"}, "--loud"},
     {"NothingInTrailing", {"tool", "note", "t", "w", "-"}, "value:WORDS"},
 
-    // `help` completes command names at any depth, and nothing else.
-    {"Help", {"tool", "help", ""}, "box fetch get group note tally"},
-    {"HelpNested", {"tool", "help", "group", ""}, "leaf"},
+    // `help` completes command names at any depth, and nothing else; `help`
+    // itself where a command with sub-commands is named, as the parser takes
+    // `help help` (the help command's own help) there.
+    {"Help", {"tool", "help", ""}, "box fetch get group help note tally"},
+    {"HelpNested", {"tool", "help", "group", ""}, "help leaf"},
     {"HelpOfLeaf", {"tool", "help", "tally", ""}, ""},
     {"HelpNoOptions", {"tool", "help", "-"}, ""},
     {"NestedHelp", {"tool", "group", "help", "l"}, "leaf"},
@@ -159,6 +161,27 @@ TEST(Complete, OffersOnlyWhatTheParserAccepts) {
           << candidate.word << " in " << testing::PrintToString(line) << ": " << e.message();
     }
   }
+}
+
+// A command's own arguments end where its sub-command begins, so the parser
+// refuses the sub-command while a required one is missing: completion, the
+// parser's walk, offers nothing after it either.
+constexpr Arg kNeedsArgs[] = {option("level", "level", "LEVEL").required()};
+constexpr Arg kInnerArgs[] = {flag("quiet", "quiet", "QUIET")};
+constexpr cmdline::Command kNeedsSubcommands[] = {command("inner", "A sub-command").args<kInnerArgs>()};
+constexpr auto kNeeds = command("needs", "").args<kNeedsArgs>().with_subcommands<kNeedsSubcommands>();
+
+TEST(Complete, NothingPastASubcommandWhoseParentMissesARequiredArgument) {
+  auto offered_by_needs = [](std::vector<std::string> words) {
+    std::string out;
+    for (const cmdline::Candidate& c : cmdline::complete(kNeeds, std::span<const std::string>(words)).candidates)
+      out += (out.empty() ? "" : " ") + c.word;
+    return out;
+  };
+  EXPECT_EQ(offered_by_needs({"needs", "inner", "--"}), "");
+  EXPECT_EQ(offered_by_needs({"needs", "--level", "1", "inner", "--"}), "--quiet --help");
+  // Before the sub-command the argument may still come.
+  EXPECT_EQ(offered_by_needs({"needs", "--"}), "--level --help");
 }
 
 }  // namespace
