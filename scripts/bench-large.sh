@@ -18,15 +18,19 @@ rm -rf "$out"
 mkdir -p "$out"
 
 cmake --preset bench -DKIV_BENCH_GROWTH=ON >/dev/null
-targets=(kiv_large kiv_large_run kiv)
-grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') && targets+=(kiv_peer_cli11)
+targets=(kiv_large kiv_large_run kiv kiv_profile kiv_grammar_data)
+grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') &&
+  targets+=(kiv_peer_cli11 kiv_peer_cli11_kiv)
 cmake --build --preset bench -j 2 --target "${targets[@]}"
 large=$build/bench/kiv_large
 cli11=$build/bench/kiv_peer_cli11
+cli11_kiv=$build/bench/kiv_peer_cli11_kiv
 [[ -x $cli11 ]] || cli11=""
+[[ -x $cli11_kiv ]] || cli11_kiv=""
 
 # clap 4, from Debian's packaged crates, offline.
 clap=""
+clap_kiv=""
 if command -v /usr/bin/cargo >/dev/null && [[ -d /usr/share/cargo/registry ]] && ls /usr/share/cargo/registry | grep -q '^clap-4'; then
   mkdir -p build/clap
   cp -r bench/clap/. build/clap/
@@ -34,12 +38,25 @@ if command -v /usr/bin/cargo >/dev/null && [[ -d /usr/share/cargo/registry ]] &&
   if (cd build/clap && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
     clap=build/clap/target/release/clap_peer
   fi
+  # kiv's own grammar, from its declared tables.
+  mkdir -p build/clap-kiv
+  cp -r bench/clap/. build/clap-kiv/
+  "$build/bench/kiv_grammar_data" >build/clap-kiv/kiv-grammar-all.json
+  python3 bench/large/gen_kiv_peers.py --json build/clap-kiv/kiv-grammar-all.json --cases bench/cases.hpp \
+    --kiv "$build/src/kiv/kiv" --clap build/clap-kiv/src/grammar.rs
+  if (cd build/clap-kiv && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
+    clap_kiv=build/clap-kiv/target/release/clap_peer
+  fi
 fi
 
 echo "== checking the lines"
 "$large" check | tee "$out/check.txt"
 [[ -z $cli11 ]] || "$cli11" check | tee -a "$out/check.txt"
 [[ -z $clap ]] || "$clap" check | tee -a "$out/check.txt"
+echo "== checking kiv's lines in the peers"
+: >"$out/kiv_check.txt"
+[[ -z $cli11_kiv ]] || "$cli11_kiv" check | tee -a "$out/kiv_check.txt"
+[[ -z $clap_kiv ]] || "$clap_kiv" check | tee -a "$out/kiv_check.txt"
 
 "$large" shapes >"$out/shapes.tsv"
 "$large" lines >"$out/lines.tsv"
@@ -93,6 +110,22 @@ if [[ -n $clap ]]; then
   done >"$out/clap_instr.tsv"
 fi
 
+# kiv's own grammar: the engine (cli::parse_args, as scripts/bench.sh
+# counts it) and the peers on the argument lists of bench/cases.hpp.
+echo "== callgrind: kiv's grammar, the engine and the peers"
+kiv_cases=$(grep -c '^    "kiv' bench/cases.hpp)
+for ((i = 0; i < kiv_cases; ++i)); do
+  line=$(grep -o '^    "kiv[^"]*"' bench/cases.hpp | sed -n "$((i + 1))p" | tr -d '"' | sed 's/^ *//')
+  engine=$(per_call 'cli::parse_args*' 1000 "$build/bench/kiv_profile" @N@ "$i")
+  c11="-\t-"
+  [[ -z $cli11_kiv ]] || c11="$(per_call 'kiv_peer::parse_fresh*' 10 "$cli11_kiv" profile fresh @N@ "$i")\t$(per_call 'kiv_peer::parse_built*' 100 "$cli11_kiv" profile built @N@ "$i")"
+  cl="-\t-"
+  [[ -z $clap_kiv ]] || cl="$(per_call '*parse_fresh*' 10 "$clap_kiv" profile fresh @N@ "$i")\t$(per_call '*parse_built*' 100 "$clap_kiv" profile built @N@ "$i")"
+  echo -e "$i\t$line\t$engine\t$c11\t$cl"
+done >"$out/kiv_instr.tsv"
+[[ -z $cli11_kiv ]] || "$cli11_kiv" allocs >"$out/cli11_kiv_allocs.tsv"
+[[ -z $clap_kiv ]] || "$clap_kiv" allocs >"$out/clap_kiv_allocs.tsv"
+
 echo "== compile time and memory"
 # The large grammar's file as the build compiles it, under GNU time.
 compile_command=$(python3 -c '
@@ -112,25 +145,41 @@ measure_compile() {  # measure_compile LABEL COMMAND...
   rm -f "$log"
 }
 generated=$build/bench/large
-python3 bench/large/gen_grammar.py --shape flat:4000 --name flat4000 --cpp "$generated/flat4000.cpp"
+# One level of many commands, in two forms: the declarations alone (their
+# checks and sub-command table, what any program declaring such a level
+# compiles, parsed into matches) and with records bound as well. A record
+# variant cannot have that many alternatives with g++ 12: libstdc++'s
+# std::variant nests its storage one template level per alternative, and
+# two levels of instantiation per alternative pass -ftemplate-depth=900 near
+# 450 alternatives (see bench/large/PROFILE.md).
+commas() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
+widths=(1000 2000 4000)
+[[ -z ${NO_HUGE:-} ]] || widths=(1000 2000)
+for n in "${widths[@]}"; do
+  python3 bench/large/gen_grammar.py --shape "flat:$n" --name "flat$n" --tables-cpp "$generated/flat${n}_tables.cpp"
+done
+python3 bench/large/gen_grammar.py --shape flat:1000 --name flat1000 --cpp "$generated/flat1000.cpp"
 {
   # shellcheck disable=SC2086
   measure_compile "g++ 12, large grammar (211 commands)" $compile_command -o /dev/null
-  # One level of 4,000 commands: g++ 12 runs out of constexpr steps after
-  # minutes and gigabytes (see bench/large/PROFILE.md); NO_HUGE=1 skips it.
-  if [[ -z ${NO_HUGE:-} ]]; then
-    flat_command=${compile_command//large\/large.cpp/large\/flat4000.cpp}
+  for n in "${widths[@]}"; do
     # shellcheck disable=SC2086
-    measure_compile "g++ 12, one level of 4,000 commands" $flat_command -o /dev/null
-  fi
+    measure_compile "g++ 12, one level of $(commas "$n") commands, declarations" \
+      ${compile_command//large\/large.cpp/large\/flat${n}_tables.cpp} -o /dev/null
+  done
+  # shellcheck disable=SC2086
+  measure_compile "g++ 12, one level of 1,000 commands, with records" \
+    ${compile_command//large\/large.cpp/large\/flat1000.cpp} -o /dev/null
   # clang 19 takes minutes per file on a loaded machine: KIV_BENCH_CLANG=1 asks for it.
   if [[ -n ${KIV_BENCH_CLANG:-} ]] && command -v clang++-19 >/dev/null; then
     clang_command=${compile_command/#* -I/clang++-19 -I}
     # shellcheck disable=SC2086
     measure_compile "clang 19, large grammar (211 commands)" $clang_command -o /dev/null
-    clang_flat=${clang_command//large\/large.cpp/large\/flat4000.cpp}
-    # shellcheck disable=SC2086
-    measure_compile "clang 19, one level of 4,000 commands" $clang_flat -o /dev/null
+    for n in "${widths[@]}"; do
+      # shellcheck disable=SC2086
+      measure_compile "clang 19, one level of $(commas "$n") commands, declarations" \
+        ${clang_command//large\/large.cpp/large\/flat${n}_tables.cpp} -o /dev/null
+    done
   fi
 } >"$out/compile.tsv"
 

@@ -111,6 +111,7 @@ std::string program_name(std::string_view first_word, std::string_view fallback)
 
 std::vector<std::string> usage_words(const CommandPath& path) {
   std::vector<std::string> words;
+  words.reserve(path.depth + 2 + path.leaf().arguments.size());
   words.push_back(path.program);
   for (std::size_t i = 1; i < path.depth; ++i) words.emplace_back(path.commands[i].name);
   const Command& cmd = path.leaf();
@@ -133,9 +134,7 @@ std::string render_usage(const CommandPath& path) {
 void append_usage(std::string& out, const std::vector<std::string>& usage, Style style, std::size_t width) {
   constexpr std::string_view kLabel = "Usage:";
   append_styled(out, style, Role::kHeading, kLabel);
-  std::vector<Word> words;
-  for (const std::string& word : usage) words.push_back(single_word(word));
-  append_wrapped(out, words, style, width, kLabel.size(), kLabel.size() + 1);
+  append_wrapped(out, std::span<const std::string>(usage), style, width, kLabel.size(), kLabel.size() + 1);
   out += '\n';
 }
 
