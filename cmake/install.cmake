@@ -18,13 +18,15 @@ install(TARGETS kiv_cmdline kiv_cli
 # `#include "cli/cli.hpp"`, inside a folder of the project's own so that
 # such generic names stay out of the top of the include folder; the
 # targets' include directory is that folder. The character tables are
-# included by a header.
+# included by a header. cmdline/docs/ holds the generators' sources and
+# their shared internals; their interface is cmdline/docs.hpp.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdline
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv
   COMPONENT dev
   FILES_MATCHING
     PATTERN "*.hpp"
-    PATTERN "unicode_tables.inc")
+    PATTERN "unicode_tables.inc"
+    REGEX "/cmdline/docs$" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli
   COMPONENT dev)
 
