@@ -19,7 +19,7 @@
 // The limits, stated in "cmdline/command.hpp": kMaxArgsPerCommand arguments
 // per command, kMaxDepth levels (the root included), kMaxSubcommands
 // sub-commands per command. Sibling names and aliases are compared all with
-// all, however many there are.
+// all, however many there are (at run time by sorting them).
 #pragma once
 
 #include <cstddef>
@@ -170,8 +170,15 @@ struct Finder {
     return true;
   }
 
+  // Every name and alias against every later one, however many. In a
+  // constant evaluation all with all: compilers bound the work, so constant
+  // grammars stay small. At run time a grammar may hold kMaxSubcommands
+  // siblings, where all with all takes seconds; sibling_names_sorted finds
+  // the same first problem from a sorted copy (validate.cpp).
   constexpr bool sibling_names(const Command& cmd, const FixedText<96>& path) {
-    // Every name and alias against every later one, however many.
+    if !consteval {
+      return sibling_names_sorted(cmd, path);
+    }
     auto name_at = [&](std::size_t sub, std::size_t k) {
       return k == 0 ? cmd.subcommands[sub].name : cmd.subcommands[sub].aliases[k - 1].name;
     };
@@ -191,6 +198,8 @@ struct Finder {
     }
     return false;
   }
+
+  bool sibling_names_sorted(const Command& cmd, const FixedText<96>& path);
 
   constexpr bool arguments(const Command& cmd, const FixedText<96>& path) {
     const auto& args = cmd.arguments;
