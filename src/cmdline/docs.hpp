@@ -20,6 +20,9 @@
 // and its `main` answers `COMPLETE=<shell> PROGRAM ...` with the same
 // `kDocs` (see "cmdline/complete_entry.hpp"), so that the script it prints
 // is the one installed.
+//
+// Nothing here prints, exits or throws (allocation failure aside); a name
+// the scripts cannot carry is an error value from `generate`.
 #pragma once
 
 #include <expected>

@@ -8,7 +8,7 @@ namespace cmdline::detail {
 // The same first problem as the all-with-all loop of sibling_names: names
 // and aliases are visited in declaration order, each failing on emptiness,
 // on "help", then on a later name equal to it. Which names have a later
-// equal comes from a stable sort, so the check costs n log n.
+// equal comes from a sort, so the check costs n log n.
 bool Finder::sibling_names_sorted(const Command& cmd, const FixedText<96>& path) {
   struct Name {
     std::string_view text;
@@ -20,7 +20,12 @@ bool Finder::sibling_names_sorted(const Command& cmd, const FixedText<96>& path)
     for (const Alias& alias : sub.aliases) names.push_back({alias.name, names.size()});
   }
   std::vector<Name> sorted = names;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Name& a, const Name& b) { return a.text < b.text; });
+  // Equal names stay in declaration order, so each but the last of a run
+  // has a later equal. (Not stable_sort: with libstdc++ 12 it trips clang's
+  // deprecation of get_temporary_buffer.)
+  std::sort(sorted.begin(), sorted.end(), [](const Name& a, const Name& b) {
+    return a.text != b.text ? a.text < b.text : a.order < b.order;
+  });
   std::vector<bool> repeated_later(names.size());
   for (std::size_t i = 0; i + 1 < sorted.size(); ++i)
     if (!sorted[i].text.empty() && sorted[i].text == sorted[i + 1].text) repeated_later[sorted[i].order] = true;
