@@ -18,12 +18,15 @@ install(TARGETS kiv_cmdline kiv_cli
 # `#include "cli/cli.hpp"`, inside a folder of the project's own so that
 # such generic names stay out of the top of the include folder; the
 # targets' include directory is that folder. The character tables stay
-# behind: only the library's own source includes them.
+# behind, as only the library's own source includes them, and so does
+# cmdline/docs/, the generators' sources and their shared internals: their
+# interface is cmdline/docs.hpp.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdline
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv
   COMPONENT dev
   FILES_MATCHING
-    PATTERN "*.hpp")
+    PATTERN "*.hpp"
+    REGEX "/cmdline/docs$" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli
   COMPONENT dev)
 

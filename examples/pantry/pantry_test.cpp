@@ -1,17 +1,23 @@
 // What a user of `pantry` meets: the records its command lines give, its
-// errors and help, the way back from a record to words, completion, and the
-// program's streams and exit statuses.
+// errors and help, the way back from a record to words, completion, the
+// program's streams and exit statuses, and, as installed, its manual page
+// and its completion in real bash.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cmdline/complete.hpp"
+#include "docs.hpp"
 #include "grammar.hpp"
 
 namespace {
@@ -148,12 +154,15 @@ std::string slurp(const std::string& path) {
   return text.str();
 }
 
-Outcome run(const std::string& args) {
+// Runs a line of `sh`.
+Outcome shell(const std::string& line) {
   const std::string out = testing::TempDir() + "pantry_out";
   const std::string err = testing::TempDir() + "pantry_err";
-  const int raw = std::system((std::string(PANTRY_PROGRAM) + " " + args + " >" + out + " 2>" + err).c_str());
+  const int raw = std::system(("{ " + line + "; } >" + out + " 2>" + err).c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
+
+Outcome run(const std::string& args) { return shell(std::string(PANTRY_PROGRAM) + " " + args); }
 
 TEST(PantryProgram, StreamsAndStatuses) {
   const Outcome record = run("-vq ls -a");
@@ -169,6 +178,109 @@ TEST(PantryProgram, StreamsAndStatuses) {
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_EQ(wrong.err.rfind("error: unrecognized subcommand 'lst'", 0), 0u) << wrong.err;
+}
+
+// Each example on the page parses.
+TEST(PantryDocs, ExamplesParse) {
+  for (const cmdline::docs::Example& example : pantry::kExamples) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(example.line)};
+    for (std::string word; in >> word;) words.push_back(word);
+    const auto parsed = cmdline::parse_record<Pantry>(words);
+    EXPECT_TRUE(parsed) << example.line << ": " << parsed.error().message();
+  }
+}
+
+// --------------------------------------------- as installed (to PANTRY_STAGED)
+
+std::string staged(std::string_view path) { return std::string(PANTRY_STAGED) + "/" + std::string(path); }
+
+// The program prints the script that was installed, for loading by hand.
+TEST(PantryInstalled, ProgramPrintsTheInstalledScripts) {
+  const std::pair<const char*, const char*> scripts[] = {
+      {"bash", "share/bash-completion/completions/pantry"},
+      {"zsh", "share/zsh/site-functions/_pantry"},
+      {"fish", "share/fish/vendor_completions.d/pantry.fish"},
+  };
+  for (const auto& [name, path] : scripts) {
+    const Outcome printed = shell("COMPLETE=" + std::string(name) + " '" + staged("bin/pantry") + "'");
+    EXPECT_EQ(printed.status, 0) << name << printed.err;
+    const std::string installed = slurp(staged(path));
+    EXPECT_NE(installed.find("COMPLETE="), std::string::npos) << path;
+    EXPECT_EQ(printed.out, installed) << name;
+  }
+}
+
+// man renders the page with every shown command as a heading, and nothing
+// of the hidden alias.
+TEST(PantryInstalled, ManualPageShowsTheCommands) {
+  if (shell("command -v man").status != 0) GTEST_SKIP() << "man is not installed";
+  const Outcome page = shell("MANWIDTH=80 man -P cat -l '" + staged("share/man/man1/pantry.1") + "'");
+  ASSERT_EQ(page.status, 0) << page.err;
+  std::set<std::string> lines;
+  std::istringstream in(page.out);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(0, line.find_first_not_of(' '));
+    lines.insert(line);
+  }
+  for (const char* heading : {"pantry add", "pantry list", "pantry shelf", "pantry shelf move", "pantry shelf label",
+                              "pantry shelf label set", "pantry shelf label clear", "pantry exec", "COMPLETION",
+                              "EXAMPLES"})
+    EXPECT_EQ(lines.count(heading), 1u) << heading << " is not a line of:\n" << page.out;
+  EXPECT_NE(page.out.find("Move an item to another shelf"), std::string::npos) << page.out;
+  EXPECT_EQ(page.out.find("pantry run"), std::string::npos) << page.out;
+}
+
+// bash, with bash-completion loading the installed script by the command's
+// name as an interactive shell does (or the script sourced where there is
+// no bash-completion), completes what the parser accepts; the program is
+// found on PATH, and file names come from the folder it runs in.
+TEST(PantryInstalled, BashCompletesThroughTheInstalledScript) {
+  struct Case {
+    std::string line;
+    std::string offered;  // sorted, blank-separated
+  };
+  const Case cases[] = {
+      {"pantry ", "add exec help list ls sh shelf"},
+      {"pantry sh label ", "clear help set"},
+      {"pantry -v list -", "--all --help -a -h -l"},
+      {"pantry -C st", "stock.txt"},
+      {"pantry add rice --count ", ""},
+  };
+  const std::filesystem::path scratch = std::filesystem::path(testing::TempDir()) / "pantry_bash";
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch / "notes");
+  std::ofstream(scratch / "stock.txt") << "rice\n";
+  std::ofstream(scratch / "complete.bash") << R"(
+if [[ -r /usr/share/bash-completion/bash_completion ]]; then
+    source /usr/share/bash-completion/bash_completion
+    __load_completion pantry || exit 3
+else
+    source "$PANTRY_STAGED/share/bash-completion/completions/pantry" || exit 3
+fi
+fn=$(complete -p pantry | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+for line in "$@"; do
+    read -ra COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) COMP_LINE=$line COMP_POINT=${#line} COMPREPLY=()
+    "$fn" pantry "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//'
+    echo
+done
+)";
+  std::string command = "cd '" + scratch.string() + "' && HOME=. PANTRY_STAGED='" + staged("") +
+                        "' XDG_DATA_DIRS='" + staged("share") + "' PATH='" + staged("bin") +
+                        "':\"$PATH\" bash --norc --noprofile complete.bash";
+  for (const Case& c : cases) command += " '" + c.line + "'";
+  const Outcome completed = shell(command);
+  ASSERT_EQ(completed.status, 0) << completed.err;
+  std::istringstream in(completed.out);
+  for (const Case& c : cases) {
+    std::string got;
+    std::getline(in, got);
+    EXPECT_EQ(got, c.offered) << c.line;
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -16,10 +16,11 @@
 //  - the predicates below (`is_sound` and one per group of rules) answer yes
 //    or no, for a grammar to state its own soundness next to its tables.
 //
-// The limits, stated in "cmdline/command.hpp": kMaxArgsPerCommand arguments
+// The limits, stated in "cmdline/limits.hpp": kMaxArgsPerCommand arguments
 // per command, kMaxDepth levels (the root included), kMaxSubcommands
-// sub-commands per command. Sibling names and aliases are compared all with
-// all, however many there are.
+// sub-commands per command. Every sibling name and alias is checked against
+// all the others, however many there are, through a hash of each name, so
+// the work grows with a level's width.
 #pragma once
 
 #include <cstddef>

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "cli/grammar/root.hpp"
-#include "kiv/docs/docs.hpp"
-#include "kiv/docs/kiv_page.hpp"
+#include "cmdline/docs.hpp"
+#include "kiv/kiv_page.hpp"
 
 namespace {
 
@@ -46,21 +46,21 @@ int write_file(const char* path, const std::string& text) {
 int run(int argc, char** argv) {
   if (argc < 2) return fail(std::string("no format given\n") + std::string(kUsage));
   const std::string_view mode = argv[1];
-  kiv::docs::Format format;
+  cmdline::docs::Format format;
   if (mode == "bash") {
-    format = kiv::docs::Format::kBash;
+    format = cmdline::docs::Format::kBash;
   } else if (mode == "zsh") {
-    format = kiv::docs::Format::kZsh;
+    format = cmdline::docs::Format::kZsh;
   } else if (mode == "fish") {
-    format = kiv::docs::Format::kFish;
+    format = cmdline::docs::Format::kFish;
   } else if (mode == "man") {
-    format = kiv::docs::Format::kMan;
+    format = cmdline::docs::Format::kMan;
   } else if (mode == "json") {
-    format = kiv::docs::Format::kJson;
+    format = cmdline::docs::Format::kJson;
   } else if (mode == "json-schema") {
-    format = kiv::docs::Format::kJsonSchema;
+    format = cmdline::docs::Format::kJsonSchema;
   } else if (mode == "markdown") {
-    format = kiv::docs::Format::kMarkdown;
+    format = cmdline::docs::Format::kMarkdown;
   } else {
     return fail("unknown format '" + std::string(mode) + "'\n" + std::string(kUsage));
   }
@@ -76,7 +76,7 @@ int run(int argc, char** argv) {
       return fail("unexpected argument '" + std::string(word) + "'\n" + std::string(kUsage));
     }
   }
-  const auto text = kiv::docs::generate(format, cli::grammar::kRoot, date, kiv::docs::kKivPage);
+  const auto text = cmdline::docs::generate(format, cli::grammar::kRoot, date, kiv::docs::kKivPage);
   if (!text) return fail(text.error());
   return write_file(output, *text);
 }

@@ -13,15 +13,18 @@
 
 #include "cli/cli.hpp"
 #include "cli/grammar/root.hpp"
+#include "cmdline/complete_entry.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/program.hpp"
-#include "kiv/complete_entry.hpp"
+#include "kiv/kiv_page.hpp"
 
 namespace {
 
 int run(int argc, const char* const* argv) {
   // Shell completion asks through the environment, outside the grammar.
-  if (const int status = kiv::answer_completion_request(cli::grammar::kRoot, argc, argv); status >= 0) return status;
+  if (const int status = cmdline::answer_completion_request(cli::grammar::kRoot, argc, argv, kiv::docs::kKivPage);
+      status >= 0)
+    return status;
 
   auto parsed = cli::parse_args(argc, argv);
   // Help, the version and usage errors: the stream, colour and exit status

@@ -1,5 +1,6 @@
 // `reboot` with its record as it is, except, under KIV_MISTAKE, a record
-// name that is not the command's.
+// name that is not the command's; with KIV_SAME_LENGTH too, one of the same
+// length, which the name check must not pass over by comparing sizes.
 #include <optional>
 #include <span>
 #include <string>
@@ -12,7 +13,9 @@
 namespace check {
 
 struct Reboot {
-#ifdef KIV_MISTAKE
+#if defined(KIV_MISTAKE) && defined(KIV_SAME_LENGTH)
+  static constexpr std::string_view kName = "Rebopt";
+#elif defined(KIV_MISTAKE)
   static constexpr std::string_view kName = "Restart";
 #else
   static constexpr std::string_view kName = "Reboot";

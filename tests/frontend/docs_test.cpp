@@ -21,13 +21,14 @@
 #include "cli/cli.hpp"
 #include "cli/grammar/root.hpp"
 #include "cmdline/help.hpp"
-#include "kiv/docs/docs.hpp"
-#include "kiv/docs/kiv_page.hpp"
+#include "cmdline/docs.hpp"
+#include "cmdline/docs/model.hpp"
+#include "kiv/kiv_page.hpp"
 #include "odd_grammar.hpp"
 
 namespace {
 
-namespace docs = kiv::docs;
+namespace docs = cmdline::docs;
 namespace fs = std::filesystem;
 
 // Failing table cases are reported by name, not as a byte dump.
@@ -80,7 +81,7 @@ TEST(ManPage, DescribesEveryShownCommandWithItsArguments) {
   // Long texts are broken over source lines, which filling joins again.
   std::string joined = page;
   std::replace(joined.begin(), joined.end(), '\n', ' ');
-  for (const docs::Node& node : docs::shown_nodes(cli::grammar::kRoot)) {
+  for (const docs::detail::Node& node : docs::detail::shown_nodes(cli::grammar::kRoot)) {
     if (node.path.size() == 1) continue;
     EXPECT_NE(page.find(heading(node.joined())), std::string::npos) << node.joined();
     EXPECT_NE(joined.find(docs::man_text(node.command->about)), std::string::npos) << node.joined();
@@ -124,7 +125,7 @@ TEST(ManPage, NeverMentionsAHiddenCommand) {
 }
 
 TEST(ManPage, HasTheSectionsInOrder) {
-  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01", docs::kKivPage);
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01", kiv::docs::kKivPage);
   std::size_t last = 0;
   for (std::string_view section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH OPTIONS\n",
                                    ".SH \"COMMANDS\"\n", ".SH \"LIVE COMMANDS\"\n", ".SH \"EXIT STATUS\"\n",
@@ -184,7 +185,7 @@ TEST(ManPage, OptionsWithOneNameShowTheNameTheyHave) {
 // Every variable that changes what kiv does is described, and the page
 // makes no claim the program breaks: CLICOLOR_FORCE colours a pipe.
 TEST(ManPage, EnvironmentNamesEveryVariableTheProgramReads) {
-  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01", docs::kKivPage);
+  const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01", kiv::docs::kKivPage);
   const std::size_t start = page.find(".SH ENVIRONMENT\n");
   ASSERT_NE(start, std::string::npos);
   const std::string section = page.substr(start, page.find("\n.SH ", start + 1) - start);
@@ -209,11 +210,11 @@ TEST(ManPage, ExamplesRunAsDescribed) {
       {"kiv poll myid --timout 250", cli::ErrorKind::ArgumentNotRecognized},
       {"kiv help live start", cli::ErrorKind::HelpShown},
   };
-  ASSERT_EQ(std::size(docs::kKivExamples), std::size(cases)) << "every example needs a row here";
+  ASSERT_EQ(std::size(kiv::docs::kKivExamples), std::size(cases)) << "every example needs a row here";
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const ExampleCase& c = cases[i];
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(docs::kKivExamples[i].line, c.line);
+    EXPECT_EQ(kiv::docs::kKivExamples[i].line, c.line);
     std::vector<std::string> words;
     std::istringstream in{std::string(c.line)};
     for (std::string word; in >> word;) words.push_back(word);

@@ -45,11 +45,17 @@ foreach(file
     include/kiv/cli/cli.hpp
     include/kiv/cli/grammar/root.hpp
     include/kiv/cmdline/command.hpp
-    include/kiv/cmdline/program.hpp)
+    include/kiv/cmdline/program.hpp
+    include/kiv/cmdline/docs.hpp
+    include/kiv/cmdline/complete_entry.hpp)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The generators' internals stay out of the package.
+if(EXISTS ${prefix}/include/kiv/cmdline/docs)
+  message(FATAL_ERROR "installed: include/kiv/cmdline/docs, the generators' internals")
+endif()
 # Nothing but the project's own folder at the top of include/.
 file(GLOB top_of_include RELATIVE ${prefix}/include ${prefix}/include/*)
 if(NOT top_of_include STREQUAL "kiv")

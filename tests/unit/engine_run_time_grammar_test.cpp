@@ -13,6 +13,8 @@
 
 #include "cmdline/command.hpp"
 #include "cmdline/error.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/validate.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
 
@@ -235,6 +237,40 @@ TEST_P(RunTimeGrammar, ParsesSoundlyOrFailsWithGrammarInvalid) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RunTimeGrammar, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& param_info) { return param_info.param.name; });
+
+// kMaxSubcommands siblings fit and the last is found; one more is refused,
+// naming the rule and the first sibling past the limit. The names are built
+// once for both, and the sibling check is not all with all at run time.
+class SubcommandLimit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (std::size_t i = 0; i <= cmdline::kMaxSubcommands; ++i)
+      siblings_.push_back(cmdline::command(names_.emplace_back("s" + std::to_string(i)), "One of many"));
+  }
+  static Command root(std::size_t count) {
+    return cmdline::command("tool", "Tool").with_subcommands(std::span<const Command>(siblings_.data(), count));
+  }
+  static inline std::deque<std::string> names_;
+  static inline std::vector<Command> siblings_;
+};
+
+TEST_F(SubcommandLimit, AsManyAsTheLimitPassAndTheLastParses) {
+  const Command tool = root(cmdline::kMaxSubcommands);
+  const auto checked = cmdline::check_grammar(tool);
+  EXPECT_TRUE(checked) << checked.error().message();
+  const std::string last = "s" + std::to_string(cmdline::kMaxSubcommands - 1);
+  const auto parsed = run(tool, {"tool", last});
+  EXPECT_EQ(outcome(tool, *parsed), "tool " + last);
+}
+
+TEST_F(SubcommandLimit, OneMoreIsRefusedNamingTheRule) {
+  const auto checked = cmdline::check_grammar(root(cmdline::kMaxSubcommands + 1));
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
+  EXPECT_EQ(checked.error().detail(), "the command-line grammar is invalid: " +
+                                          std::string(cmdline::rule_text(cmdline::Rule::kTooManySubcommands)) + ": 's" +
+                                          std::to_string(cmdline::kMaxSubcommands) + "' of 'tool'");
+}
 
 }  // namespace
 }  // namespace engine_test

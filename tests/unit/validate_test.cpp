@@ -323,6 +323,44 @@ TEST(ManySiblings, AThousandFoundThroughTheirTable) {
   EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n00"), cmdline::SubcommandIndex::npos);
 }
 
+// At run time the sibling names are hashed by the processor's own loads, in
+// a constant evaluation byte by byte; both must find the same problem: the
+// first name, in declaration order, that is empty, "help", or equal to a
+// later one.
+constexpr Command kTwoPairs[] = {command("b", "B"), command("a", "A"), command("b", "B again"), command("a", "A again")};
+constexpr Command kEmptyAliasThenClash[] = {command("x", "X").with_aliases(kEmptyAlias), command("y", "Y"),
+                                            command("y", "Y again")};
+constexpr Command kClashThenHelp[] = {command("a", "A"), command("help", "Mine"), command("a", "A again")};
+constexpr Command kHelpThenClash[] = {command("help", "Mine"), command("a", "A"), command("a", "A again")};
+
+struct NameCase {
+  const char* name;
+  Command root;
+  cmdline::Problem at_compile_time;
+};
+#define KIV_NAME_CASE(subs) NameCase{#subs, with_subs(subs), cmdline::find_problem(with_subs(subs))}
+constexpr NameCase kNameCases[] = {
+    KIV_NAME_CASE(kSameName),         KIV_NAME_CASE(kNameIsSiblingsAlias), KIV_NAME_CASE(kSharedAlias),
+    KIV_NAME_CASE(kAliasIsOwnName),   KIV_NAME_CASE(kNamedHelp),           KIV_NAME_CASE(kAliasedHelp),
+    KIV_NAME_CASE(kEmptyName),        KIV_NAME_CASE(kOuterOfClash),        KIV_NAME_CASE(kLastRepeatsFirst),
+    KIV_NAME_CASE(kSixtyFiveSiblings), KIV_NAME_CASE(kTwoPairs),           KIV_NAME_CASE(kEmptyAliasThenClash),
+    KIV_NAME_CASE(kClashThenHelp),    KIV_NAME_CASE(kHelpThenClash),
+};
+#undef KIV_NAME_CASE
+static_assert(kNameCases[10].at_compile_time.culprit.view() == "b");  // the first of the two pairs declared
+static_assert(kNameCases[11].at_compile_time.rule == cmdline::Rule::kEmptyCommandName);
+static_assert(kNameCases[12].at_compile_time.rule == cmdline::Rule::kDuplicateCommandName);
+static_assert(kNameCases[13].at_compile_time.rule == cmdline::Rule::kReservedCommandName);
+
+TEST(SiblingNames, RunTimeFindsWhatTheConstantCheckFinds) {
+  for (const NameCase& c : kNameCases) {
+    const cmdline::Problem at_run_time = cmdline::find_problem(c.root);
+    EXPECT_EQ(at_run_time.rule, c.at_compile_time.rule) << c.name;
+    EXPECT_EQ(at_run_time.command.view(), c.at_compile_time.command.view()) << c.name;
+    EXPECT_EQ(at_run_time.culprit.view(), c.at_compile_time.culprit.view()) << c.name;
+  }
+}
+
 // A problem names the rule, the command from the root, and the culprit.
 constexpr Arg kTwoLevels[] = {option("level", "level", "LEVEL"), option("depth", "level", "DEPTH")};
 constexpr Command kHoldsTwoLevels[] = {command("add", "Add").args(kTwoLevels)};

@@ -1,8 +1,10 @@
 #include <algorithm>
 
-#include "kiv/docs/docs.hpp"
+#include "cmdline/docs.hpp"
+#include "cmdline/docs/model.hpp"
 
-namespace kiv::docs {
+namespace cmdline::docs {
+namespace detail {
 namespace {
 
 void collect(const cmdline::Command& command, std::vector<std::string_view>& path, std::vector<Node>& out) {
@@ -26,11 +28,12 @@ std::expected<void, std::string> check_command(const cmdline::Command& command, 
   for (const cmdline::Alias& alias : command.aliases)
     if (alias.shown && !is_plain_name(alias.name))
       return std::unexpected("alias '" + std::string(alias.name) + "' of '" + here + "' is not a plain word");
-  for (const Option& option : options_of(command)) {
-    if (!option.long_name.empty() && !is_plain_name(option.long_name))
-      return std::unexpected("option '--" + std::string(option.long_name) + "' of '" + here + "' is not a plain word");
-    if (option.short_name != '\0' && (option.short_name == '-' || !is_word_char(option.short_name)))
-      return std::unexpected("option '-" + std::string(1, option.short_name) + "' of '" + here +
+  for (const cmdline::Arg& arg : command.arguments) {
+    if (arg.is_positional()) continue;
+    if (!arg.long_name.empty() && !is_plain_name(arg.long_name))
+      return std::unexpected("option '--" + std::string(arg.long_name) + "' of '" + here + "' is not a plain word");
+    if (arg.short_name != '\0' && (arg.short_name == '-' || !is_word_char(arg.short_name)))
+      return std::unexpected("option '-" + std::string(1, arg.short_name) + "' of '" + here +
                              "' is not a letter or digit");
   }
   for (const cmdline::Command* sub : shown_subcommands(command))
@@ -63,43 +66,23 @@ std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& c
   return out;
 }
 
-std::vector<Option> options_of(const cmdline::Command& command) {
-  std::vector<Option> out;
-  for (const cmdline::Arg& arg : command.arguments) {
-    if (arg.is_positional()) continue;
-    out.push_back(Option{arg.long_name, arg.short_name, arg.help, arg.value_name, arg.takes_value(),
-                         arg.takes_value() && arg.type == cmdline::ValueType::kPath});
-  }
-  out.push_back(Option{"help", 'h', kHelpOptionAbout, {}, false, false});
-  if (!command.version.empty()) out.push_back(Option{"version", 'V', kVersionOptionAbout, {}, false, false});
-  return out;
-}
+}  // namespace detail
 
-int trailing_index(const cmdline::Command& command) {
-  int index = 0;
-  for (const cmdline::Arg& arg : command.arguments) {
-    if (!arg.is_positional()) continue;
-    if (arg.kind == cmdline::ArgKind::kTrailing) return index;
-    ++index;
-  }
-  return -1;
-}
-
-std::expected<void, std::string> check_names(const cmdline::Command& root) { return check_command(root, ""); }
+std::expected<void, std::string> check_names(const cmdline::Command& root) { return detail::check_command(root, ""); }
 
 std::expected<std::string, std::string> generate(Format format, const cmdline::Command& root, std::string_view date,
-                                                 const PageExtras& extras) {
+                                                 const ProgramDocs& docs) {
   if (auto checked = check_names(root); !checked) return std::unexpected(checked.error());
   switch (format) {
-    case Format::kBash: return bash_completion(root);
-    case Format::kZsh: return zsh_completion(root);
-    case Format::kFish: return fish_completion(root);
-    case Format::kMan: return man_page(root, date, extras);
-    case Format::kJson: return grammar_json(root);
-    case Format::kJsonSchema: return json_schema();
-    case Format::kMarkdown: return markdown_reference(root, extras);
+    case Format::kBash: return bash_completion(root, docs);
+    case Format::kZsh: return zsh_completion(root, docs);
+    case Format::kFish: return fish_completion(root, docs);
+    case Format::kMan: return man_page(root, date, docs);
+    case Format::kJson: return grammar_json(root, docs);
+    case Format::kJsonSchema: return json_schema(docs);
+    case Format::kMarkdown: return markdown_reference(root, docs);
   }
   return std::unexpected(std::string("unknown format"));
 }
 
-}  // namespace kiv::docs
+}  // namespace cmdline::docs

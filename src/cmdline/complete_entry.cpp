@@ -1,4 +1,4 @@
-#include "kiv/complete_entry.hpp"
+#include "cmdline/complete_entry.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "cmdline/complete.hpp"
+#include "cmdline/docs.hpp"
 #include "cmdline/program.hpp"
-#include "kiv/docs/docs.hpp"
 
-namespace kiv {
+namespace cmdline {
 namespace {
 
 enum class Shell { kBash, kZsh, kFish };
@@ -81,7 +81,8 @@ int print(const std::string& text) {
 
 }  // namespace
 
-int answer_completion_request(const cmdline::Command& root, int argc, const char* const* argv) {
+int answer_completion_request(const Command& root, int argc, const char* const* argv,
+                              const docs::ProgramDocs& program_docs) {
   const char* value = std::getenv("COMPLETE");
   if (value == nullptr) return -1;
   const std::string_view name = value;
@@ -93,9 +94,9 @@ int answer_completion_request(const cmdline::Command& root, int argc, const char
 
   if (argc <= 1) {
     switch (shell) {
-      case Shell::kBash: return print(docs::bash_completion(root));
-      case Shell::kZsh: return print(docs::zsh_completion(root));
-      case Shell::kFish: return print(docs::fish_completion(root));
+      case Shell::kBash: return print(docs::bash_completion(root, program_docs));
+      case Shell::kZsh: return print(docs::zsh_completion(root, program_docs));
+      case Shell::kFish: return print(docs::fish_completion(root, program_docs));
     }
   }
   if (std::string_view(argv[1]) != "--") return -1;
@@ -103,4 +104,4 @@ int answer_completion_request(const cmdline::Command& root, int argc, const char
   return print(render(cmdline::complete(root, words), shell));
 }
 
-}  // namespace kiv
+}  // namespace cmdline

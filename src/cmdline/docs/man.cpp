@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "cmdline/builtin_texts.hpp"
+#include "cmdline/docs.hpp"
+#include "cmdline/docs/model.hpp"
 #include "cmdline/help.hpp"
+#include "cmdline/program.hpp"
 #include "cmdline/utf8.hpp"
-#include "kiv/docs/docs.hpp"
-#include "kiv/exit_status.hpp"
 
-namespace kiv::docs {
+namespace cmdline::docs {
 namespace {
+
+using detail::shown_subcommands;
 
 std::string code_point_escape(char32_t code_point) {
   char buffer[16];
@@ -43,10 +47,17 @@ std::string upper(std::string_view text) {
   return out;
 }
 
+// Text in a comment line, which ends at a line break; nothing else in it is read.
+std::string comment_text(std::string_view text) {
+  std::string out(text);
+  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return out;
+}
+
 std::string bold(std::string_view text) { return "\\fB" + man_text(text) + "\\fR"; }
 std::string italic(std::string_view text) { return "\\fI" + man_text(text) + "\\fR"; }
 
-// The usage line, with the command's words in bold: "\fBkiv poll\fR [OPTIONS] <ID> [MODE]".
+// The usage line, with the command's words in bold: "\fBtool remote add\fR [OPTIONS] <NAME>".
 std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::string_view program) {
   cmdline::CommandPath path;
   path.program = std::string(program);
@@ -113,7 +124,7 @@ void arg_entry(std::string& out, const cmdline::Arg& arg) {
   out += "\n" + arg_body(arg);
 }
 
-// "COMMANDS" for the root's, "LIVE COMMANDS" for those of `kiv live`.
+// "COMMANDS" for the root's, "REMOTE COMMANDS" for those of `tool remote`.
 std::string section_title(const std::vector<const cmdline::Command*>& chain) {
   std::string title;
   for (std::size_t i = 1; i < chain.size(); ++i) title += upper(chain[i]->name) + " ";
@@ -154,26 +165,25 @@ void command_sections(std::string& out, std::vector<const cmdline::Command*>& ch
   }
 }
 
-// Where the shells find the completion scripts, and how to load them from
-// anywhere else.
-void completion_section(std::string& out, const std::string& program) {
+// How the completion works, where the program's scripts are installed, and
+// how to load them from anywhere else.
+void completion_section(std::string& out, const std::string& program, std::span<const Phrase> setup) {
   out += ".SH COMPLETION\n";
   out += bold(program) +
          man_text(" completes its own command lines: the scripts installed for bash, zsh and fish only ask it, "
                   "so they complete exactly what the parser accepts.") +
          "\n.PP\n";
-  out += man_text("Installed under /usr, as the Debian package installs them, the scripts are found without "
-                  "set-up: bash-completion searches share/bash-completion/completions, zsh searches "
-                  "share/zsh/vendor-completions, and fish searches share/fish/vendor_completions.d. Installed "
-                  "under /usr/local, bash and zsh find them as well (zsh in share/zsh/site-functions), but Debian's fish searches vendor_completions.d only under /usr "
-                  "and under the folders of") +
-         " " + bold("XDG_DATA_DIRS") + man_text(". For fish there, write the script where fish looks first, once:") +
-         "\n";
-  out += ".PP\n.RS\n.nf\n";
-  out += man_text("COMPLETE=fish " + program + " > ~/.config/fish/completions/" + program + ".fish") + "\n";
-  out += ".fi\n.RE\n.PP\n";
-  out += man_text("The script only asks the program, so it stays right as the program changes. For any other "
-                  "prefix, load the script that") +
+  if (!setup.empty()) {
+    for (const Phrase& phrase : setup) out += phrase.bold ? bold(phrase.text) : man_text(phrase.text);
+    out += "\n";
+    out += ".PP\n.RS\n.nf\n";
+    out += man_text("COMPLETE=fish " + program + " > ~/.config/fish/completions/" + program + ".fish") + "\n";
+    out += ".fi\n.RE\n.PP\n";
+  }
+  out += man_text(setup.empty() ? "The script only asks the program, so it stays right as the program changes. "
+                                  "Load the script that"
+                                : "The script only asks the program, so it stays right as the program changes. "
+                                  "For any other prefix, load the script that") +
          " " + bold(program) + " " + man_text("prints from a shell's start-up file:") + "\n";
   out += ".PP\n.RS\n.nf\n";
   out += man_text("source <(COMPLETE=bash " + program + ")") + "\n";
@@ -183,8 +193,10 @@ void completion_section(std::string& out, const std::string& program) {
   out += man_text("in ~/.bashrc, in ~/.zshrc after compinit, or in ~/.config/fish/config.fish.") + "\n";
 }
 
-// Every variable that changes what the program does.
-void environment_section(std::string& out, const std::string& program) {
+// Every variable that changes what the program does: those the engine reads
+// for it (cmdline::report's colour and width rules, the completion entry's
+// COMPLETE), then the program's own.
+void environment_section(std::string& out, const std::string& program, std::span<const Variable> own) {
   const auto entry = [&out](std::string_view name, std::string_view text) {
     out += ".TP\n" + bold(name) + "\n" + man_text(text) + "\n";
   };
@@ -206,6 +218,7 @@ void environment_section(std::string& out, const std::string& program) {
             " does not parse its command line but answers a completion request: alone it prints the "
             "completion script for that shell; followed by -- and the words of a command line it prints "
             "what may come next. The installed completion scripts set it; nothing else should.");
+  for (const Variable& variable : own) entry(variable.name, variable.meaning);
 }
 
 }  // namespace
@@ -256,11 +269,11 @@ std::string man_text(std::string_view text) {
   return out;
 }
 
-std::string man_page(const cmdline::Command& root, std::string_view date, const PageExtras& extras) {
+std::string man_page(const cmdline::Command& root, std::string_view date, const ProgramDocs& docs) {
   const std::string program(root.name);
   std::string out;
   out += ".\\\" Manual page for " + man_text(program) +
-         ", generated by kiv-gen-docs from the command-line grammar.\n";
+         ", generated by " + comment_text(docs.generator) + " from the command-line grammar.\n";
   // fish turns manual pages into completions (fish_update_completions) and
   // loads those alongside a completion script sourced by hand, offering
   // every option of every command. Its page parser passes over any page
@@ -292,8 +305,7 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
          man_text(" followed by command names prints the same help on the terminal. Command names must be given "
                   "in full; a mistyped name or option is reported with the closest match.") +
          "\n";
-  out += ".PP\n";
-  out += man_text("On success the parsed command is printed on standard output in its one-line text form.") + "\n";
+  if (!docs.description.empty()) out += ".PP\n" + man_line(docs.description) + "\n";
 
   out += ".SH OPTIONS\n";
   out += ".TP\n" + option_tag(cmdline::kHelpOption) + "\n" + man_text(kHelpOptionAbout) + ".\n";
@@ -305,35 +317,35 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
   command_sections(out, chain, program);
 
   out += ".SH \"EXIT STATUS\"\n";
-  for (const ExitStatusDoc& status : kExitStatusDocs)
+  for (const cmdline::ExitStatusDoc& status : cmdline::kExitStatusDocs)
     out += ".TP\n" + bold(std::to_string(status.status)) + "\n" + man_line(status.meaning) + ".\n";
 
-  completion_section(out, program);
+  completion_section(out, program, docs.completion_setup);
 
-  environment_section(out, program);
+  environment_section(out, program, docs.environment);
 
-  if (!extras.examples.empty()) {
+  if (!docs.examples.empty()) {
     out += ".SH EXAMPLES\n";
-    for (const Example& example : extras.examples) {
+    for (const Example& example : docs.examples) {
       out += ".TP\n" + bold(example.line) + "\n" + man_line(example.meaning) + "\n";
     }
   }
-  if (!extras.see_also.empty()) {
+  if (!docs.see_also.empty()) {
     out += ".SH \"SEE ALSO\"\n";
-    for (std::size_t i = 0; i < extras.see_also.size(); ++i) {
+    for (std::size_t i = 0; i < docs.see_also.size(); ++i) {
       // "bash(1)" as .BR bash (1), the usual cross-reference.
-      const std::string_view ref = extras.see_also[i];
+      const std::string_view ref = docs.see_also[i];
       const std::size_t open = ref.find('(');
-      const std::string separator = i + 1 < extras.see_also.size() ? "," : "";
+      const std::string separator = i + 1 < docs.see_also.size() ? "," : "";
       if (open == std::string_view::npos) {
         out += ".B " + quoted_argument(ref) + (separator.empty() ? "" : "\n" + separator) + "\n";
       } else {
         out += ".BR " + quoted_argument(ref.substr(0, open)) + " " + man_text(ref.substr(open)) + separator + "\n";
       }
     }
-    if (!extras.see_also_text.empty()) out += ".PP\n" + man_line(extras.see_also_text) + "\n";
+    if (!docs.see_also_text.empty()) out += ".PP\n" + man_line(docs.see_also_text) + "\n";
   }
   return break_text_lines(out);
 }
 
-}  // namespace kiv::docs
+}  // namespace cmdline::docs

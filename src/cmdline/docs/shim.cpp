@@ -1,8 +1,8 @@
-#include "kiv/docs/shim.hpp"
+#include "cmdline/docs/model.hpp"
 
-namespace kiv::docs {
+namespace cmdline::docs::detail {
 
-std::string fill_shim(std::string_view text, const cmdline::Command& root) {
+std::string fill_shim(std::string_view text, const cmdline::Command& root, const ProgramDocs& docs) {
   std::string prefix = "_";
   for (char c : root.name) prefix += c == '-' ? '_' : c;
   std::string out;
@@ -14,6 +14,9 @@ std::string fill_shim(std::string_view text, const cmdline::Command& root) {
     } else if (text.substr(pos, 3) == "@F@") {
       out += prefix;
       pos += 3;
+    } else if (text.substr(pos, 3) == "@G@") {
+      out += docs.generator;
+      pos += 3;
     } else {
       out += text[pos++];
     }
@@ -21,4 +24,4 @@ std::string fill_shim(std::string_view text, const cmdline::Command& root) {
   return out;
 }
 
-}  // namespace kiv::docs
+}  // namespace cmdline::docs::detail

@@ -1,10 +1,11 @@
 #include <cstdio>
 #include <string>
 
+#include "cmdline/docs.hpp"
+#include "cmdline/docs/model.hpp"
 #include "cmdline/utf8.hpp"
-#include "kiv/docs/docs.hpp"
 
-namespace kiv::docs {
+namespace cmdline::docs {
 namespace {
 
 // A JSON string: quotes, backslashes and control characters escaped, and a
@@ -74,14 +75,14 @@ void argument(std::string& out, const cmdline::Arg& arg) {
 
 }  // namespace
 
-std::string grammar_json(const cmdline::Command& root) {
+std::string grammar_json(const cmdline::Command& root, const ProgramDocs& docs) {
   std::string out = "{\n";
-  out += "  \"format\": \"kiv-grammar\",\n";
+  out += "  \"format\": " + json_string(docs.json_format) + ",\n";
   out += "  \"format_version\": 1,\n";
   out += "  \"program\": " + json_string(root.name) + ",\n";
   out += "  \"version\": " + (root.version.empty() ? std::string("null") : json_string(root.version)) + ",\n";
   out += "  \"commands\": [";
-  const std::vector<Node> nodes = shown_nodes(root);
+  const std::vector<detail::Node> nodes = detail::shown_nodes(root);
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     const cmdline::Command& command = *nodes[n].command;
     out += n == 0 ? "\n" : ",\n";
@@ -93,7 +94,7 @@ std::string grammar_json(const cmdline::Command& root) {
       if (alias.shown) aliases.push_back(alias.name);
     out += "      \"aliases\": " + string_list(aliases) + ",\n";
     std::vector<std::string_view> subcommands;
-    for (const cmdline::Command* sub : shown_subcommands(command)) subcommands.push_back(sub->name);
+    for (const cmdline::Command* sub : detail::shown_subcommands(command)) subcommands.push_back(sub->name);
     out += "      \"subcommands\": " + string_list(subcommands) + ",\n";
     out += std::string("      \"subcommand_required\": ") + (command.subcommand_required ? "true" : "false") + ",\n";
     out += "      \"arguments\": [";
@@ -108,16 +109,22 @@ std::string grammar_json(const cmdline::Command& root) {
   return out;
 }
 
-std::string json_schema() {
-  return R"({
-  "$schema": "https://json-schema.org/draft/2020-12/schema",
-  "title": "kiv command-line grammar",
-  "description": "Every command help shows, depth first in declaration order, with its arguments in declaration order. Written by kiv-gen-docs json.",
-  "type": "object",
+std::string json_schema(const ProgramDocs& docs) {
+  std::string out = "{\n  \"$schema\": \"https://json-schema.org/draft/2020-12/schema\",\n";
+  if (!docs.schema_id.empty()) out += "  \"$id\": " + json_string(docs.schema_id) + ",\n";
+  out += "  \"title\": " + json_string(docs.schema_title) + ",\n";
+  out += "  \"description\": " + json_string(docs.schema_description) + ",\n";
+  std::string path_description = "The words that name the command, the program first";
+  if (!docs.example_path.empty()) {
+    std::vector<std::string_view> example(docs.example_path.begin(), docs.example_path.end());
+    path_description += ": " + string_list(example);
+  }
+  path_description += ".";
+  out += R"(  "type": "object",
   "required": ["format", "format_version", "program", "version", "commands"],
   "additionalProperties": false,
   "properties": {
-    "format": {"const": "kiv-grammar"},
+    "format": {"const": )" + json_string(docs.json_format) + R"(},
     "format_version": {"const": 1},
     "program": {"type": "string", "minLength": 1, "description": "The root command's name."},
     "version": {"type": ["string", "null"], "description": "What --version prints after the name; null when there is no --version."},
@@ -138,7 +145,7 @@ std::string json_schema() {
           "type": "array",
           "minItems": 1,
           "items": {"type": "string", "minLength": 1},
-          "description": "The words that name the command, the program first: [\"kiv\", \"live\", \"start\"]."
+          "description": )" + json_string(path_description) + R"(
         },
         "about": {"type": "string"},
         "aliases": {
@@ -190,6 +197,7 @@ std::string json_schema() {
   }
 }
 )";
+  return out;
 }
 
-}  // namespace kiv::docs
+}  // namespace cmdline::docs

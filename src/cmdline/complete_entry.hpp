@@ -15,14 +15,23 @@
 //   `note<TAB>TEXT`         nothing fits; TEXT names the value due (zsh only).
 // Candidates are the word alone for bash, `word:description` for zsh's
 // _describe and `word<TAB>description` for fish.
+//
+// A program calls it first thing in `main`, with the same ProgramDocs its
+// build generates the installed scripts with, so that the script it prints
+// is the installed one:
+//
+//   if (const int status = cmdline::answer_completion_request(kRoot, argc, argv, kDocs); status >= 0)
+//     return status;
 #pragma once
 
 #include "cmdline/command.hpp"
+#include "cmdline/docs.hpp"
 
-namespace kiv {
+namespace cmdline {
 
 // Answers a completion request against `root` when the environment makes
 // one. Returns the exit status, or -1 when this run is no such request.
-int answer_completion_request(const cmdline::Command& root, int argc, const char* const* argv);
+int answer_completion_request(const Command& root, int argc, const char* const* argv,
+                              const docs::ProgramDocs& program_docs = {});
 
-}  // namespace kiv
+}  // namespace cmdline

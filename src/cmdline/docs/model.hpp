@@ -1,0 +1,37 @@
+// What the generators share: the shown commands of a grammar,
+// and the filling of the completion shims. Not installed; the docs tests
+// include it to walk the same commands the page documents.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/command.hpp"
+#include "cmdline/docs.hpp"
+
+namespace cmdline::docs::detail {
+
+// One shown command with the names that lead to it, the root's name first.
+struct Node {
+  std::vector<std::string_view> path;
+  const cmdline::Command* command = nullptr;
+
+  std::string joined(std::string_view separator = " ") const;
+};
+
+// The root and every shown command below it, depth first in declaration order.
+std::vector<Node> shown_nodes(const cmdline::Command& root);
+
+// The shown commands directly under `command`, in declaration order.
+std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& command);
+
+// The completion scripts are thin shims: each asks the program itself what
+// fits (`COMPLETE=<shell> PROGRAM -- WORDS...`), so they hold no grammar and
+// cannot drift from the parser. This fills a script template: every @P@
+// becomes the program's name, every @F@ the prefix of the functions it
+// defines ("_tool" for `tool`, '-' turned into '_'), every @G@ the
+// generator named in ProgramDocs.
+std::string fill_shim(std::string_view text, const cmdline::Command& root, const ProgramDocs& docs);
+
+}  // namespace cmdline::docs::detail
