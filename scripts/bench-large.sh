@@ -18,15 +18,19 @@ rm -rf "$out"
 mkdir -p "$out"
 
 cmake --preset bench -DKIV_BENCH_GROWTH=ON >/dev/null
-targets=(kiv_large kiv_large_run kiv)
-grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') && targets+=(kiv_peer_cli11)
+targets=(kiv_large kiv_large_run kiv kiv_profile kiv-gen-docs)
+grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') &&
+  targets+=(kiv_peer_cli11 kiv_peer_cli11_kiv)
 cmake --build --preset bench -j 2 --target "${targets[@]}"
 large=$build/bench/kiv_large
 cli11=$build/bench/kiv_peer_cli11
+cli11_kiv=$build/bench/kiv_peer_cli11_kiv
 [[ -x $cli11 ]] || cli11=""
+[[ -x $cli11_kiv ]] || cli11_kiv=""
 
 # clap 4, from Debian's packaged crates, offline.
 clap=""
+clap_kiv=""
 if command -v /usr/bin/cargo >/dev/null && [[ -d /usr/share/cargo/registry ]] && ls /usr/share/cargo/registry | grep -q '^clap-4'; then
   mkdir -p build/clap
   cp -r bench/clap/. build/clap/
@@ -34,12 +38,25 @@ if command -v /usr/bin/cargo >/dev/null && [[ -d /usr/share/cargo/registry ]] &&
   if (cd build/clap && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
     clap=build/clap/target/release/clap_peer
   fi
+  # kiv's own grammar, from the grammar as data kiv-gen-docs writes.
+  mkdir -p build/clap-kiv
+  cp -r bench/clap/. build/clap-kiv/
+  "$build/src/kiv/kiv-gen-docs" json build/clap-kiv/kiv-grammar.json
+  python3 bench/large/gen_kiv_peers.py --json build/clap-kiv/kiv-grammar.json --cases bench/cases.hpp \
+    --kiv "$build/src/kiv/kiv" --clap build/clap-kiv/src/grammar.rs
+  if (cd build/clap-kiv && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
+    clap_kiv=build/clap-kiv/target/release/clap_peer
+  fi
 fi
 
 echo "== checking the lines"
 "$large" check | tee "$out/check.txt"
 [[ -z $cli11 ]] || "$cli11" check | tee -a "$out/check.txt"
 [[ -z $clap ]] || "$clap" check | tee -a "$out/check.txt"
+echo "== checking kiv's lines in the peers"
+: >"$out/kiv_check.txt"
+[[ -z $cli11_kiv ]] || "$cli11_kiv" check | tee -a "$out/kiv_check.txt"
+[[ -z $clap_kiv ]] || "$clap_kiv" check | tee -a "$out/kiv_check.txt"
 
 "$large" shapes >"$out/shapes.tsv"
 "$large" lines >"$out/lines.tsv"
@@ -92,6 +109,22 @@ if [[ -n $clap ]]; then
     echo -e "$i\t$(per_call '*parse_fresh*' 10 "$clap" profile fresh @N@ "$i")\t$(per_call '*parse_built*' 100 "$clap" profile built @N@ "$i")"
   done >"$out/clap_instr.tsv"
 fi
+
+# kiv's own grammar: the engine (cli::parse_args, as scripts/bench.sh
+# counts it) and the peers on the argument lists of bench/cases.hpp.
+echo "== callgrind: kiv's grammar, the engine and the peers"
+kiv_cases=$(grep -c '^    "kiv' bench/cases.hpp)
+for ((i = 0; i < kiv_cases; ++i)); do
+  line=$(grep -o '^    "kiv[^"]*"' bench/cases.hpp | sed -n "$((i + 1))p" | tr -d '"' | sed 's/^ *//')
+  engine=$(per_call 'cli::parse_args*' 1000 "$build/bench/kiv_profile" @N@ "$i")
+  c11="-\t-"
+  [[ -z $cli11_kiv ]] || c11="$(per_call 'kiv_peer::parse_fresh*' 10 "$cli11_kiv" profile fresh @N@ "$i")\t$(per_call 'kiv_peer::parse_built*' 100 "$cli11_kiv" profile built @N@ "$i")"
+  cl="-\t-"
+  [[ -z $clap_kiv ]] || cl="$(per_call '*parse_fresh*' 10 "$clap_kiv" profile fresh @N@ "$i")\t$(per_call '*parse_built*' 100 "$clap_kiv" profile built @N@ "$i")"
+  echo -e "$i\t$line\t$engine\t$c11\t$cl"
+done >"$out/kiv_instr.tsv"
+[[ -z $cli11_kiv ]] || "$cli11_kiv" allocs >"$out/cli11_kiv_allocs.tsv"
+[[ -z $clap_kiv ]] || "$clap_kiv" allocs >"$out/clap_kiv_allocs.tsv"
 
 echo "== compile time and memory"
 # The large grammar's file as the build compiles it, under GNU time.

@@ -568,7 +568,7 @@ def cpp_field(a):
     return t if a.required or a.default is not None else f"std::optional<{t}>"
 
 
-def write_cpp(out, ns, root, lines):
+def write_cpp(out, ns, root, lines, records=True):
     commands = list(root.all())
     for i, c in enumerate(commands):
         c.index = i
@@ -613,6 +613,15 @@ def write_cpp(out, ns, root, lines):
 
     emit_tables(root)
     w(f"constexpr auto kRoot = {decl(root)}.with_version(\"1.0\");\n\n")
+    if not records:
+        # The declarations alone: their checks and sub-command tables, what
+        # every grammar compiles whatever it reads its matches into.
+        w("}  // namespace\n\n"
+          "[[gnu::noinline]] bool parse_line(std::span<const std::string_view> words) {\n"
+          "  static cmdline::Matches matches;\n"
+          "  return cmdline::parse(kRoot, words, matches).has_value();\n}\n\n")
+        w(f"}}  // namespace kiv_large::{ns}\n")
+        return
 
     def emit_records(c):
         for s in c.subs:
@@ -681,6 +690,7 @@ def main():
     p.add_argument("--seed", type=int, default=17)
     p.add_argument("--name", required=True)
     p.add_argument("--cpp")
+    p.add_argument("--tables-cpp", help="the declarations alone, without records, parsed into matches")
     p.add_argument("--cli11")
     p.add_argument("--clap")
     p.add_argument("--stats", action="store_true")
@@ -695,7 +705,11 @@ def main():
         for l in lines:
             print(l)
     import gen_peers
-    for path, write in ((args.cpp, write_cpp), (args.cli11, gen_peers.write_cli11), (args.clap, gen_peers.write_clap)):
+    def write_tables(f, name, root, lines):
+        write_cpp(f, name, root, lines, records=False)
+
+    for path, write in ((args.cpp, write_cpp), (args.tables_cpp, write_tables), (args.cli11, gen_peers.write_cli11),
+                        (args.clap, gen_peers.write_clap)):
         if path:
             write_if_changed(path, lambda f: write(f, args.name, root, lines))
 

@@ -15,6 +15,12 @@ def rust_string(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def subcommand_required(c):
+    """Whether `c` needs a sub-command: in the generated grammars every group
+    below the root does; a grammar read from data says for each command."""
+    return bool(c.subs) and getattr(c, "required_sub", c.depth > 0)
+
+
 def write_lines_cpp(w, lines):
     w("extern const kiv_large::LineCase kLines[];\nconst kiv_large::LineCase kLines[] = {\n")
     for line, expected, what in lines:
@@ -62,13 +68,15 @@ def write_cli11(out, name, root, lines):
                 w(f"  {sv}->alias({cpp_string(alias)});\n")
             if s.hidden:
                 w(f"  {sv}->group(\"\");\n")
-            if s.subs:
+            if subcommand_required(s):
                 w(f"  {sv}->require_subcommand(1);\n")
             w(f"  add_arguments(*{sv}, v, {s.index});\n")
             build(s, sv)
 
     w("}  // namespace\n\nstruct Parser {\n  Values values;\n  CLI::App app{\"A large tool\", " + cpp_string(root.name) + "};\n"
       "  Parser() {\n    Values& v = values;\n    CLI::App* a0 = &app;\n    add_arguments(app, v, 0);\n")
+    if subcommand_required(root):
+        w("    app.require_subcommand(1);\n")
     build(root, "a0")
     w("  }\n};\n\n")
     write_lines_cpp(w, lines)
@@ -123,7 +131,7 @@ def write_clap(out, name, root, lines):
             w(f"        .{'visible_alias' if shown else 'alias'}({rust_string(alias)})\n")
         if c.hidden:
             w("        .hide(true)\n")
-        if c.subs and c.depth > 0:
+        if subcommand_required(c):
             w("        .subcommand_required(true)\n")
         for s in c.subs:
             w(f"        .subcommand(c{s.index}())\n")

@@ -198,6 +198,44 @@ plot '{data_lines}' using 2:xtic(1) title 'engine', '' using 3 title 'clap built
     except (OSError, subprocess.CalledProcessError) as e:
         w(f"(No charts: gnuplot failed: {e}.)\n\n")
 
+# kiv's own grammar against the peers.
+kiv_rows = rows("kiv_instr.tsv")
+if kiv_rows:
+    cli11_kiv_allocs = {int(r[0]): (r[1], r[2]) for r in rows("cli11_kiv_allocs.tsv")}
+    clap_kiv_allocs = {int(r[0]): (r[1], r[2]) for r in rows("clap_kiv_allocs.tsv")}
+    w("### kiv's own grammar
+
+")
+    w("kiv's grammar written for the peers by `bench/large/gen_kiv_peers.py` from the grammar as data that "
+      "`kiv-gen-docs json` emits (the commands help shows: the hidden ones are left out, and no line names one), "
+      "on the argument lists of `bench/cases.hpp`, with whether `kiv` accepts each asked of the `kiv` program. "
+      "Each peer first checks that it accepts and rejects the same lines:\n\n")
+    w("```\n" + (text("kiv_check.txt") or "(no peer installed)") + "\n```\n\n")
+    w("Instructions per parse (callgrind): the engine inside `cli::parse_args` (as the instruction table above "
+      "counts it), the peers as for the large grammar (*fresh* builds the parser first, *built* reuses one); "
+      "allocations per parse of the peers (fresh / built).\n\n")
+    w("| argument list | engine | clap fresh | clap built | CLI11 fresh | CLI11 built | clap built / engine | "
+      "CLI11 built / engine | clap allocs | CLI11 allocs |\n")
+    w("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n")
+    ratios = {"clap": [], "cli11": []}
+    for r in kiv_rows:
+        r += ["-"] * (7 - len(r))
+        i, line, engine = int(r[0]), r[1], int(r[2])
+        c11 = (int(r[3]), int(r[4])) if r[3].isdigit() and r[4].isdigit() else (None, None)
+        cl = (int(r[5]), int(r[6])) if r[5].isdigit() and r[6].isdigit() else (None, None)
+        if cl[1]:
+            ratios["clap"].append(cl[1] / engine)
+        if c11[1]:
+            ratios["cli11"].append(c11[1] / engine)
+        ca = clap_kiv_allocs.get(i, ("-", "-"))
+        la = cli11_kiv_allocs.get(i, ("-", "-"))
+        w(f"| `{line}` | {num(engine)} | {num(cl[0])} | {num(cl[1])} | {num(c11[0])} | {num(c11[1])} | "
+          f"{ratio(cl[1], engine)} | {ratio(c11[1], engine)} | {ca[0]}/{ca[1]} | {la[0]}/{la[1]} |\n")
+    w("\n")
+    med = [f"{name} built / engine {statistics.median(v):,.1f}x" for name, v in (("clap", ratios["clap"]), ("CLI11", ratios["cli11"])) if v]
+    if med:
+        w("Medians over the lists: " + "; ".join(med) + ".\n\n")
+
 compile_rows = rows("compile.tsv")
 if compile_rows:
     w("### Compile cost\n\n")

@@ -17,6 +17,17 @@ constexpr std::size_t kContextWords = 4;
 // after "error: " and "  tip: ".
 constexpr std::size_t kHangingIndent = 7;
 
+// Room a usage error's text is given up front: most messages fit, so it
+// is written without growing.
+constexpr std::size_t kReservedMessage = 320;
+
+// Columns of an escaped text; ASCII, as most of it is, takes one a byte.
+std::size_t columns(std::string_view text) noexcept {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return display_width(text);
+  return text.size();
+}
+
 // A word of the command line as the context line shows it: empty words and
 // words with blanks in quotes, so that the line reads unambiguously.
 std::string context_word(std::string_view word) {
@@ -159,14 +170,24 @@ Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, 
   } else if (word_index) {
     e.word_index_ = word_index;
   }
-  e.message_ = e.render_usage_error(Style::kPlain, kMessageWidth, false);
+  // The tips come later (with_tip), between the excerpt and the usage.
+  e.message_.reserve(kReservedMessage);
+  e.append_head(e.message_, Style::kPlain, kMessageWidth, false);
+  e.tips_end_ = e.message_.size();
+  e.append_tail(e.message_, Style::kPlain, kMessageWidth, false);
   return e;
 }
 
 Error& Error::with_tip(std::string lead, std::string suggestion, std::string trail) {
   if (!suggestion.empty()) suggestions_.push_back(suggestion);
   tips_.push_back(Tip{std::move(lead), std::move(suggestion), std::move(trail)});
-  message_ = render_usage_error(Style::kPlain, kMessageWidth, false);
+  // The message's tips stand on lines of their own between the excerpt and
+  // the usage, so the new one goes in after the others.
+  std::string line;
+  if (tips_.size() == 1) line += '\n';
+  append_tip(line, tips_.back(), Style::kPlain, kMessageWidth, false);
+  message_.insert(tips_end_, line);
+  tips_end_ += line.size();
   return *this;
 }
 
@@ -185,6 +206,17 @@ std::string Error::render(Style style, std::size_t width) const {
 std::string Error::render_usage_error(Style style, std::size_t width, bool fit) const {
   width = std::max(width, kMinimumWidth);
   std::string out;
+  out.reserve(kReservedMessage);
+  append_head(out, style, width, fit);
+  if (!tips_.empty()) {
+    out += '\n';
+    for (const Tip& tip : tips_) append_tip(out, tip, style, width, fit);
+  }
+  append_tail(out, style, width, fit);
+  return out;
+}
+
+void Error::append_head(std::string& out, Style style, std::size_t width, bool fit) const {
   append_styled(out, style, Role::kErrorLabel, "error:");
   out += ' ';
   if (fit) {
@@ -195,36 +227,42 @@ std::string Error::render_usage_error(Style style, std::size_t width, bool fit) 
   }
   out += '\n';
   if (!context_word_.empty()) append_excerpt(out, style, width, fit);
-  if (!tips_.empty()) {
-    out += '\n';
-    for (const Tip& tip : tips_) {
-      out += "  tip: ";
-      if (fit) {
-        const std::vector<Word> words = quote_aware_words(
-            {Fragment{tip.lead, Role::kNone}, Fragment{tip.suggestion, Role::kValid}, Fragment{tip.trail, Role::kNone}});
-        append_wrapped(out, words, style, width, kHangingIndent, kHangingIndent);
-      } else {
-        out += tip.lead;
-        append_styled(out, style, Role::kValid, tip.suggestion);
-        out += tip.trail;
-      }
-      out += '\n';
-    }
+}
+
+void Error::append_tip(std::string& out, const Tip& tip, Style style, std::size_t width, bool fit) {
+  out += "  tip: ";
+  if (fit) {
+    const std::vector<Word> words = quote_aware_words(
+        {Fragment{tip.lead, Role::kNone}, Fragment{tip.suggestion, Role::kValid}, Fragment{tip.trail, Role::kNone}});
+    append_wrapped(out, words, style, width, kHangingIndent, kHangingIndent);
+  } else {
+    out += tip.lead;
+    append_styled(out, style, Role::kValid, tip.suggestion);
+    out += tip.trail;
   }
+  out += '\n';
+}
+
+void Error::append_tail(std::string& out, Style style, std::size_t width, bool fit) const {
   if (!usage_.empty()) {
     out += '\n';
     append_usage(out, usage_, style, width);
   }
   out += '\n';
-  const std::vector<Fragment> closing = {Fragment{"For more information, try '", Role::kNone},
-                                         Fragment{"--help", Role::kLiteral}, Fragment{"'.", Role::kNone}};
+  constexpr std::string_view kLead = "For more information, try '";
+  constexpr std::string_view kHelp = "--help";
+  constexpr std::string_view kTrail = "'.";
   if (fit) {
+    const std::vector<Fragment> closing = {Fragment{std::string(kLead), Role::kNone},
+                                           Fragment{std::string(kHelp), Role::kLiteral},
+                                           Fragment{std::string(kTrail), Role::kNone}};
     append_wrapped(out, quote_aware_words(closing), style, width, 0, 2);
   } else {
-    for (const Fragment& f : closing) append_styled(out, style, f.role, f.text);
+    out += kLead;
+    append_styled(out, style, Role::kLiteral, kHelp);
+    out += kTrail;
   }
   out += '\n';
-  return out;
 }
 
 // The excerpt and its carets. Laid out for a width, it is the widest window
@@ -237,13 +275,15 @@ void Error::append_excerpt(std::string& out, Style style, std::size_t width, boo
   const std::size_t after_count = context_after_.size();
   const std::size_t room = width - 2;  // the excerpt is indented by two
   Window window{before_count, after_count, true};
-  std::string word = context_word_;
+  std::string cut;  // the offending word when it alone is too wide
+  std::string_view word = context_word_;
   if (fit && excerpt_width(window, word) > room) {
     window = Window{0, 0, true};
     if (excerpt_width(window, word) > room) window.program = false;
     if (excerpt_width(window, word) > room) {
       const std::size_t markers = excerpt_width(window, "");
-      word = cut_to_width(word, room > markers + 3 ? room - markers - 3 : 1) + "...";
+      cut = cut_to_width(word, room > markers + 3 ? room - markers - 3 : 1) + "...";
+      word = cut;
     }
     // Nearest words first, before the word then after it, while they fit.
     bool grew = true;
@@ -267,42 +307,54 @@ void Error::append_excerpt(std::string& out, Style style, std::size_t width, boo
       }
     }
   }
-  const ExcerptParts parts = excerpt_parts(window);
   out += "\n  ";
-  out += parts.before;
+  const std::size_t before_start = out.size();
+  append_before(out, window);
+  const std::size_t before_columns = columns(std::string_view(out).substr(before_start));
   append_styled(out, style, Role::kInvalid, word);
-  out += parts.after;
+  append_after(out, window);
   out += "\n  ";
-  out.append(display_width(parts.before), ' ');
-  append_styled(out, style, Role::kInvalid, std::string(display_width(word), '^'));
+  out.append(before_columns, ' ');
+  const std::size_t carets = columns(word);
+  if (style == Style::kPlain) {
+    out.append(carets, '^');
+  } else {
+    append_styled(out, style, Role::kInvalid, std::string(carets, '^'));
+  }
   out += '\n';
 }
 
-Error::ExcerptParts Error::excerpt_parts(const Window& window) const {
-  ExcerptParts parts;
-  if (window.program) parts.before = context_program_;
+void Error::append_before(std::string& out, const Window& window) const {
+  const std::size_t start = out.size();
+  if (window.program) out += context_program_;
   const bool left_out = window.before < context_before_.size() || context_elided_before_ || !window.program;
-  if (left_out) parts.before += parts.before.empty() ? "..." : " ...";
+  if (left_out) out += out.size() == start ? "..." : " ...";
   for (std::size_t i = context_before_.size() - window.before; i < context_before_.size(); ++i) {
-    parts.before += ' ';
-    parts.before += context_before_[i];
+    out += ' ';
+    out += context_before_[i];
   }
-  parts.before += ' ';
+  out += ' ';
   // The letters of the offending word around the part at fault stand with
   // the words beside them, so the carets fall under the part alone.
-  parts.before += context_word_before_;
-  parts.after += context_word_after_;
+  out += context_word_before_;
+}
+
+void Error::append_after(std::string& out, const Window& window) const {
+  out += context_word_after_;
   for (std::size_t i = 0; i < window.after; ++i) {
-    parts.after += ' ';
-    parts.after += context_after_[i];
+    out += ' ';
+    out += context_after_[i];
   }
-  if (window.after < context_after_.size() || context_elided_after_) parts.after += " ...";
-  return parts;
+  if (window.after < context_after_.size() || context_elided_after_) out += " ...";
 }
 
 std::size_t Error::excerpt_width(const Window& window, std::string_view word) const {
-  const ExcerptParts parts = excerpt_parts(window);
-  return display_width(parts.before) + display_width(word) + display_width(parts.after);
+  std::string line;
+  append_before(line, window);
+  const std::size_t before = columns(line);
+  line.clear();
+  append_after(line, window);
+  return before + columns(word) + columns(line);
 }
 
 std::string Error::debug_string() const {

@@ -121,6 +121,11 @@ class Error {
   // `fit`: lay the headline, excerpt and tips out for `width`; otherwise
   // each stays on one line, as message() has always shown them.
   std::string render_usage_error(Style style, std::size_t width, bool fit) const;
+  // The parts of that text: the headline and the excerpt, one tip, and what
+  // follows the tips.
+  void append_head(std::string& out, Style style, std::size_t width, bool fit) const;
+  static void append_tip(std::string& out, const Tip& tip, Style style, std::size_t width, bool fit);
+  void append_tail(std::string& out, Style style, std::size_t width, bool fit) const;
   void append_excerpt(std::string& out, Style style, std::size_t width, bool fit) const;
   // Which part of the excerpt is shown: how many of the words before and
   // after the offending one, and whether the program name is.
@@ -130,11 +135,8 @@ class Error {
     bool program;
   };
   // What comes before the offending word (with its blank) and after it.
-  struct ExcerptParts {
-    std::string before;
-    std::string after;
-  };
-  ExcerptParts excerpt_parts(const Window& window) const;
+  void append_before(std::string& out, const Window& window) const;
+  void append_after(std::string& out, const Window& window) const;
   std::size_t excerpt_width(const Window& window, std::string_view word) const;
 
   ErrorKind kind_;
@@ -161,6 +163,9 @@ class Error {
   std::vector<std::string> usage_;     // usage errors: the usage words, empty for none
   std::optional<HelpDocument> help_;   // help kinds
   std::string message_;
+  // Where in message_ the next tip goes: with_tip inserts it there instead
+  // of laying out the whole message again.
+  std::size_t tips_end_ = 0;
 };
 
 // Writes `debug_string()`: test frameworks and streams find it through ADL,

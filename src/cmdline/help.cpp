@@ -133,9 +133,7 @@ std::string render_usage(const CommandPath& path) {
 void append_usage(std::string& out, const std::vector<std::string>& usage, Style style, std::size_t width) {
   constexpr std::string_view kLabel = "Usage:";
   append_styled(out, style, Role::kHeading, kLabel);
-  std::vector<Word> words;
-  for (const std::string& word : usage) words.push_back(single_word(word));
-  append_wrapped(out, words, style, width, kLabel.size(), kLabel.size() + 1);
+  append_wrapped(out, std::span<const std::string>(usage), style, width, kLabel.size(), kLabel.size() + 1);
   out += '\n';
 }
 

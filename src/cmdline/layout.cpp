@@ -124,4 +124,28 @@ std::size_t append_wrapped(std::string& out, const std::vector<Word>& words, Sty
   return writer.column();
 }
 
+std::size_t append_wrapped(std::string& out, std::span<const std::string> words, Style style, std::size_t width,
+                           std::size_t column, std::size_t indent) {
+  // ASCII words take a column a byte; when they fit on the line they are
+  // written as the line writer would write them, without making words of
+  // them: a usage line of an error message mostly fits.
+  std::size_t end = column;
+  bool ascii = true;
+  for (const std::string& word : words) {
+    end += 1 + word.size();
+    for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  if (ascii && end <= std::max(width, kMinimumWidth)) {
+    for (const std::string& word : words) {
+      out += ' ';
+      out += word;
+    }
+    return end;
+  }
+  std::vector<Word> split;
+  split.reserve(words.size());
+  for (const std::string& word : words) split.push_back(single_word(word, Role::kNone));
+  return append_wrapped(out, split, style, width, column, indent);
+}
+
 }  // namespace cmdline

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,9 @@ Word single_word(std::string text, Role role = Role::kNone, std::size_t gap = 1)
 // the last line ends.
 std::size_t append_wrapped(std::string& out, const std::vector<Word>& words, Style style, std::size_t width,
                     std::size_t column, std::size_t indent);
+
+// The same for words of one undecorated fragment each, one space apart.
+std::size_t append_wrapped(std::string& out, std::span<const std::string> words, Style style, std::size_t width,
+                           std::size_t column, std::size_t indent);
 
 }  // namespace cmdline

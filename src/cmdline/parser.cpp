@@ -319,12 +319,7 @@ class Parser {
   }
 
   static void suggest_subcommand(Error& e, const Command& cmd, std::string_view word) {
-    std::vector<std::string_view> names;
-    for (const Command& sub : cmd.subcommands)
-      if (!sub.hidden) names.push_back(sub.name);
-    // Only a command with sub-commands has the help command.
-    if (cmd.has_subcommands()) names.emplace_back(kHelpCommand.name);
-    if (auto best = nearest_name(word, names)) e.with_tip("a similar subcommand exists: '", std::string(*best), "'");
+    if (auto best = nearest_subcommand(word, cmd)) e.with_tip("a similar subcommand exists: '", std::string(*best), "'");
   }
 
   Error unexpected_argument(std::size_t i) {

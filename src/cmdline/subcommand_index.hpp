@@ -134,35 +134,9 @@ struct IndexStorage {
   static constexpr std::size_t kNames = name_count<Subcommands>();
   static_assert(std::size(Subcommands) <= kMaxSubcommands, "more sub-commands than kMaxSubcommands");
 
-  // Each name once, at its first place; the hashes of distinct names differ.
-  struct Names {
-    std::array<NameSlot, kNames> names{};
-    std::array<std::uint64_t, kNames> hashes{};
-    std::size_t count = 0;
-    bool hashes_apart = true;
-  };
-  static constexpr Names kUnique = [] {
-    Names out;
-    auto add = [&](std::string_view name, std::size_t index) {
-      const std::uint64_t h = word_hash(name);
-      for (std::size_t i = 0; i < out.count; ++i) {
-        if (out.hashes[i] != h) continue;
-        if (out.names[i].name != name) out.hashes_apart = false;
-        return;
-      }
-      out.names[out.count] = {name, static_cast<std::uint16_t>(index)};
-      out.hashes[out.count++] = h;
-    };
-    for (std::size_t i = 0; i < std::size(Subcommands); ++i) {
-      add(Subcommands[i].name, i);
-      for (const auto& alias : Subcommands[i].aliases) add(alias.name, i);
-    }
-    return out;
-  }();
-  static_assert(kUnique.hashes_apart, "two sub-command names have the same 64-bit hash");
-
   static constexpr std::size_t kSlots = std::bit_ceil(kNames * 2 < 8 ? std::size_t{8} : kNames * 2);
   static constexpr std::size_t kBuckets = std::bit_ceil(kNames / 2 < 1 ? std::size_t{1} : kNames / 2);
+  static constexpr std::size_t kWords = (kSlots + 63) / 64;  // of the bitmap of taken slots
 
   // A bucket's tries before the table is given up: with about two slots a
   // name, a bucket finds free slots within a few, and a bound keeps a set
@@ -173,47 +147,93 @@ struct IndexStorage {
   struct Table {
     std::array<NameSlot, kSlots> slots{};
     std::array<std::uint32_t, kBuckets> displacements{};
-    bool complete = true;
+    bool hashes_apart = true;  // distinct names have distinct 64-bit hashes
+    bool complete = true;      // every bucket found a displacement
   };
-  // Buckets with the most names are placed first, while the table is
-  // emptiest; each tries displacements until its names land on free slots.
+
+  // The compiler bounds the operations of a constant evaluation, so every
+  // step here is linear in the number of names: names are grouped by bucket
+  // with a counting sort (and a name given twice, which hashes alike, is
+  // found among its bucket's few), buckets are placed largest first (while
+  // the table is emptiest) in an order from a second counting sort, and a
+  // try of a displacement touches only the bucket's own names and a bitmap
+  // of the slots taken.
   static constexpr Table kTable = [] {
+    constexpr std::size_t kCount = kNames == 0 ? 1 : kNames;
     Table out;
-    std::array<bool, kSlots> taken{};
-    std::array<std::size_t, kBuckets> sizes{};
-    for (std::size_t i = 0; i < kUnique.count; ++i) ++sizes[kUnique.hashes[i] & (kBuckets - 1)];
-    std::size_t largest = 0;
-    for (const std::size_t size : sizes) largest = size > largest ? size : largest;
-    for (std::size_t size = largest; size > 0; --size) {
-      for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
-        if (sizes[bucket] != size) continue;
-        bool placed = false;
-        for (std::uint32_t d = 0; d < kMaxDisplacement && !placed; ++d) {
-          std::array<std::size_t, kNames == 0 ? 1 : kNames> chosen{};
-          std::size_t n = 0;
-          placed = true;
-          for (std::size_t i = 0; i < kUnique.count && placed; ++i) {
-            if ((kUnique.hashes[i] & (kBuckets - 1)) != bucket) continue;
-            const std::size_t slot = displaced(kUnique.hashes[i], d, kSlots - 1);
-            bool clash = taken[slot];
-            for (std::size_t j = 0; j < n; ++j) clash = clash || chosen[j] == slot;
-            if (clash) placed = false;
-            else chosen[n++] = slot;
-          }
-          if (!placed) continue;
-          out.displacements[bucket] = d;
-          std::size_t k = 0;
-          for (std::size_t i = 0; i < kUnique.count; ++i) {
-            if ((kUnique.hashes[i] & (kBuckets - 1)) != bucket) continue;
-            taken[chosen[k]] = true;
-            out.slots[chosen[k++]] = kUnique.names[i];
-          }
-        }
-        if (!placed) out.complete = false;
+    std::array<NameSlot, kCount> names{};
+    std::array<std::uint64_t, kCount> hashes{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size(Subcommands); ++i) {
+      names[n] = {Subcommands[i].name, static_cast<std::uint16_t>(i)};
+      hashes[n] = word_hash(names[n].name);
+      ++n;
+      for (const auto& alias : Subcommands[i].aliases) {
+        names[n] = {alias.name, static_cast<std::uint16_t>(i)};
+        hashes[n] = word_hash(alias.name);
+        ++n;
       }
+    }
+
+    // The names of bucket b are members[first[b]] .. members[first[b] + size[b]],
+    // in declaration order.
+    std::array<std::size_t, kBuckets + 1> first{};
+    for (std::size_t i = 0; i < n; ++i) ++first[(hashes[i] & (kBuckets - 1)) + 1];
+    for (std::size_t b = 0; b < kBuckets; ++b) first[b + 1] += first[b];
+    std::array<std::size_t, kCount> members{};
+    std::array<std::size_t, kBuckets> size{};
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t b = hashes[i] & (kBuckets - 1);
+      bool again = false;  // the same name earlier: it keeps its first place
+      for (std::size_t k = 0; k < size[b]; ++k) {
+        const std::size_t earlier = members[first[b] + k];
+        if (hashes[earlier] != hashes[i]) continue;
+        again = true;
+        if (names[earlier].name != names[i].name) out.hashes_apart = false;
+      }
+      if (!again) members[first[b] + size[b]++] = i;
+    }
+
+    // Buckets by size, largest first.
+    std::size_t largest = 0;
+    for (const std::size_t s : size) largest = s > largest ? s : largest;
+    std::array<std::size_t, kCount + 2> of_size{};  // start of each size's run in `order`, counted from the largest
+    for (const std::size_t s : size) ++of_size[largest - s + 1];
+    for (std::size_t s = 0; s <= largest; ++s) of_size[s + 1] += of_size[s];
+    std::array<std::size_t, kBuckets> order{};
+    for (std::size_t b = 0; b < kBuckets; ++b) order[of_size[largest - size[b]]++] = b;
+
+    std::array<std::uint64_t, kWords> taken{};
+    auto is_taken = [&](std::size_t slot) { return ((taken[slot / 64] >> (slot % 64)) & 1u) != 0; };
+    auto flip = [&](std::size_t slot) { taken[slot / 64] ^= std::uint64_t{1} << (slot % 64); };
+    for (const std::size_t b : order) {
+      const std::size_t count = size[b];
+      if (count == 0) break;  // the rest are empty too
+      const std::size_t* const bucket = members.data() + first[b];
+      bool placed = false;
+      for (std::uint32_t d = 0; d < kMaxDisplacement && !placed; ++d) {
+        // Each name's slot is taken as it is found free, and given back
+        // when a later name of the bucket finds none.
+        std::size_t k = 0;
+        for (; k < count; ++k) {
+          const std::size_t slot = displaced(hashes[bucket[k]], d, kSlots - 1);
+          if (is_taken(slot)) break;
+          flip(slot);
+        }
+        placed = k == count;
+        if (placed) {
+          out.displacements[b] = d;
+          for (std::size_t j = 0; j < count; ++j)
+            out.slots[displaced(hashes[bucket[j]], d, kSlots - 1)] = names[bucket[j]];
+        } else {
+          for (std::size_t j = 0; j < k; ++j) flip(displaced(hashes[bucket[j]], d, kSlots - 1));
+        }
+      }
+      if (!placed) out.complete = false;
     }
     return out;
   }();
+  static_assert(kTable.hashes_apart, "two sub-command names have the same 64-bit hash");
   static_assert(kTable.complete, "no displacement separates these sub-command names");
 
   static constexpr SubcommandIndex index{kTable.slots, kTable.displacements, std::data(Subcommands),

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "cmdline/command.hpp"
+#include "cmdline/help.hpp"
+
 namespace cmdline {
 namespace {
 constexpr double kThreshold = 0.7;
@@ -21,6 +24,70 @@ struct Folded {
     for (std::size_t i = 0; i < size; ++i) chars[i] = fold(word[i]);
   }
   std::string_view view() const noexcept { return {chars.data(), size}; }
+};
+
+// Bytes counted in 32 classes by their low five bits: the folded letters
+// each have a class of their own, and other bytes share classes, which can
+// only make the count of shared bytes larger. That is all the bound below
+// needs: it must never be smaller than the true count.
+using ByteClasses = std::array<unsigned char, 32>;
+
+ByteClasses classes_of(std::string_view folded) noexcept {
+  ByteClasses counts{};
+  for (char c : folded) ++counts[static_cast<unsigned char>(c) & 31u];
+  return counts;
+}
+
+// The Jaro similarity of two words when all of `common` letters match in
+// order: no pair of words sharing at most `common` letters scores more.
+// Computed with the same operations as jaro_similarity, each of which is
+// monotonic in the number of matches and gives 1 for no transposition, so
+// the bound holds for the rounded results too.
+double jaro_bound(std::size_t common, std::size_t a_size, std::size_t b_size) noexcept {
+  if (common == 0) return 0.0;
+  const double m = static_cast<double>(common);
+  return (m / static_cast<double>(a_size) + m / static_cast<double>(b_size) + m / m) / 3.0;
+}
+
+// The search for the nearest candidate. Most candidates of a mistyped word
+// share too few letters with it to pass the threshold or the best so far,
+// and a count of shared letters (a few operations a letter) rules them out
+// before the similarity's quadratic match.
+class Nearest {
+ public:
+  explicit Nearest(std::string_view word) noexcept : word_(word), word_classes_(classes_of(word_.view())) {}
+
+  void consider(std::string_view candidate) noexcept {
+    const Folded folded(candidate);
+    const std::size_t a_size = word_.size;
+    const std::size_t b_size = folded.size;
+    if (a_size != 0 && b_size != 0) {
+      if (jaro_bound(std::min(a_size, b_size), a_size, b_size) <= best_score_) return;
+      ByteClasses left = word_classes_;
+      std::size_t common = 0;
+      for (char c : folded.view()) {
+        unsigned char& n = left[static_cast<unsigned char>(c) & 31u];
+        if (n != 0) {
+          --n;
+          ++common;
+        }
+      }
+      if (jaro_bound(common, a_size, b_size) <= best_score_) return;
+    }
+    const double score = jaro_similarity(word_.view(), folded.view());
+    if (score > best_score_) {
+      best_score_ = score;
+      best_ = candidate;
+    }
+  }
+
+  std::optional<std::string_view> best() const noexcept { return best_; }
+
+ private:
+  Folded word_;
+  ByteClasses word_classes_;
+  std::optional<std::string_view> best_;
+  double best_score_ = kThreshold;
 };
 
 }  // namespace
@@ -62,17 +129,18 @@ double jaro_similarity(std::string_view a, std::string_view b) noexcept {
 std::optional<std::string_view> nearest_name(std::string_view word,
                                              std::span<const std::string_view> candidates) noexcept {
   // Compared with case folded, a name typed in the wrong case scores 1.
-  std::optional<std::string_view> best;
-  double best_score = kThreshold;
-  const Folded folded_word(word);
-  for (std::string_view candidate : candidates) {
-    const double score = jaro_similarity(folded_word.view(), Folded(candidate).view());
-    if (score > best_score) {
-      best_score = score;
-      best = candidate;
-    }
-  }
-  return best;
+  Nearest nearest(word);
+  for (std::string_view candidate : candidates) nearest.consider(candidate);
+  return nearest.best();
+}
+
+std::optional<std::string_view> nearest_subcommand(std::string_view word, const Command& cmd) noexcept {
+  Nearest nearest(word);
+  for (const Command& sub : cmd.subcommands)
+    if (!sub.hidden) nearest.consider(sub.name);
+  // Only a command with sub-commands has the help command.
+  if (cmd.has_subcommands()) nearest.consider(kHelpCommand.name);
+  return nearest.best();
 }
 
 }  // namespace cmdline

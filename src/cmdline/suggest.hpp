@@ -13,6 +13,8 @@
 
 namespace cmdline {
 
+struct Command;
+
 // Jaro similarity in [0, 1]; 1 for equal words.
 double jaro_similarity(std::string_view a, std::string_view b) noexcept;
 
@@ -22,5 +24,9 @@ double jaro_similarity(std::string_view a, std::string_view b) noexcept;
 // declaration order decides.
 std::optional<std::string_view> nearest_name(std::string_view word,
                                              std::span<const std::string_view> candidates) noexcept;
+
+// `nearest_name` among the names of `cmd`'s sub-commands that are shown,
+// and the help command when it has any, in that order.
+std::optional<std::string_view> nearest_subcommand(std::string_view word, const Command& cmd) noexcept;
 
 }  // namespace cmdline

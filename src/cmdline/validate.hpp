@@ -22,10 +22,12 @@
 // all, however many there are.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "cmdline/command_def.hpp"
 #include "cmdline/value.hpp"
@@ -170,23 +172,44 @@ struct Finder {
     return true;
   }
 
+  // A name fails where it is empty, is "help", or comes again later; the
+  // first to fail in declaration order (each name, then its aliases) is
+  // reported. Which names come again is found by sorting them by hash, so
+  // that the work grows as n log n and not with the square of a level's
+  // width: compilers bound a constant evaluation's operations, and a level
+  // of a thousand names must stay well within them.
   constexpr bool sibling_names(const Command& cmd, const FixedText<96>& path) {
-    // Every name and alias against every later one, however many.
-    auto name_at = [&](std::size_t sub, std::size_t k) {
-      return k == 0 ? cmd.subcommands[sub].name : cmd.subcommands[sub].aliases[k - 1].name;
+    struct Entry {
+      std::uint64_t hash;
+      std::size_t position;  // in declaration order
+      std::string_view name;
     };
-    for (std::size_t i = 0; i < cmd.subcommands.size(); ++i) {
-      const Command& sub = cmd.subcommands[i];
-      for (std::size_t k = 0; k <= sub.aliases.size(); ++k) {
-        const std::string_view name = name_at(i, k);
+    std::vector<Entry> entries;
+    for (const Command& sub : cmd.subcommands) {
+      entries.push_back({word_hash(sub.name), entries.size(), sub.name});
+      for (const Alias& alias : sub.aliases) entries.push_back({word_hash(alias.name), entries.size(), alias.name});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return a.hash != b.hash ? a.hash < b.hash : a.position < b.position;
+    });
+    // Equal names hash alike; within a run of one hash (almost always one
+    // name), each name that comes again is marked at its first place.
+    std::vector<unsigned char> again(entries.size(), 0);
+    for (std::size_t run = 0; run < entries.size();) {
+      std::size_t end = run + 1;
+      while (end < entries.size() && entries[end].hash == entries[run].hash) ++end;
+      for (std::size_t a = run; a < end; ++a)
+        for (std::size_t b = a + 1; b < end; ++b)
+          if (!entries[a].name.empty() && entries[a].name == entries[b].name) again[entries[a].position] = 1;
+      run = end;
+    }
+    std::size_t position = 0;
+    for (const Command& sub : cmd.subcommands) {
+      for (std::size_t k = 0; k <= sub.aliases.size(); ++k, ++position) {
+        const std::string_view name = k == 0 ? sub.name : sub.aliases[k - 1].name;
         if (name.empty() && fail(Rule::kEmptyCommandName, path, nullptr, sub.name)) return true;
         if (name == "help" && fail(Rule::kReservedCommandName, path, nullptr, name)) return true;
-        for (std::size_t j = i; j < cmd.subcommands.size(); ++j)
-          for (std::size_t m = j == i ? k + 1 : 0; m <= cmd.subcommands[j].aliases.size(); ++m)
-            if (const std::string_view other = name_at(j, m);
-                !name.empty() && other.size() == name.size() && other == name &&
-                fail(Rule::kDuplicateCommandName, path, nullptr, name))
-              return true;
+        if (again[position] != 0 && fail(Rule::kDuplicateCommandName, path, nullptr, name)) return true;
       }
     }
     return false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,38 @@ TEST(EngineErrorMessage, ExactTextOfAnUnknownOptionWithASuggestion) {
             "For more information, try '--help'.\n");
   ASSERT_EQ(e.suggestions().size(), 1u);
   EXPECT_EQ(e.suggestions()[0], "--force");
+}
+
+// A tip is put into the message where the tips stand, not by laying the
+// message out again: with or without an excerpt and a usage, the first tip
+// and later ones read as the whole message laid out at once.
+TEST(EngineErrorMessage, TipsAddedLaterReadAsTheWholeMessage) {
+  cmdline::CommandPath path;
+  path.program = "tool";
+  path.push(kTool);
+  const std::vector<std::string> words = {"tool", "a b", "--x"};
+  struct Shape {
+    const char* name;
+    cmdline::Error error;
+  };
+  Shape shapes[] = {
+      {"excerpt and usage", cmdline::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", path, 2, words)},
+      {"usage alone", cmdline::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", path)},
+      {"neither", cmdline::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", cmdline::CommandPath{})},
+  };
+  for (Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    cmdline::Error& e = shape.error;
+    EXPECT_EQ(e.message(), e.render(cmdline::Style::kPlain));
+    e.with_tip("first: '", "--one", "'");
+    EXPECT_EQ(e.message(), e.render(cmdline::Style::kPlain));
+    e.with_tip("second, no suggestion");
+    e.with_tip("third: '", "--three", "'.");
+    EXPECT_EQ(e.message(), e.render(cmdline::Style::kPlain));
+    EXPECT_NE(e.message().find("\n\n  tip: first: '--one'\n  tip: second, no suggestion\n  tip: third: '--three'.\n"),
+              std::string::npos)
+        << e.message();
+  }
 }
 
 TEST(EngineErrorMessage, ErrorWithoutAWordHasNoContextLine) {
@@ -541,6 +574,56 @@ TEST(Suggest, NearestName) {
   // On a tie the earlier candidate wins.
   constexpr std::string_view kTied[] = {"abcx", "abcy"};
   EXPECT_EQ(cmdline::nearest_name("abc", kTied), "abcx");
+}
+
+// The search rules a candidate out by a bound on its similarity, from the
+// lengths and the letters the two words share, before computing it. Whatever
+// it rules out, the answer is the plain scan's: near misses of the names
+// (close to the threshold and to each other), letters in either case, and
+// bytes that the count of shared letters puts with a letter ('!' with 'a',
+// '1' with 'q').
+TEST(Suggest, NearestNameIsThePlainScansAnswer) {
+  std::mt19937 rng(7);
+  const std::string_view alphabet = "abcqAQ!1-";
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  auto random_word = [&] {
+    std::string w(1 + pick(9), ' ');
+    for (char& c : w) c = alphabet[pick(alphabet.size())];
+    return w;
+  };
+  auto fold = [](std::string w) {
+    for (char& c : w) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return w;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> names(1 + pick(12));
+    for (std::string& n : names) n = random_word();
+    std::string typed = names[pick(names.size())];
+    for (std::size_t edits = pick(4); edits > 0 && !typed.empty(); --edits) {
+      const std::size_t at = pick(typed.size());
+      switch (pick(4)) {
+        case 0: typed.erase(at, 1); break;
+        case 1: typed.insert(at, 1, alphabet[pick(alphabet.size())]); break;
+        case 2: typed[at] = alphabet[pick(alphabet.size())]; break;
+        default: if (at + 1 < typed.size()) std::swap(typed[at], typed[at + 1]);
+      }
+    }
+    if (pick(4) == 0) typed = random_word();
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    std::optional<std::string_view> expected;
+    double best = 0.7;
+    for (std::string_view name : views) {
+      const double score = cmdline::jaro_similarity(fold(typed), fold(std::string(name)));
+      if (score > best) {
+        best = score;
+        expected = name;
+      }
+    }
+    SCOPED_TRACE(typed);
+    const auto got = cmdline::nearest_name(typed, views);
+    ASSERT_EQ(got.has_value(), expected.has_value());
+    if (got) EXPECT_EQ(got->data(), expected->data());  // the same candidate, not only an equal name
+  }
 }
 
 struct JaroCase {
