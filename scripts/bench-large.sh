@@ -18,7 +18,7 @@ rm -rf "$out"
 mkdir -p "$out"
 
 cmake --preset bench -DKIV_BENCH_GROWTH=ON >/dev/null
-targets=(kiv_large kiv_large_run kiv kiv_profile kiv-gen-docs)
+targets=(kiv_large kiv_large_run kiv kiv_profile kiv_grammar_data)
 grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') &&
   targets+=(kiv_peer_cli11 kiv_peer_cli11_kiv)
 cmake --build --preset bench -j 2 --target "${targets[@]}"
@@ -38,11 +38,11 @@ if command -v /usr/bin/cargo >/dev/null && [[ -d /usr/share/cargo/registry ]] &&
   if (cd build/clap && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
     clap=build/clap/target/release/clap_peer
   fi
-  # kiv's own grammar, from the grammar as data kiv-gen-docs writes.
+  # kiv's own grammar, from its declared tables.
   mkdir -p build/clap-kiv
   cp -r bench/clap/. build/clap-kiv/
-  "$build/src/kiv/kiv-gen-docs" json build/clap-kiv/kiv-grammar.json
-  python3 bench/large/gen_kiv_peers.py --json build/clap-kiv/kiv-grammar.json --cases bench/cases.hpp \
+  "$build/bench/kiv_grammar_data" >build/clap-kiv/kiv-grammar-all.json
+  python3 bench/large/gen_kiv_peers.py --json build/clap-kiv/kiv-grammar-all.json --cases bench/cases.hpp \
     --kiv "$build/src/kiv/kiv" --clap build/clap-kiv/src/grammar.rs
   if (cd build/clap-kiv && CARGO_HOME="$PWD/.cargo-home" RUSTC=/usr/bin/rustc /usr/bin/cargo build --release --offline -q); then
     clap_kiv=build/clap-kiv/target/release/clap_peer
@@ -145,25 +145,41 @@ measure_compile() {  # measure_compile LABEL COMMAND...
   rm -f "$log"
 }
 generated=$build/bench/large
-python3 bench/large/gen_grammar.py --shape flat:4000 --name flat4000 --cpp "$generated/flat4000.cpp"
+# One level of many commands, in two forms: the declarations alone (their
+# checks and sub-command table, what any program declaring such a level
+# compiles, parsed into matches) and with records bound as well. A record
+# variant cannot have that many alternatives with g++ 12: libstdc++'s
+# std::variant nests its storage one template level per alternative, and
+# two levels of instantiation per alternative pass -ftemplate-depth=900 near
+# 450 alternatives (see bench/large/PROFILE.md).
+commas() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
+widths=(1000 2000 4000)
+[[ -z ${NO_HUGE:-} ]] || widths=(1000 2000)
+for n in "${widths[@]}"; do
+  python3 bench/large/gen_grammar.py --shape "flat:$n" --name "flat$n" --tables-cpp "$generated/flat${n}_tables.cpp"
+done
+python3 bench/large/gen_grammar.py --shape flat:1000 --name flat1000 --cpp "$generated/flat1000.cpp"
 {
   # shellcheck disable=SC2086
   measure_compile "g++ 12, large grammar (211 commands)" $compile_command -o /dev/null
-  # One level of 4,000 commands: g++ 12 runs out of constexpr steps after
-  # minutes and gigabytes (see bench/large/PROFILE.md); NO_HUGE=1 skips it.
-  if [[ -z ${NO_HUGE:-} ]]; then
-    flat_command=${compile_command//large\/large.cpp/large\/flat4000.cpp}
+  for n in "${widths[@]}"; do
     # shellcheck disable=SC2086
-    measure_compile "g++ 12, one level of 4,000 commands" $flat_command -o /dev/null
-  fi
+    measure_compile "g++ 12, one level of $(commas "$n") commands, declarations" \
+      ${compile_command//large\/large.cpp/large\/flat${n}_tables.cpp} -o /dev/null
+  done
+  # shellcheck disable=SC2086
+  measure_compile "g++ 12, one level of 1,000 commands, with records" \
+    ${compile_command//large\/large.cpp/large\/flat1000.cpp} -o /dev/null
   # clang 19 takes minutes per file on a loaded machine: KIV_BENCH_CLANG=1 asks for it.
   if [[ -n ${KIV_BENCH_CLANG:-} ]] && command -v clang++-19 >/dev/null; then
     clang_command=${compile_command/#* -I/clang++-19 -I}
     # shellcheck disable=SC2086
     measure_compile "clang 19, large grammar (211 commands)" $clang_command -o /dev/null
-    clang_flat=${clang_command//large\/large.cpp/large\/flat4000.cpp}
-    # shellcheck disable=SC2086
-    measure_compile "clang 19, one level of 4,000 commands" $clang_flat -o /dev/null
+    for n in "${widths[@]}"; do
+      # shellcheck disable=SC2086
+      measure_compile "clang 19, one level of $(commas "$n") commands, declarations" \
+        ${clang_command//large\/large.cpp/large\/flat${n}_tables.cpp} -o /dev/null
+    done
   fi
 } >"$out/compile.tsv"
 

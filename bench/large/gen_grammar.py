@@ -275,12 +275,13 @@ def build_deep(rng, levels):
 # ------------------------------------------------- sub-command tables
 
 # The engine finds sub-commands through a perfect hash computed at compile
-# time (cmdline/subcommand_index.hpp). Its displacement is added before the
-# multiply, so two names of one bucket keep the same distance between their
-# slots whatever the displacement: a set where that distance is zero modulo
-# the table size has no table, and the compiler runs out of constexpr steps
-# looking for one. The same construction here finds such sets, and the
-# generator draws other names for them.
+# time (cmdline/subcommand_index.hpp). An earlier form of it added the
+# displacement before the multiply, so two names of one bucket kept the same
+# distance between their slots whatever the displacement, and some sets had
+# no table. The engine's table now separates such names as well, but the
+# generator still draws other names for the sets that form could not place,
+# so that the seeded grammars (and the figures measured on them) stay as
+# they were.
 MASK64 = (1 << 64) - 1
 
 

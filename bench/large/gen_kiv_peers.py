@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
 """Writes kiv's own grammar for the peer parsers (CLI11 and clap 4) from the
-grammar as data that `kiv-gen-docs json` emits, with the argument lists of
-bench/cases.hpp and whether kiv accepts each (asked of the `kiv` program
-itself), so that the peers are measured on the lines kiv is.
+grammar as data that `kiv_grammar_data` reads out of the declared tables
+(hidden commands and aliases included, which some of the lines use), with
+the argument lists of bench/cases.hpp and whether kiv accepts each (asked of
+the `kiv` program itself), so that the peers are measured on the lines kiv is.
 
-  gen_kiv_peers.py --json kiv-grammar.json --cases bench/cases.hpp --kiv PATH/kiv
+  gen_kiv_peers.py --json kiv-grammar-all.json --cases bench/cases.hpp --kiv PATH/kiv
                    [--cli11 OUT.cpp] [--clap OUT.rs]
-
-The grammar as data holds the commands help shows: hidden commands are not
-in it, and none of the lines names one.
 """
 
 import argparse
@@ -33,11 +31,12 @@ def tree(grammar):
     """The commands of the document as gen_grammar's Command tree, in its order."""
     by_path = {}
     root = None
-    for entry in grammar["commands"]:
+    for entry in grammar:
         path = tuple(entry["path"])
         c = Command(path[-1], len(path) - 1)
         c.args = [arg_of(a) for a in entry["arguments"]]
-        c.aliases = [(alias, True) for alias in entry["aliases"]]
+        c.aliases = [(alias["name"], alias["shown"]) for alias in entry["aliases"]]
+        c.hidden = entry["hidden"]
         c.required_sub = entry["subcommand_required"]
         by_path[path] = c
         if len(path) == 1:
@@ -73,8 +72,6 @@ def main():
     with open(args.json) as f:
         root = tree(json.load(f))
     lines = [(line, "ok" if accepted(args.kiv, line) else "!rejected", "kiv case") for line in cases(args.cases)]
-    # The generated writers give a sub-command only where the engine's
-    # generated grammars do, below the root; kiv's data says where.
     for path, write in ((args.cli11, write_cli11), (args.clap, write_clap)):
         if path:
             write_if_changed(path, lambda f, write=write: write(f, root, lines))

@@ -282,7 +282,10 @@ if flat:
     if base and upto:
         worst = max(x[2] for x in upto) / min(x[2] for x in upto) - 1
         most = max(x[1]["commands"] for x in upto)
-        note = "" if most >= 1000 else f" (measured to {most:,}: one level of 1,000 does not compile with g++ 12's default limits)"
+        note = "" if most >= 1000 else (
+            f" (measured to {most:,}: the records of one level of 1,000 do not compile with g++ 12's default "
+            "limits, as libstdc++'s std::variant of that many alternatives passes -ftemplate-depth; the "
+            "declarations and table of 1,000 to 4,000 do, see the compile cost)")
         w(f"| growth flat within 10% up to 1,000 names on one level{note} | {worst * 100:.1f}% spread "
           f"({', '.join(num(x[2]) for x in upto)}) | {verdict(worst <= 0.10)} |\n")
 for r in compile_rows:
