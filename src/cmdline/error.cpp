@@ -124,15 +124,34 @@ std::string_view to_string(ErrorKind kind) noexcept {
 }
 
 
-Error::Error(ErrorKind kind, const CommandPath& path) : kind_(kind), program_(path.program) {
-  command_names_.reserve(path.depth);
-  for (std::size_t i = 0; i < path.depth; ++i) command_names_.emplace_back(path.commands[i].name);
+Error::Error(ErrorKind kind, const CommandPath& path) : kind_(kind), parts_(std::make_unique<Parts>()) {
+  parts_->program_ = path.program;
+  parts_->command_names_.reserve(path.depth);
+  for (std::size_t i = 0; i < path.depth; ++i) parts_->command_names_.emplace_back(path.commands[i].name);
+}
+
+Error::Error(const Error& other)
+    : kind_(other.kind_),
+      parts_(other.parts_ ? std::make_unique<Parts>(*other.parts_) : nullptr),
+      message_(other.message_),
+      tips_end_(other.tips_end_) {}
+
+Error& Error::operator=(const Error& other) {
+  if (this != &other) *this = Error(other);
+  return *this;
+}
+
+Error::~Error() = default;
+
+const Error::Parts& Error::parts() const noexcept {
+  static const Parts kNone;
+  return parts_ ? *parts_ : kNone;
 }
 
 Error Error::help(ErrorKind kind, const CommandPath& path) {
   Error e(kind, path);
-  e.help_ = help_document(path);
-  e.message_ = render_help(*e.help_, Style::kPlain, kMessageWidth);
+  e.parts_->help_ = help_document(path);
+  e.message_ = render_help(*e.parts_->help_, Style::kPlain, kMessageWidth);
   return e;
 }
 
@@ -145,30 +164,30 @@ Error Error::version(const CommandPath& path) {
 Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, std::optional<std::size_t> word_index,
                    ArgList words, WordPart part) {
   Error e(kind, path);
-  e.detail_ = std::move(detail);
-  if (path.depth > 0) e.usage_ = usage_words(path);
+  e.parts_->detail_ = std::move(detail);
+  if (path.depth > 0) e.parts_->usage_ = usage_words(path);
   if (word_index && *word_index < words.size() && *word_index > 0) {
     const std::size_t index = *word_index;
-    e.word_index_ = index;
+    e.parts_->word_index_ = index;
     const std::size_t first = index > kContextWords ? index - kContextWords : 1;
-    e.context_program_ = path.program;
-    e.context_elided_before_ = first > 1;
-    for (std::size_t i = first; i < index; ++i) e.context_before_.push_back(context_word(words[i]));
+    e.parts_->context_program_ = path.program;
+    e.parts_->context_elided_before_ = first > 1;
+    for (std::size_t i = first; i < index; ++i) e.parts_->context_before_.push_back(context_word(words[i]));
     const std::string_view word = words[index];
     if (part.length != 0 && part.offset + part.length <= word.size() && part.length < word.size()) {
       SplitWord split = split_context_word(word, part);
-      e.word_part_ = part;
-      e.context_word_before_ = std::move(split.before);
-      e.context_word_ = std::move(split.part);
-      e.context_word_after_ = std::move(split.after);
+      e.parts_->word_part_ = part;
+      e.parts_->context_word_before_ = std::move(split.before);
+      e.parts_->context_word_ = std::move(split.part);
+      e.parts_->context_word_after_ = std::move(split.after);
     } else {
-      e.context_word_ = context_word(word);
+      e.parts_->context_word_ = context_word(word);
     }
     const std::size_t last = std::min(words.size(), index + 1 + kContextWords);
-    for (std::size_t i = index + 1; i < last; ++i) e.context_after_.push_back(context_word(words[i]));
-    e.context_elided_after_ = last < words.size();
+    for (std::size_t i = index + 1; i < last; ++i) e.parts_->context_after_.push_back(context_word(words[i]));
+    e.parts_->context_elided_after_ = last < words.size();
   } else if (word_index) {
-    e.word_index_ = word_index;
+    e.parts_->word_index_ = word_index;
   }
   // The tips come later (with_tip), between the excerpt and the usage.
   e.message_.reserve(kReservedMessage);
@@ -179,26 +198,27 @@ Error Error::usage(ErrorKind kind, std::string detail, const CommandPath& path, 
 }
 
 Error& Error::with_tip(std::string lead, std::string suggestion, std::string trail) {
-  if (!suggestion.empty()) suggestions_.push_back(suggestion);
-  tips_.push_back(Tip{std::move(lead), std::move(suggestion), std::move(trail)});
+  if (!parts_) parts_ = std::make_unique<Parts>();
+  if (!suggestion.empty()) parts_->suggestions_.push_back(suggestion);
+  parts_->tips_.push_back(Tip{std::move(lead), std::move(suggestion), std::move(trail)});
   // The message's tips stand on lines of their own between the excerpt and
   // the usage, so the new one goes in after the others.
   std::string line;
-  if (tips_.size() == 1) line += '\n';
-  append_tip(line, tips_.back(), Style::kPlain, kMessageWidth, false);
+  if (parts_->tips_.size() == 1) line += '\n';
+  append_tip(line, parts_->tips_.back(), Style::kPlain, kMessageWidth, false);
   message_.insert(tips_end_, line);
   tips_end_ += line.size();
   return *this;
 }
 
 std::string Error::render(Style style) const {
-  if (help_) return render_help(*help_, style, kMessageWidth);
+  if (parts().help_) return render_help(*parts().help_, style, kMessageWidth);
   if (kind_ == ErrorKind::VersionShown) return message_;
   return render_usage_error(style, kMessageWidth, false);
 }
 
 std::string Error::render(Style style, std::size_t width) const {
-  if (help_) return render_help(*help_, style, width);
+  if (parts().help_) return render_help(*parts().help_, style, width);
   if (kind_ == ErrorKind::VersionShown) return message_;
   return render_usage_error(style, width, true);
 }
@@ -208,9 +228,9 @@ std::string Error::render_usage_error(Style style, std::size_t width, bool fit) 
   std::string out;
   out.reserve(kReservedMessage);
   append_head(out, style, width, fit);
-  if (!tips_.empty()) {
+  if (!parts().tips_.empty()) {
     out += '\n';
-    for (const Tip& tip : tips_) append_tip(out, tip, style, width, fit);
+    for (const Tip& tip : parts().tips_) append_tip(out, tip, style, width, fit);
   }
   append_tail(out, style, width, fit);
   return out;
@@ -220,13 +240,13 @@ void Error::append_head(std::string& out, Style style, std::size_t width, bool f
   append_styled(out, style, Role::kErrorLabel, "error:");
   out += ' ';
   if (fit) {
-    append_wrapped(out, quote_aware_words({Fragment{detail_, Role::kNone}}), style, width, kHangingIndent,
+    append_wrapped(out, quote_aware_words({Fragment{parts().detail_, Role::kNone}}), style, width, kHangingIndent,
                    kHangingIndent);
   } else {
-    out += detail_;
+    out += parts().detail_;
   }
   out += '\n';
-  if (!context_word_.empty()) append_excerpt(out, style, width, fit);
+  if (!parts().context_word_.empty()) append_excerpt(out, style, width, fit);
 }
 
 void Error::append_tip(std::string& out, const Tip& tip, Style style, std::size_t width, bool fit) {
@@ -244,9 +264,9 @@ void Error::append_tip(std::string& out, const Tip& tip, Style style, std::size_
 }
 
 void Error::append_tail(std::string& out, Style style, std::size_t width, bool fit) const {
-  if (!usage_.empty()) {
+  if (!parts().usage_.empty()) {
     out += '\n';
-    append_usage(out, usage_, style, width);
+    append_usage(out, parts().usage_, style, width);
   }
   out += '\n';
   constexpr std::string_view kLead = "For more information, try '";
@@ -271,12 +291,12 @@ void Error::append_tail(std::string& out, Style style, std::size_t width, bool f
 // and "..." stands for words left out. A word too wide even alone is cut,
 // with "..." after what is shown of it.
 void Error::append_excerpt(std::string& out, Style style, std::size_t width, bool fit) const {
-  const std::size_t before_count = context_before_.size();
-  const std::size_t after_count = context_after_.size();
+  const std::size_t before_count = parts().context_before_.size();
+  const std::size_t after_count = parts().context_after_.size();
   const std::size_t room = width - 2;  // the excerpt is indented by two
   Window window{before_count, after_count, true};
   std::string cut;  // the offending word when it alone is too wide
-  std::string_view word = context_word_;
+  std::string_view word = parts().context_word_;
   if (fit && excerpt_width(window, word) > room) {
     window = Window{0, 0, true};
     if (excerpt_width(window, word) > room) window.program = false;
@@ -326,26 +346,26 @@ void Error::append_excerpt(std::string& out, Style style, std::size_t width, boo
 
 void Error::append_before(std::string& out, const Window& window) const {
   const std::size_t start = out.size();
-  if (window.program) out += context_program_;
-  const bool left_out = window.before < context_before_.size() || context_elided_before_ || !window.program;
+  if (window.program) out += parts().context_program_;
+  const bool left_out = window.before < parts().context_before_.size() || parts().context_elided_before_ || !window.program;
   if (left_out) out += out.size() == start ? "..." : " ...";
-  for (std::size_t i = context_before_.size() - window.before; i < context_before_.size(); ++i) {
+  for (std::size_t i = parts().context_before_.size() - window.before; i < parts().context_before_.size(); ++i) {
     out += ' ';
-    out += context_before_[i];
+    out += parts().context_before_[i];
   }
   out += ' ';
   // The letters of the offending word around the part at fault stand with
   // the words beside them, so the carets fall under the part alone.
-  out += context_word_before_;
+  out += parts().context_word_before_;
 }
 
 void Error::append_after(std::string& out, const Window& window) const {
-  out += context_word_after_;
+  out += parts().context_word_after_;
   for (std::size_t i = 0; i < window.after; ++i) {
     out += ' ';
-    out += context_after_[i];
+    out += parts().context_after_[i];
   }
-  if (window.after < context_after_.size() || context_elided_after_) out += " ...";
+  if (window.after < parts().context_after_.size() || parts().context_elided_after_) out += " ...";
 }
 
 std::size_t Error::excerpt_width(const Window& window, std::string_view word) const {
@@ -361,9 +381,9 @@ std::string Error::debug_string() const {
   std::string out = "Error { kind: ";
   out += to_string(kind_);
   out += ", word: ";
-  out += word_index_ ? "Some(" + std::to_string(*word_index_) + ")" : std::string("None");
+  out += parts().word_index_ ? "Some(" + std::to_string(*parts().word_index_) + ")" : std::string("None");
   out += ", detail: ";
-  out += quoted(detail_);
+  out += quoted(parts().detail_);
   out += ", message: ";
   out += quoted(message_);
   out += " }";

@@ -34,6 +34,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -89,19 +90,25 @@ class Error {
   // in `suggestions()`.
   Error& with_tip(std::string lead, std::string suggestion = {}, std::string trail = {});
 
+  Error(const Error& other);
+  Error& operator=(const Error& other);
+  Error(Error&&) noexcept = default;
+  Error& operator=(Error&&) noexcept = default;
+  ~Error();
+
   ErrorKind kind() const noexcept { return kind_; }
   const std::string& message() const noexcept { return message_; }
-  const std::string& detail() const noexcept { return detail_; }
-  std::optional<std::size_t> word_index() const noexcept { return word_index_; }
+  const std::string& detail() const noexcept { return parts().detail_; }
+  std::optional<std::size_t> word_index() const noexcept { return parts().word_index_; }
   // The letters of the offending word at fault; length 0 when it is all of it.
-  WordPart word_part() const noexcept { return word_part_; }
-  std::span<const std::string> suggestions() const noexcept { return suggestions_; }
+  WordPart word_part() const noexcept { return parts().word_part_; }
+  std::span<const std::string> suggestions() const noexcept { return parts().suggestions_; }
   // The program's name as the message shows it (see `program_name`):
   // "kiv" for "/usr/local/bin/kiv".
-  const std::string& program() const noexcept { return program_; }
+  const std::string& program() const noexcept { return parts().program_; }
   // The declared names of the commands the error concerns, from the root
   // down: {"kiv", "live", "start"}.
-  std::span<const std::string> command_names() const noexcept { return command_names_; }
+  std::span<const std::string> command_names() const noexcept { return parts().command_names_; }
 
   // message() in `style`: the same text and lines, with escape codes for kAnsi.
   std::string render(Style style) const;
@@ -139,29 +146,38 @@ class Error {
   void append_after(std::string& out, const Window& window) const;
   std::size_t excerpt_width(const Window& window, std::string_view word) const;
 
+  // What the message is made of, behind one pointer: an error travels by
+  // value through several results on its way out of a parse, and moving a
+  // pointer costs a small part of moving these strings and vectors.
+  struct Parts {
+    std::string program_;
+    std::vector<std::string> command_names_;
+    std::string detail_;
+    std::optional<std::size_t> word_index_;
+    WordPart word_part_;
+    // The excerpt of the command line, each word escaped: the program name,
+    // up to kContextWords words on each side of the offending one, and whether
+    // words beyond those were left out.
+    std::string context_program_;
+    std::vector<std::string> context_before_;
+    std::string context_word_;
+    // When only a part of the offending word is at fault, `context_word_` is
+    // that part and these are its letters before and after it.
+    std::string context_word_before_;
+    std::string context_word_after_;
+    std::vector<std::string> context_after_;
+    bool context_elided_before_ = false;
+    bool context_elided_after_ = false;
+    std::vector<Tip> tips_;
+    std::vector<std::string> suggestions_;
+    std::vector<std::string> usage_;     // usage errors: the usage words, empty for none
+    std::optional<HelpDocument> help_;   // help kinds
+  };
+  // An error moved from reads as one with no parts.
+  const Parts& parts() const noexcept;
+
   ErrorKind kind_;
-  std::string program_;
-  std::vector<std::string> command_names_;
-  std::string detail_;
-  std::optional<std::size_t> word_index_;
-  WordPart word_part_;
-  // The excerpt of the command line, each word escaped: the program name,
-  // up to kContextWords words on each side of the offending one, and whether
-  // words beyond those were left out.
-  std::string context_program_;
-  std::vector<std::string> context_before_;
-  std::string context_word_;
-  // When only a part of the offending word is at fault, `context_word_` is
-  // that part and these are its letters before and after it.
-  std::string context_word_before_;
-  std::string context_word_after_;
-  std::vector<std::string> context_after_;
-  bool context_elided_before_ = false;
-  bool context_elided_after_ = false;
-  std::vector<Tip> tips_;
-  std::vector<std::string> suggestions_;
-  std::vector<std::string> usage_;     // usage errors: the usage words, empty for none
-  std::optional<HelpDocument> help_;   // help kinds
+  std::unique_ptr<Parts> parts_;
   std::string message_;
   // Where in message_ the next tip goes: with_tip inserts it there instead
   // of laying out the whole message again.

@@ -111,6 +111,7 @@ std::string program_name(std::string_view first_word, std::string_view fallback)
 
 std::vector<std::string> usage_words(const CommandPath& path) {
   std::vector<std::string> words;
+  words.reserve(path.depth + 2 + path.leaf().arguments.size());
   words.push_back(path.program);
   for (std::size_t i = 1; i < path.depth; ++i) words.emplace_back(path.commands[i].name);
   const Command& cmd = path.leaf();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "cmdline/command.hpp"
 #include "cmdline/help.hpp"
@@ -26,9 +27,9 @@ struct Folded {
   std::string_view view() const noexcept { return {chars.data(), size}; }
 };
 
-// Bytes counted in 32 classes by their low five bits: the folded letters
-// each have a class of their own, and other bytes share classes, which can
-// only make the count of shared bytes larger. That is all the bound below
+// Bytes counted in 32 classes by their low five bits: each letter has a
+// class of its own (the same for both cases), and other bytes share
+// classes, which can only make the count of shared bytes larger. That is all the bound below
 // needs: it must never be smaller than the true count.
 using ByteClasses = std::array<unsigned char, 32>;
 
@@ -55,18 +56,29 @@ double jaro_bound(std::size_t common, std::size_t a_size, std::size_t b_size) no
 // before the similarity's quadratic match.
 class Nearest {
  public:
-  explicit Nearest(std::string_view word) noexcept : word_(word), word_classes_(classes_of(word_.view())) {}
+  explicit Nearest(std::string_view word) noexcept : word_(word), word_classes_(classes_of(word_.view())) {
+    for (std::size_t c = 0; c < word_classes_.size(); ++c)
+      if (word_classes_[c] != 0) word_mask_ |= std::uint32_t{1} << c;
+  }
 
   void consider(std::string_view candidate) noexcept {
-    const Folded folded(candidate);
     const std::size_t a_size = word_.size;
-    const std::size_t b_size = folded.size;
+    const std::size_t b_size = std::min(candidate.size(), kMaxLength);
     if (a_size != 0 && b_size != 0) {
       if (jaro_bound(std::min(a_size, b_size), a_size, b_size) <= best_score_) return;
+      // An ASCII letter's class is the same in either case, so the
+      // candidate is counted as it is, unfolded. First the letters in any
+      // class of the word's (a cheap bound, duplicates counted), then, only
+      // for a candidate that passes, each class at most as often as in the
+      // word.
+      std::size_t in_classes = 0;
+      for (std::size_t i = 0; i < b_size; ++i)
+        in_classes += (word_mask_ >> (static_cast<unsigned char>(candidate[i]) & 31u)) & 1u;
+      if (jaro_bound(in_classes, a_size, b_size) <= best_score_) return;
       ByteClasses left = word_classes_;
       std::size_t common = 0;
-      for (char c : folded.view()) {
-        unsigned char& n = left[static_cast<unsigned char>(c) & 31u];
+      for (std::size_t i = 0; i < b_size; ++i) {
+        unsigned char& n = left[static_cast<unsigned char>(candidate[i]) & 31u];
         if (n != 0) {
           --n;
           ++common;
@@ -74,6 +86,7 @@ class Nearest {
       }
       if (jaro_bound(common, a_size, b_size) <= best_score_) return;
     }
+    const Folded folded(candidate);
     const double score = jaro_similarity(word_.view(), folded.view());
     if (score > best_score_) {
       best_score_ = score;
@@ -86,6 +99,7 @@ class Nearest {
  private:
   Folded word_;
   ByteClasses word_classes_;
+  std::uint32_t word_mask_ = 0;  // the classes word_classes_ counts
   std::optional<std::string_view> best_;
   double best_score_ = kThreshold;
 };

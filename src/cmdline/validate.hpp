@@ -22,7 +22,6 @@
 // all, however many there are.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -158,15 +157,32 @@ constexpr void name_arg(FixedText<64>& out, const Arg& a) {
   }
 }
 
+// The commands from the root down to the one being checked, each linking
+// to the one above it. The text naming them ("tool remote add") is made only
+// for the problem found: made for every command walked, it was most of what
+// the checks of a wide level cost a compiler.
+struct CommandLink {
+  const Command* command;
+  const CommandLink* up;
+};
+
+constexpr void name_command(FixedText<96>& out, const CommandLink& link) {
+  if (link.up != nullptr) {
+    name_command(out, *link.up);
+    if (out.size != 0) out.append(" ");
+  }
+  out.append(link.command->name);
+}
+
 struct Finder {
   unsigned groups;
   Problem found{};
 
   // Records the first problem of a wanted group; true once one is found.
-  constexpr bool fail(Rule rule, const FixedText<96>& path, const Arg* arg, std::string_view name = {}) {
+  constexpr bool fail(Rule rule, const CommandLink& path, const Arg* arg, std::string_view name = {}) {
     if (!wanted(groups, rule)) return false;
     found.rule = rule;
-    found.command = path;
+    name_command(found.command, path);
     if (arg != nullptr) name_arg(found.culprit, *arg);
     else found.culprit.append(name);
     return true;
@@ -174,39 +190,38 @@ struct Finder {
 
   // A name fails where it is empty, is "help", or comes again later; the
   // first to fail in declaration order (each name, then its aliases) is
-  // reported. Which names come again is found by sorting them by hash, so
-  // that the work grows as n log n and not with the square of a level's
-  // width: compilers bound a constant evaluation's operations, and a level
-  // of a thousand names must stay well within them.
-  constexpr bool sibling_names(const Command& cmd, const FixedText<96>& path) {
-    struct Entry {
-      std::uint64_t hash;
-      std::size_t position;  // in declaration order
-      std::string_view name;
-    };
-    std::vector<Entry> entries;
-    for (const Command& sub : cmd.subcommands) {
-      entries.push_back({word_hash(sub.name), entries.size(), sub.name});
-      for (const Alias& alias : sub.aliases) entries.push_back({word_hash(alias.name), entries.size(), alias.name});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return a.hash != b.hash ? a.hash < b.hash : a.position < b.position;
-    });
-    // Equal names hash alike; within a run of one hash (almost always one
-    // name), each name that comes again is marked at its first place.
-    std::vector<unsigned char> again(entries.size(), 0);
-    for (std::size_t run = 0; run < entries.size();) {
-      std::size_t end = run + 1;
-      while (end < entries.size() && entries[end].hash == entries[run].hash) ++end;
-      for (std::size_t a = run; a < end; ++a)
-        for (std::size_t b = a + 1; b < end; ++b)
-          if (!entries[a].name.empty() && entries[a].name == entries[b].name) again[entries[a].position] = 1;
-      run = end;
-    }
+  // reported. Which names come again is found through a hash table of
+  // chains, so that the work grows with a level's width and not with its
+  // square: compilers bound a constant evaluation's operations (and keep
+  // every value it makes), and a level of thousands of names must stay well
+  // within them.
+  constexpr bool sibling_names(const Command& cmd, const CommandLink& path) {
+    std::size_t count = 0;
+    for (const Command& sub : cmd.subcommands) count += 1 + sub.aliases.size();
+    std::size_t buckets = 1;
+    while (buckets < count) buckets *= 2;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> head(buckets, kNone);  // the latest name of each bucket
+    std::vector<std::size_t> next(count, kNone);    // the name before it in its bucket
+    std::vector<std::string_view> names(count);
+    std::vector<unsigned char> again(count, 0);     // the name comes again later
     std::size_t position = 0;
     for (const Command& sub : cmd.subcommands) {
       for (std::size_t k = 0; k <= sub.aliases.size(); ++k, ++position) {
         const std::string_view name = k == 0 ? sub.name : sub.aliases[k - 1].name;
+        names[position] = name;
+        if (name.empty()) continue;
+        const std::size_t bucket = static_cast<std::size_t>(word_hash(name)) & (buckets - 1);
+        for (std::size_t earlier = head[bucket]; earlier != kNone; earlier = next[earlier])
+          if (names[earlier].size() == name.size() && names[earlier] == name) again[earlier] = 1;
+        next[position] = head[bucket];
+        head[bucket] = position;
+      }
+    }
+    position = 0;
+    for (const Command& sub : cmd.subcommands) {
+      for (std::size_t k = 0; k <= sub.aliases.size(); ++k, ++position) {
+        const std::string_view name = names[position];
         if (name.empty() && fail(Rule::kEmptyCommandName, path, nullptr, sub.name)) return true;
         if (name == "help" && fail(Rule::kReservedCommandName, path, nullptr, name)) return true;
         if (again[position] != 0 && fail(Rule::kDuplicateCommandName, path, nullptr, name)) return true;
@@ -215,7 +230,7 @@ struct Finder {
     return false;
   }
 
-  constexpr bool arguments(const Command& cmd, const FixedText<96>& path) {
+  constexpr bool arguments(const Command& cmd, const CommandLink& path) {
     const auto& args = cmd.arguments;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
@@ -239,7 +254,7 @@ struct Finder {
     return false;
   }
 
-  constexpr bool positionals(const Command& cmd, const FixedText<96>& path) {
+  constexpr bool positionals(const Command& cmd, const CommandLink& path) {
     bool seen_optional = false;
     bool seen_trailing = false;
     for (const Arg& a : cmd.arguments) {
@@ -255,7 +270,7 @@ struct Finder {
     return false;
   }
 
-  constexpr bool values(const Command& cmd, const FixedText<96>& path) {
+  constexpr bool values(const Command& cmd, const CommandLink& path) {
     for (const Arg& a : cmd.arguments) {
       if ((a.kind == ArgKind::kSetTrue) != (a.type == ValueType::kFlag) && fail(Rule::kFlagKindAndType, path, &a))
         return true;
@@ -273,14 +288,14 @@ struct Finder {
     return false;
   }
 
-  constexpr bool texts(const Command& cmd, const FixedText<96>& path) {
+  constexpr bool texts(const Command& cmd, const CommandLink& path) {
     if (ends_with_full_stop(cmd.about) && fail(Rule::kTextEndsWithFullStop, path, nullptr, cmd.about)) return true;
     for (const Arg& a : cmd.arguments)
       if (ends_with_full_stop(a.help) && fail(Rule::kTextEndsWithFullStop, path, &a)) return true;
     return false;
   }
 
-  constexpr bool limits(const Command& cmd, const FixedText<96>& path, std::size_t depth) {
+  constexpr bool limits(const Command& cmd, const CommandLink& path, std::size_t depth) {
     if (cmd.arguments.size() > kMaxArgsPerCommand &&
         fail(Rule::kTooManyArguments, path, &cmd.arguments[kMaxArgsPerCommand]))
       return true;
@@ -296,7 +311,7 @@ struct Finder {
 
   // Only the groups asked for are checked: compilers bound the work of a
   // constant evaluation, and comparing many sibling names is the most of it.
-  constexpr bool walk(const Command& cmd, const FixedText<96>& path, std::size_t depth) {
+  constexpr bool walk(const Command& cmd, const CommandLink& path, std::size_t depth) {
     if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
         (asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
         (asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
@@ -304,9 +319,7 @@ struct Finder {
         (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
       return true;
     for (const Command& sub : cmd.subcommands) {
-      FixedText<96> below = path;
-      if (below.size != 0) below.append(" ");
-      below.append(sub.name);
+      const CommandLink below{&sub, &path};
       if (walk(sub, below, depth + 1)) return true;
     }
     return false;
@@ -319,8 +332,7 @@ constexpr unsigned group_bit(RuleGroup g) { return 1u << static_cast<unsigned>(g
 
 constexpr Problem first_problem(const Command& root, unsigned groups, std::size_t depth = 1) {
   Finder finder{groups};
-  FixedText<96> path;
-  path.append(root.name);
+  const CommandLink path{&root, nullptr};
   finder.walk(root, path, depth);
   return finder.found;
 }

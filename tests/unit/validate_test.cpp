@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -264,6 +265,63 @@ constexpr auto kLastRepeatsFirst = [] {
   return out;
 }();
 static_assert(failed_checks(with_subs(kLastRepeatsFirst)) == kNames);
+
+// The name blamed is the first in declaration order (each command's name,
+// then its aliases) that is empty, is "help" or comes again later.
+constexpr bool blames(std::span<const Command> subs, cmdline::Rule rule, std::string_view culprit) {
+  const cmdline::Problem p = cmdline::find_problem(with_subs(subs));
+  return p.rule == rule && p.culprit.view() == culprit && p.command.view() == "root";
+}
+constexpr Command kThriceLater[] = {command("b", "B"), command("a", "A"), command("c", "C"), command("a", "A"),
+                                    command("a", "A")};
+static_assert(blames(kThriceLater, cmdline::Rule::kDuplicateCommandName, "a"));
+constexpr Alias kAliasX[] = {{"x", false}};
+constexpr Command kAliasBeforeName[] = {command("b", "B"), command("a", "A").with_aliases(kAliasX), command("x", "X")};
+static_assert(blames(kAliasBeforeName, cmdline::Rule::kDuplicateCommandName, "x"));
+constexpr Command kRepeatBeforeHelp[] = {command("a", "A"), command("help", "H"), command("a", "A")};
+static_assert(blames(kRepeatBeforeHelp, cmdline::Rule::kDuplicateCommandName, "a"));
+constexpr Command kHelpBeforeRepeat[] = {command("help", "H"), command("a", "A"), command("a", "A")};
+static_assert(blames(kHelpBeforeRepeat, cmdline::Rule::kReservedCommandName, "help"));
+constexpr Alias kEmptyAlias[] = {{"", false}};
+constexpr Command kEmptyAliasFirst[] = {command("a", "A").with_aliases(kEmptyAlias), command("a", "A")};
+static_assert(blames(kEmptyAliasFirst, cmdline::Rule::kDuplicateCommandName, "a"));
+constexpr Command kEmptyAliasLater[] = {command("b", "B"), command("a", "A").with_aliases(kEmptyAlias)};
+static_assert(blames(kEmptyAliasLater, cmdline::Rule::kEmptyCommandName, "a"));
+
+// A level of a thousand names: its checks and its table are linear in the
+// width, so they stay within the compilers' bounds on constant evaluation
+// (checked in both, by the clang preset too).
+struct ThousandNames {
+  char text[1000][5]{};
+  constexpr ThousandNames() {
+    for (std::size_t i = 0; i < 1000; ++i) {
+      text[i][0] = 'n';
+      text[i][1] = static_cast<char>('0' + i / 100);
+      text[i][2] = static_cast<char>('0' + i / 10 % 10);
+      text[i][3] = static_cast<char>('0' + i % 10);
+    }
+  }
+  constexpr std::string_view operator[](std::size_t i) const { return {text[i], 4}; }
+};
+constexpr ThousandNames kThousandNames{};
+constexpr auto kThousandSiblings = [] {
+  std::array<Command, 1000> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = command(kThousandNames[i], "One of a thousand");
+  return out;
+}();
+constexpr Command kThousandSiblingsRoot = command("root", "Root").with_subcommands<kThousandSiblings>();
+constexpr auto kThousandLastRepeats = [] {
+  auto out = kThousandSiblings;
+  out[999] = command(kThousandNames[500], "Again");
+  return out;
+}();
+static_assert(blames(kThousandLastRepeats, cmdline::Rule::kDuplicateCommandName, "n500"));
+TEST(ManySiblings, AThousandFoundThroughTheirTable) {
+  for (std::size_t i = 0; i < kThousandSiblings.size(); ++i)
+    EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, kThousandNames[i]), i);
+  EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n1000"), cmdline::SubcommandIndex::npos);
+  EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n00"), cmdline::SubcommandIndex::npos);
+}
 
 // A problem names the rule, the command from the root, and the culprit.
 constexpr Arg kTwoLevels[] = {option("level", "level", "LEVEL"), option("depth", "level", "DEPTH")};
