@@ -203,12 +203,10 @@ kiv_rows = rows("kiv_instr.tsv")
 if kiv_rows:
     cli11_kiv_allocs = {int(r[0]): (r[1], r[2]) for r in rows("cli11_kiv_allocs.tsv")}
     clap_kiv_allocs = {int(r[0]): (r[1], r[2]) for r in rows("clap_kiv_allocs.tsv")}
-    w("### kiv's own grammar
-
-")
-    w("kiv's grammar written for the peers by `bench/large/gen_kiv_peers.py` from the grammar as data that "
-      "`kiv-gen-docs json` emits (the commands help shows: the hidden ones are left out, and no line names one), "
-      "on the argument lists of `bench/cases.hpp`, with whether `kiv` accepts each asked of the `kiv` program. "
+    w("### kiv's own grammar\n\n")
+    w("kiv's grammar written for the peers by `bench/large/gen_kiv_peers.py` from kiv's declared tables as "
+      "data (`kiv_grammar_data`: every command and alias, hidden ones included, which some lines use), on the "
+      "argument lists of `bench/cases.hpp`, with whether `kiv` accepts each asked of the `kiv` program. "
       "Each peer first checks that it accepts and rejects the same lines:\n\n")
     w("```\n" + (text("kiv_check.txt") or "(no peer installed)") + "\n```\n\n")
     w("Instructions per parse (callgrind): the engine inside `cli::parse_args` (as the instruction table above "
@@ -239,8 +237,9 @@ if kiv_rows:
 compile_rows = rows("compile.tsv")
 if compile_rows:
     w("### Compile cost\n\n")
-    w("One translation unit (the grammar, its records and lines), compiled as the build compiles it "
-      "(-O2 -g), under `/usr/bin/time -v`; the machine was shared, so wall and user times are high.\n\n")
+    w("One translation unit (the grammar, its records and lines; for *declarations*, the grammar's tables "
+      "alone, parsed into matches without records), compiled as the build compiles it (-O2 -g), under "
+      "`/usr/bin/time -v`; the machine was shared, so wall and user times are high.\n\n")
     w("| compiler and grammar | wall | user s | peak memory |\n|---|---:|---:|---:|\n")
     for r in compile_rows:
         r += [""] * (4 - len(r))
@@ -291,12 +290,12 @@ if flat:
 for r in compile_rows:
     if "4,000" in r[0] and r[1].startswith("failed"):
         peak = f", {int(r[3]) / 1024:,.0f} MB at the end" if r[3:] and r[3].isdigit() else ""
-        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0].split(',')[0]}) | does not compile ({r[1]}{peak}) | **missed** |\n")
+        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | does not compile ({r[1]}{peak}) | **missed** |\n")
     elif "4,000" in r[0] and r[3:] and r[3].isdigit():
         mb = int(r[3]) / 1024
-        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0].split(',')[0]}) | {mb:,.0f} MB | {verdict(mb <= 500)} |\n")
+        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | {mb:,.0f} MB | {verdict(mb <= 500)} |\n")
     elif "4,000" in r[0]:
-        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0].split(',')[0]}) | {r[1]} | **missed** |\n")
+        w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | {r[1]} | **missed** |\n")
 w("\n")
 w(f"Load average while the times were taken: before {text('load_before.txt')}; after {text('load_after.txt')}.\n")
 
