@@ -622,7 +622,9 @@ TEST(Suggest, NearestNameIsThePlainScansAnswer) {
     SCOPED_TRACE(typed);
     const auto got = cmdline::nearest_name(typed, views);
     ASSERT_EQ(got.has_value(), expected.has_value());
-    if (got) EXPECT_EQ(got->data(), expected->data());  // the same candidate, not only an equal name
+    if (got) {
+      EXPECT_EQ(got->data(), expected->data());  // the same candidate, not only an equal name
+    }
   }
 }
 
