@@ -10,7 +10,7 @@
 // slots per name, so the compile-time work grows with the number of names.
 //
 // A command whose sub-commands are given as a run-time span has no table;
-// `find_subcommand` (in "cmdline/command.hpp") then scans the names in
+// `find_subcommand` (in "cmdline/command_def.hpp") then scans the names in
 // declaration order, with the same result.
 #pragma once
 
