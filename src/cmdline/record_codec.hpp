@@ -57,7 +57,7 @@ struct FieldCodec<std::string> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = false;
   static constexpr bool fits(const Arg& arg) { return record_detail::holds_one(arg, ValueType::kText); }
-  static bool read(const ArgMatch& m, ArgList, std::string& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList, std::string& out) {
     if (m.type != ValueType::kText || m.is_list) return false;
     out.append(m.text);  // the field is new and empty; appending is the shortest path into it
     return true;
@@ -71,7 +71,7 @@ struct FieldCodec<std::uint64_t> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = false;
   static constexpr bool fits(const Arg& arg) { return record_detail::holds_one(arg, ValueType::kU64); }
-  static bool read(const ArgMatch& m, ArgList, std::uint64_t& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList, std::uint64_t& out) {
     if (!record_detail::is_number(m)) return false;
     out = m.number;
     return true;
@@ -85,7 +85,7 @@ struct FieldCodec<std::uint32_t> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = false;
   static constexpr bool fits(const Arg& arg) { return record_detail::holds_one(arg, ValueType::kU32); }
-  static bool read(const ArgMatch& m, ArgList, std::uint32_t& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList, std::uint32_t& out) {
     // A number out of the field's range is no value of the field's type.
     if (!record_detail::is_number(m) || m.number > std::numeric_limits<std::uint32_t>::max()) return false;
     out = static_cast<std::uint32_t>(m.number);
@@ -101,7 +101,7 @@ struct FieldCodec<std::filesystem::path> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = false;
   static constexpr bool fits(const Arg& arg) { return record_detail::holds_one(arg, ValueType::kPath); }
-  static bool read(const ArgMatch& m, ArgList, std::filesystem::path& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList, std::filesystem::path& out) {
     if (m.type != ValueType::kPath) return false;
     out = std::filesystem::path(std::string(m.text));
     return true;
@@ -116,7 +116,7 @@ struct FieldCodec<bool> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = false;
   static constexpr bool fits(const Arg& arg) { return arg.kind == ArgKind::kSetTrue; }
-  static bool read(const ArgMatch& m, ArgList, bool& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList, bool& out) {
     if (m.type != ValueType::kFlag) return false;
     out = m.flag;
     return true;
@@ -130,7 +130,7 @@ struct FieldCodec<std::vector<std::string>> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = true;
   static constexpr bool fits(const Arg& arg) { return arg.kind == ArgKind::kTrailing && arg.type == ValueType::kText; }
-  static bool read(const ArgMatch& m, ArgList words, std::vector<std::string>& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList words, std::vector<std::string>& out) {
     if (!m.is_list) return false;
     out.reserve(m.list_end - m.list_begin);
     for (std::size_t w = m.list_begin; w < m.list_end; ++w) out.emplace_back(words[w]);
@@ -158,7 +158,7 @@ struct FieldCodec<std::optional<T>> {
     always.is_required = true;
     return FieldCodec<T>::fits(always);
   }
-  static bool read(const ArgMatch& m, ArgList words, std::optional<T>& out) {
+  [[gnu::always_inline]] static bool read(const ArgMatch& m, ArgList words, std::optional<T>& out) {
     if (!FieldCodec<T>::read(m, words, out.emplace())) out.reset();
     return true;
   }

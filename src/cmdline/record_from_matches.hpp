@@ -50,14 +50,17 @@ inline const ArgMatch* value_of(MatchesView matches, bool in_order, std::size_t 
 }
 
 // Reads one field; false (with `error` set) when a value that must be there
-// is not.
+// is not. Forced inline, with the codecs' `read`: in a variant of many
+// alternatives g++ stops inlining them and calls one out-of-line reader per
+// field, which made a line's cost grow with the number of commands beside
+// its own (about 15% from ten to thirty).
 struct FieldReader {
   MatchesView matches;
   bool in_order;
   std::optional<ConversionError>& error;
 
   template <class T>
-  bool operator()(const FieldInfo& info, T& field) const {
+  [[gnu::always_inline]] bool operator()(const FieldInfo& info, T& field) const {
     if constexpr (is_subcommand_field<T>) {
       error = read_alternative<typename SubcommandField<T>::Variant>(matches, field);
       return !error;

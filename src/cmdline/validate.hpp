@@ -289,8 +289,12 @@ struct Finder {
     return false;
   }
 
+  constexpr bool about_text(const Command& cmd, const CommandLink& path) {
+    return ends_with_full_stop(cmd.about) && fail(Rule::kTextEndsWithFullStop, path, nullptr, cmd.about);
+  }
+
   constexpr bool texts(const Command& cmd, const CommandLink& path) {
-    if (ends_with_full_stop(cmd.about) && fail(Rule::kTextEndsWithFullStop, path, nullptr, cmd.about)) return true;
+    if (about_text(cmd, path)) return true;
     for (const Arg& a : cmd.arguments)
       if (ends_with_full_stop(a.help) && fail(Rule::kTextEndsWithFullStop, path, &a)) return true;
     return false;
@@ -312,13 +316,26 @@ struct Finder {
 
   // Only the groups asked for are checked: compilers bound the work of a
   // constant evaluation, and comparing many sibling names is the most of it.
+  //
+  // Arguments that came from `args<Array>()` passed every rule about a
+  // command's own arguments when that array was checked, so they are not
+  // walked again: a level's check would otherwise walk every argument of
+  // every command below it once more, which for thousands of commands was
+  // more than g++ could evaluate. What depends on the command holding them
+  // (positionals beside sub-commands) is still checked.
   constexpr bool walk(const Command& cmd, const CommandLink& path, std::size_t depth) {
-    if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
-        (asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
-        (asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
-        (asked(RuleGroup::kValues) && values(cmd, path)) || (asked(RuleGroup::kTexts) && texts(cmd, path)) ||
-        (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
+    if (serves(cmd.openings, cmd.arguments)) {
+      if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
+          (asked(RuleGroup::kPositionals) && cmd.has_subcommands() && positionals(cmd, path)) ||
+          (asked(RuleGroup::kTexts) && about_text(cmd, path)) || (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
+        return true;
+    } else if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
+               (asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
+               (asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
+               (asked(RuleGroup::kValues) && values(cmd, path)) || (asked(RuleGroup::kTexts) && texts(cmd, path)) ||
+               (asked(RuleGroup::kLimits) && limits(cmd, path, depth))) {
       return true;
+    }
     for (const Command& sub : cmd.subcommands) {
       const CommandLink below{&sub, &path};
       if (walk(sub, below, depth + 1)) return true;

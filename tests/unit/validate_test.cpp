@@ -169,6 +169,18 @@ constexpr Command kLeafOnly[] = {command("leaf", "Leaf")};
 static_assert(failed_checks(command("root", "Root").args<kOnePositional>().with_subcommands(kLeafOnly)) ==
               kPositionals);
 
+// Arguments checked by `args<Array>()` are not walked again, but a copy of
+// the command given other arguments is: the skip holds only for the array
+// that was checked.
+constexpr Arg kFine[] = {option("o", "o", "O")};
+constexpr Command kCheckedThenReplaced[] = {[] {
+  Command c = command("leaf", "Leaf").args<kFine>();
+  c.arguments = kSameId;
+  return c;
+}()};
+static_assert(failed_checks(command("leaf", "Leaf").args<kFine>()) == 0);
+static_assert(failed_checks(with_subs(kCheckedThenReplaced)) == kArguments);
+
 // Options after the trailing list, or before a required positional, are fine.
 constexpr Arg kOptionsAround[] = {flag("f", "f", "F"), positional("a", "A").required(), positional("r", "R").trailing(),
                                   option("o", "o", "O")};
