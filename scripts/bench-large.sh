@@ -159,9 +159,25 @@ for n in "${widths[@]}"; do
   python3 bench/large/gen_grammar.py --shape "flat:$n" --name "flat$n" --tables-cpp "$generated/flat${n}_tables.cpp"
 done
 python3 bench/large/gen_grammar.py --shape flat:1000 --name flat1000 --cpp "$generated/flat1000.cpp"
+# kiv's side: the file that declares its grammar and binds its records, and
+# a program that only includes cli/cli.hpp and parses, as a user of the
+# library compiles it.
+kiv_grammar_command=$(python3 -c '
+import json, sys
+for e in json.load(open(sys.argv[1])):
+    if e["file"].endswith("/src/cli/parse.cpp"):
+        print(e["command"]); break' "$build/compile_commands.json")
+consumer=$generated/cli_consumer.cpp
+printf '%s\n' '#include "cli/cli.hpp"' \
+  'int main(int argc, char** argv) { return cli::parse_args(argc, argv).has_value() ? 0 : 1; }' >"$consumer"
 {
   # shellcheck disable=SC2086
   measure_compile "g++ 12, large grammar (211 commands)" $compile_command -o /dev/null
+  # shellcheck disable=SC2086
+  measure_compile "g++ 12, kiv's grammar and records (src/cli/parse.cpp)" $kiv_grammar_command -o /dev/null
+  # shellcheck disable=SC2086
+  measure_compile "g++ 12, a program that includes cli/cli.hpp and parses" \
+    ${compile_command//$PWD\/$build\/bench\/large\/large.cpp/$PWD/$consumer} -o /dev/null
   for n in "${widths[@]}"; do
     # shellcheck disable=SC2086
     measure_compile "g++ 12, one level of $(commas "$n") commands, declarations" \
@@ -172,9 +188,15 @@ python3 bench/large/gen_grammar.py --shape flat:1000 --name flat1000 --cpp "$gen
     ${compile_command//large\/large.cpp/large\/flat1000.cpp} -o /dev/null
   # clang 19 takes minutes per file on a loaded machine: KIV_BENCH_CLANG=1 asks for it.
   if [[ -n ${KIV_BENCH_CLANG:-} ]] && command -v clang++-19 >/dev/null; then
-    clang_command=${compile_command/#* -I/clang++-19 -I}
+    clang_command="clang++-19 ${compile_command#* }"
     # shellcheck disable=SC2086
     measure_compile "clang 19, large grammar (211 commands)" $clang_command -o /dev/null
+    # shellcheck disable=SC2086
+    measure_compile "clang 19, kiv's grammar and records (src/cli/parse.cpp)" \
+      clang++-19 ${kiv_grammar_command#* } -o /dev/null
+    # shellcheck disable=SC2086
+    measure_compile "clang 19, a program that includes cli/cli.hpp and parses" \
+      ${clang_command//$PWD\/$build\/bench\/large\/large.cpp/$PWD/$consumer} -o /dev/null
     for n in "${widths[@]}"; do
       # shellcheck disable=SC2086
       measure_compile "clang 19, one level of $(commas "$n") commands, declarations" \
@@ -195,8 +217,9 @@ stripped_size() {
   echo -e "kiv (the kiv program)\t$(stripped_size "$build/src/kiv/kiv")"
   echo -e "kiv_large_run (the large grammar, whole program)\t$(stripped_size "$build/bench/kiv_large_run")"
   [[ -z $clap ]] || echo -e "clap_peer (the large grammar in clap 4, with its measuring code)\t$(stripped_size "$clap")"
+  [[ -z $clap_kiv ]] || echo -e "clap_peer for kiv's grammar (clap 4, with its measuring code)\t$(stripped_size "$clap_kiv")"
 } >"$out/sizes.tsv"
-file "$build/src/kiv/kiv" "$build/bench/kiv_large_run" ${clap:+"$clap"} | sed 's/, BuildID[^,]*//' >"$out/linkage.txt"
+file "$build/src/kiv/kiv" "$build/bench/kiv_large_run" ${clap:+"$clap"} ${clap_kiv:+"$clap_kiv"} | sed 's/, BuildID[^,]*//' >"$out/linkage.txt"
 
 python3 bench/large/report.py "$out" bench/charts >"$section"
 echo "== wrote $section"

@@ -272,6 +272,12 @@ if d2:
 extra = [(info, a) for info, e, a, i in ok_instr if a[0] > a[1]]
 w(f"| no allocation beyond what the record owns | {len(ok_instr) - len(extra)} of {len(ok_instr)} lines | "
   f"{verdict(not extra)} |\n")
+for label, column, goal in (("clap building and parsing", 0, 2500), ("clap's parse with a pre-built command", 1, 60)):
+    rs = [clap_instr[i][column] / e for info, e, a, i in ok_instr if clap_instr.get(i, (None, None))[column]]
+    if rs:
+        med = statistics.median(rs)
+        w(f"| at least {goal:,}x fewer instructions than {label} (median over the lines that parse) | "
+          f"{med:,.0f}x | {verdict(med >= goal)} |\n")
 mt = next(((info, e) for info, e, a, i in err_rows if info["what"] == "mistyped command"), None)
 if mt:
     w(f"| mistyped command (`{mt[0]['line']}`) <= 10,000 | {mt[1]:,} | {verdict(mt[1] <= 10000)} |\n")
@@ -296,6 +302,12 @@ for r in compile_rows:
         w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | {mb:,.0f} MB | {verdict(mb <= 500)} |\n")
     elif "4,000" in r[0]:
         w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | {r[1]} | **missed** |\n")
+sizes = {r[0]: int(r[1]) for r in size_rows}
+kiv_size = next((v for k, v in sizes.items() if k.startswith("kiv (")), None)
+clap_kiv_size = next((v for k, v in sizes.items() if "kiv's grammar" in k), None)
+if kiv_size and clap_kiv_size:
+    w(f"| stripped static `kiv` no larger than a clap program for kiv's grammar | {kiv_size / 1048576:.2f} MB "
+      f"against {clap_kiv_size / 1048576:.2f} MB | {verdict(kiv_size <= clap_kiv_size)} |\n")
 w("\n")
 w(f"Load average while the times were taken: before {text('load_before.txt')}; after {text('load_after.txt')}.\n")
 
