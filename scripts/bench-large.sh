@@ -18,7 +18,7 @@ rm -rf "$out"
 mkdir -p "$out"
 
 cmake --preset bench -DKIV_BENCH_GROWTH=ON >/dev/null
-targets=(kiv_large kiv_large_run kiv kiv_profile kiv_grammar_data)
+targets=(kiv_large kiv_large_run kiv kiv_shared_libc kiv_profile kiv_grammar_data)
 grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') &&
   targets+=(kiv_peer_cli11 kiv_peer_cli11_kiv)
 cmake --build --preset bench -j 2 --target "${targets[@]}"
@@ -214,12 +214,13 @@ stripped_size() {
   rm -f "$copy"
 }
 {
-  echo -e "kiv (the kiv program)\t$(stripped_size "$build/src/kiv/kiv")"
+  echo -e "kiv (the kiv program, fully static: the C library included)\t$(stripped_size "$build/src/kiv/kiv")"
+  echo -e "kiv_shared_libc (the kiv program against the shared C library, as the Rust programs link)\t$(stripped_size "$build/bench/kiv_shared_libc")"
   echo -e "kiv_large_run (the large grammar, whole program)\t$(stripped_size "$build/bench/kiv_large_run")"
   [[ -z $clap ]] || echo -e "clap_peer (the large grammar in clap 4, with its measuring code)\t$(stripped_size "$clap")"
   [[ -z $clap_kiv ]] || echo -e "clap_peer for kiv's grammar (clap 4, with its measuring code)\t$(stripped_size "$clap_kiv")"
 } >"$out/sizes.tsv"
-file "$build/src/kiv/kiv" "$build/bench/kiv_large_run" ${clap:+"$clap"} ${clap_kiv:+"$clap_kiv"} | sed 's/, BuildID[^,]*//' >"$out/linkage.txt"
+file "$build/src/kiv/kiv" "$build/bench/kiv_shared_libc" "$build/bench/kiv_large_run" ${clap:+"$clap"} ${clap_kiv:+"$clap_kiv"} | sed 's/, BuildID[^,]*//' >"$out/linkage.txt"
 
 python3 bench/large/report.py "$out" bench/charts >"$section"
 echo "== wrote $section"

@@ -305,9 +305,14 @@ for r in compile_rows:
 sizes = {r[0]: int(r[1]) for r in size_rows}
 kiv_size = next((v for k, v in sizes.items() if k.startswith("kiv (")), None)
 clap_kiv_size = next((v for k, v in sizes.items() if "kiv's grammar" in k), None)
+shared_size = next((v for k, v in sizes.items() if k.startswith("kiv_shared_libc")), None)
 if kiv_size and clap_kiv_size:
-    w(f"| stripped static `kiv` no larger than a clap program for kiv's grammar | {kiv_size / 1048576:.2f} MB "
-      f"against {clap_kiv_size / 1048576:.2f} MB | {verdict(kiv_size <= clap_kiv_size)} |\n")
+    w(f"| stripped static `kiv` no larger than a clap program for kiv's grammar, C library included "
+      f"(clap's links it shared) | {kiv_size / 1048576:.2f} MB against {clap_kiv_size / 1048576:.2f} MB | "
+      f"{verdict(kiv_size <= clap_kiv_size)} |\n")
+if shared_size and clap_kiv_size:
+    w(f"| the same, both against the shared C library | {shared_size / 1048576:.2f} MB against "
+      f"{clap_kiv_size / 1048576:.2f} MB | {verdict(shared_size <= clap_kiv_size)} |\n")
 w("\n")
 w(f"Load average while the times were taken: before {text('load_before.txt')}; after {text('load_after.txt')}.\n")
 
