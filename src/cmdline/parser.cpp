@@ -562,14 +562,4 @@ Error format_error(const Command& root, std::string_view first_word, ErrorKind k
   return Error::usage(kind, std::move(detail), std::move(path));
 }
 
-std::expected<void, Error> check_grammar(const Command& root) {
-  const Problem problem = find_problem(root);
-  if (!problem) return {};
-  CommandPath path;
-  path.program = display_word(root.name.empty() ? std::string_view("program") : root.name);
-  std::string detail = "the command-line grammar is invalid: " + std::string(rule_text(problem.rule)) + ": " +
-                       quote_word(problem.culprit.view()) + " of " + quote_word(problem.command.view());
-  return std::unexpected(Error::usage(ErrorKind::GrammarInvalid, std::move(detail), path));
-}
-
 }  // namespace cmdline
