@@ -140,7 +140,10 @@ measure_compile() {  # measure_compile LABEL COMMAND...
   if timeout 900 /usr/bin/time -v "$@" >/dev/null 2>"$log"; then
     echo -e "$label\t$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
   else
-    echo -e "$label\tfailed after $(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log"): $(grep -m1 -E 'error' "$log" | sed 's/.*error: //' | cut -c1-140)\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
+    local why
+    why=$(grep -m1 -E 'error:' "$log" | sed 's/.*error: //' | cut -c1-140)
+    ! grep -q 'maximum step limit' "$log" || why="$why (the constant evaluation's step limit, -fconstexpr-steps)"
+    echo -e "$label\tfailed after $(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log"): $why\t$(sed -n 's/.*User time (seconds): //p' "$log")\t$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
   fi
   rm -f "$log"
 }

@@ -237,9 +237,10 @@ if kiv_rows:
 compile_rows = rows("compile.tsv")
 if compile_rows:
     w("### Compile cost\n\n")
-    w("One translation unit (the grammar, its records and lines; for *declarations*, the grammar's tables "
-      "alone, parsed into matches without records), compiled as the build compiles it (-O2 -g), under "
-      "`/usr/bin/time -v`; the machine was shared, so wall and user times are high.\n\n")
+    w("Each row is one translation unit, compiled as the build compiles it (-O2 -g), under `/usr/bin/time -v`: "
+      "a generated grammar with its records and lines (for *declarations*, the grammar's tables alone, parsed "
+      "into matches without records), kiv's own grammar file, and a program that includes `cli/cli.hpp` and "
+      "calls `parse_args`. The machine was shared, so wall and user times are high.\n\n")
     w("| compiler and grammar | wall | user s | peak memory |\n|---|---:|---:|---:|\n")
     for r in compile_rows:
         r += [""] * (4 - len(r))
