@@ -58,6 +58,7 @@ constexpr Command Command::args() const {
   static_assert(GrammarCheck<detail::args_problem<Args>()>::ok);
   Command c = args(std::span<const Arg>(Args));
   c.openings = &kArgOpenings<Args>;
+  c.arguments_checked = true;
   return c;
 }
 

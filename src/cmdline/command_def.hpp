@@ -32,6 +32,11 @@ struct Command {
   std::span<const Arg> arguments;
   const SubcommandIndex* index = nullptr;  // set with `with_subcommands<Array>()`
   const ArgOpenings* openings = nullptr;   // set with `args<Array>()`
+  // Set with `args<Array>()`, whose array passed the argument rules when it
+  // compiled, so that the checks of a level above can skip them. The checks
+  // cannot ask `openings` for this: with -fsanitize=undefined g++ does not
+  // evaluate a constant's address compared with null at compile time.
+  bool arguments_checked = false;
 
   constexpr Command with_version(std::string_view v) const { Command c = *this; c.version = v; return c; }
   constexpr Command with_aliases(std::span<const Alias> a) const { Command c = *this; c.aliases = a; return c; }
@@ -52,6 +57,7 @@ struct Command {
     Command c = *this;
     c.arguments = a;
     c.openings = nullptr;
+    c.arguments_checked = false;
     return c;
   }
   // Arguments from a constant array, whose match slots open from a copy

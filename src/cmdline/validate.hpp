@@ -311,6 +311,17 @@ struct Finder {
     return false;
   }
 
+  // Whether `cmd`'s arguments are still the array `args<Array>()` checked
+  // (a copy of the command may have been given others).
+  static constexpr bool arguments_were_checked(const Command& cmd) {
+    if (!cmd.arguments_checked) return false;
+    if consteval {
+      return cmd.openings->count == cmd.arguments.size() && cmd.openings->built_for == cmd.arguments.data();
+    } else {
+      return serves(cmd.openings, cmd.arguments);
+    }
+  }
+
   // `path` names `cmd`; `depth` is its level, 1 for the root.
   constexpr bool asked(RuleGroup group) const { return (groups & (1u << static_cast<unsigned>(group))) != 0; }
 
@@ -324,7 +335,7 @@ struct Finder {
   // more than g++ could evaluate. What depends on the command holding them
   // (positionals beside sub-commands) is still checked.
   constexpr bool walk(const Command& cmd, const CommandLink& path, std::size_t depth) {
-    if (serves(cmd.openings, cmd.arguments)) {
+    if (arguments_were_checked(cmd)) {
       if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
           (asked(RuleGroup::kPositionals) && cmd.has_subcommands() && positionals(cmd, path)) ||
           (asked(RuleGroup::kTexts) && about_text(cmd, path)) || (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
