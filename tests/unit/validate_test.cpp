@@ -180,6 +180,8 @@ constexpr Command kCheckedThenReplaced[] = {[] {
 }()};
 static_assert(failed_checks(command("leaf", "Leaf").args<kFine>()) == 0);
 static_assert(failed_checks(with_subs(kCheckedThenReplaced)) == kArguments);
+constexpr Command kCheckedThenGivenOthers[] = {command("leaf", "Leaf").args<kFine>().args(kSameId)};
+static_assert(failed_checks(with_subs(kCheckedThenGivenOthers)) == kArguments);
 
 // Options after the trailing list, or before a required positional, are fine.
 constexpr Arg kOptionsAround[] = {flag("f", "f", "F"), positional("a", "A").required(), positional("r", "R").trailing(),
