@@ -335,18 +335,14 @@ struct Finder {
   // more than g++ could evaluate. What depends on the command holding them
   // (positionals beside sub-commands) is still checked.
   constexpr bool walk(const Command& cmd, const CommandLink& path, std::size_t depth) {
-    if (arguments_were_checked(cmd)) {
-      if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
-          (asked(RuleGroup::kPositionals) && cmd.has_subcommands() && positionals(cmd, path)) ||
-          (asked(RuleGroup::kTexts) && about_text(cmd, path)) || (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
-        return true;
-    } else if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
-               (asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
-               (asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
-               (asked(RuleGroup::kValues) && values(cmd, path)) || (asked(RuleGroup::kTexts) && texts(cmd, path)) ||
-               (asked(RuleGroup::kLimits) && limits(cmd, path, depth))) {
+    const bool own_checked = arguments_were_checked(cmd);
+    if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
+        (!own_checked && asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
+        ((!own_checked || cmd.has_subcommands()) && asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
+        (!own_checked && asked(RuleGroup::kValues) && values(cmd, path)) ||
+        (asked(RuleGroup::kTexts) && (own_checked ? about_text(cmd, path) : texts(cmd, path))) ||
+        (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
       return true;
-    }
     for (const Command& sub : cmd.subcommands) {
       const CommandLink below{&sub, &path};
       if (walk(sub, below, depth + 1)) return true;
