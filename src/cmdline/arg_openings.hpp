@@ -20,18 +20,43 @@
 
 namespace cmdline {
 
-// A valid default, false for a flag, or nothing.
+// The number a valid default of `a` is stored as: a choice's position, an
+// integer's bits, or 0.
+constexpr std::uint64_t number_of_default(const Arg& a) noexcept {
+  if (!a.choice_list.empty()) {
+    for (std::size_t i = 0; i < a.choice_list.size(); ++i)
+      if (a.choice_list[i] == a.default_text) return i;
+    return 0;
+  }
+  switch (a.type) {
+    case ValueType::kU64:
+    case ValueType::kU32: return parse_unsigned(a.default_text, max_of(a.type)).value_or(0);
+    case ValueType::kI64:
+    case ValueType::kI32: return static_cast<std::uint64_t>(parse_signed(a.default_text, max_of(a.type)).value_or(0));
+    default: return 0;
+  }
+}
+
+// A flag that a negatable flag's default turns on: `.negatable().default_value("true")`.
+constexpr bool flag_default(const Arg& a) noexcept { return a.has_default && a.default_text == "true"; }
+
+// A valid default, false for a flag (or its declared default), zero for a
+// count, an empty list, or nothing.
 // The default is read from its text here, so a declaration written as an
 // aggregate (`Arg{.type = ValueType::kU64, .default_text = "10",
 // .has_default = true}`) opens exactly as one built with `default_value`.
 constexpr ArgMatch opening_of(const Arg& a) noexcept {
-  const bool valid_default = a.default_is_valid();
-  const bool is_number = a.type == ValueType::kU64 || a.type == ValueType::kU32;
   ArgMatch m{};
   m.id = a.id;
   m.type = a.type;
-  m.source = valid_default || (a.kind == ArgKind::kSetTrue && !a.has_default) ? Source::kDefault : Source::kAbsent;
-  m.number = valid_default && is_number ? parse_unsigned(a.default_text, max_of(a.type)).value_or(0) : 0;
+  if (a.kind == ArgKind::kSetTrue || a.kind == ArgKind::kCount) {
+    m.source = Source::kDefault;
+    m.flag = a.kind == ArgKind::kSetTrue && flag_default(a);
+    return m;
+  }
+  const bool valid_default = a.default_is_valid();
+  m.source = valid_default ? Source::kDefault : Source::kAbsent;
+  m.number = valid_default ? number_of_default(a) : 0;
   m.text = valid_default ? a.default_text : std::string_view{};
   return m;
 }
@@ -39,11 +64,21 @@ constexpr ArgMatch opening_of(const Arg& a) noexcept {
 // An argument that must get a value from the words: a required one, or one
 // whose default is no value of its type (only a grammar built at run time,
 // which nothing validated, can have one).
-constexpr bool must_be_given(const Arg& a) noexcept { return a.is_required || (a.has_default && !a.default_is_valid()); }
+constexpr bool must_be_given(const Arg& a) noexcept {
+  return a.is_required || (a.has_default && a.takes_value() && !a.default_is_valid());
+}
+
+// Whether `a` asks for work after its command's words are read: a variable
+// to read, or a relation to other arguments to check.
+constexpr bool has_after_rules(const Arg& a) noexcept {
+  return !a.env_var.empty() || !a.conflict_ids.empty() || !a.required_ids.empty();
+}
 
 struct ArgOpenings {
   std::span<const ArgMatch> slots;
-  std::uint32_t must_give = 0;  // a bit per slot for which `must_be_given` holds
+  // The positions of the slots for which `must_be_given` holds.
+  std::span<const std::uint16_t> must_give;
+  bool any_after_rules = false;  // `has_after_rules` holds for some argument
   // The array the slots were made for (see "cmdline/table_origin.hpp").
   const void* built_for = nullptr;
   std::size_t count = 0;
@@ -54,7 +89,6 @@ namespace detail {
 template <const auto& Args>
 struct OpeningsStorage {
   static constexpr std::size_t kCount = std::size(Args);
-  static_assert(kCount <= 32, "must_give has a bit per argument");
 
   static constexpr std::array<ArgMatch, kCount> slots = [] {
     std::array<ArgMatch, kCount> out{};
@@ -62,14 +96,28 @@ struct OpeningsStorage {
     return out;
   }();
 
-  static constexpr std::uint32_t must_give = [] {
-    std::uint32_t bits = 0;
+  static constexpr std::size_t kMustGiveCount = [] {
+    std::size_t n = 0;
     for (std::size_t i = 0; i < kCount; ++i)
-      if (must_be_given(Args[i])) bits |= std::uint32_t{1} << i;
-    return bits;
+      if (must_be_given(Args[i])) ++n;
+    return n;
   }();
 
-  static constexpr ArgOpenings openings{slots, must_give, std::data(Args), kCount};
+  static constexpr std::array<std::uint16_t, kMustGiveCount> must_give = [] {
+    std::array<std::uint16_t, kMustGiveCount> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kCount; ++i)
+      if (must_be_given(Args[i])) out[n++] = static_cast<std::uint16_t>(i);
+    return out;
+  }();
+
+  static constexpr bool any_after_rules = [] {
+    for (std::size_t i = 0; i < kCount; ++i)
+      if (has_after_rules(Args[i])) return true;
+    return false;
+  }();
+
+  static constexpr ArgOpenings openings{slots, must_give, any_after_rules, std::data(Args), kCount};
 };
 
 }  // namespace detail

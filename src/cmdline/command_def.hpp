@@ -15,10 +15,24 @@
 
 namespace cmdline {
 
-struct Alias {
-  std::string_view name;
-  bool shown = false;  // shown aliases are listed in help; hidden ones only match
+// Arguments of one command of which exactly one, at most one or at least
+// one must be given (tar's -c, -x and -t), named by id.
+struct ArgGroup {
+  enum class Rule : std::uint8_t { kExactlyOne, kAtMostOne, kAtLeastOne };
+  std::string_view name;  // shown where the group is named: "mode"
+  std::span<const std::string_view> ids;
+  Rule rule = Rule::kExactlyOne;
 };
+
+constexpr ArgGroup exactly_one(std::string_view name, std::span<const std::string_view> ids) {
+  return {name, ids, ArgGroup::Rule::kExactlyOne};
+}
+constexpr ArgGroup at_most_one(std::string_view name, std::span<const std::string_view> ids) {
+  return {name, ids, ArgGroup::Rule::kAtMostOne};
+}
+constexpr ArgGroup at_least_one(std::string_view name, std::span<const std::string_view> ids) {
+  return {name, ids, ArgGroup::Rule::kAtLeastOne};
+}
 
 struct Command {
   std::string_view name;
@@ -30,6 +44,7 @@ struct Command {
   bool help_on_empty = false;  // given no words at all, answer with this command's help
   std::span<const Command> subcommands;
   std::span<const Arg> arguments;
+  std::span<const ArgGroup> groups;
   const SubcommandIndex* index = nullptr;  // set with `with_subcommands<Array>()`
   const ArgOpenings* openings = nullptr;   // set with `args<Array>()`
   // Set with `args<Array>()`, whose array passed the argument rules when it
@@ -39,6 +54,7 @@ struct Command {
   bool arguments_checked = false;
 
   constexpr Command with_version(std::string_view v) const { Command c = *this; c.version = v; return c; }
+  constexpr Command with_groups(std::span<const ArgGroup> g) const { Command c = *this; c.groups = g; return c; }
   constexpr Command with_aliases(std::span<const Alias> a) const { Command c = *this; c.aliases = a; return c; }
   constexpr Command hide() const { Command c = *this; c.hidden = true; return c; }
   constexpr Command require_subcommand() const { Command c = *this; c.subcommand_required = true; return c; }

@@ -1,6 +1,7 @@
 #include "cmdline/complete.hpp"
 
 #include <cstddef>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "cmdline/parser.hpp"
 #include "cmdline/spelling.hpp"
 #include "cmdline/value.hpp"
+#include "cmdline/word_rules.hpp"
 
 namespace cmdline {
 namespace {
@@ -17,10 +19,16 @@ void offer(Completion& out, std::string_view current, std::string word, std::str
   if (std::string_view(word).starts_with(current)) out.candidates.push_back({std::move(word), description});
 }
 
-void offer_value(Completion& out, const Arg& arg, std::string_view prefix) {
+// A value: one of its choices, or a file name where it names one.
+void offer_value(Completion& out, const Arg& arg, std::string_view current, std::size_t value_offset) {
   out.value_name = arg.value_name;
   out.value_help = arg.help;
-  if (arg.type == ValueType::kPath) {
+  const std::string_view prefix = current.substr(0, value_offset);
+  if (!arg.choice_list.empty()) {
+    for (const std::string_view choice : arg.choice_list) offer(out, current, std::string(prefix) + std::string(choice), {});
+    return;
+  }
+  if (arg.type == ValueType::kPath || arg.hint != ValueHint::kAny) {
     out.files = true;
     out.file_prefix.assign(prefix);
   }
@@ -43,13 +51,14 @@ void offer_names(Completion& out, std::string_view current, const Arg& arg) {
 }
 
 // The options of `cmd` not yet given: the parser refuses one a second time.
-void offer_options(Completion& out, const Command& cmd, std::uint32_t given, std::string_view current) {
+void offer_options(Completion& out, const Command& cmd, const std::bitset<kMaxArgsPerCommand>& given,
+                   std::string_view current) {
   for (std::size_t i = 0; i < cmd.arguments.size(); ++i) {
     const Arg& arg = cmd.arguments[i];
-    if (!arg.is_positional() && (given >> i & 1u) == 0) offer_names(out, current, arg);
+    if (!arg.is_positional() && !(i < given.size() && given.test(i))) offer_names(out, current, arg);
   }
-  offer_names(out, current, kHelpOption);
-  if (!cmd.version.empty()) offer_names(out, current, kVersionOption);
+  offer_names(out, current, help_option_of(cmd));
+  if (!cmd.version.empty()) offer_names(out, current, version_option_of(cmd));
 }
 
 }  // namespace
@@ -64,7 +73,7 @@ Completion complete(const Command& root, ArgList words) {
     case CursorPlace::Kind::kSubcommand:
     case CursorPlace::Kind::kHelpTopic: offer_subcommands(out, *place.command, current, place.help_named); break;
     case CursorPlace::Kind::kOptionName: offer_options(out, *place.command, place.given, current); break;
-    case CursorPlace::Kind::kValue: offer_value(out, *place.arg, current.substr(0, place.value_offset)); break;
+    case CursorPlace::Kind::kValue: offer_value(out, *place.arg, current, place.value_offset); break;
   }
   return out;
 }

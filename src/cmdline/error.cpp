@@ -119,6 +119,7 @@ std::string_view to_string(ErrorKind kind) noexcept {
     case ErrorKind::ValueInvalid: return "ValueInvalid";
     case ErrorKind::CommandRequired: return "CommandRequired";
     case ErrorKind::GrammarInvalid: return "GrammarInvalid";
+    case ErrorKind::ArgumentConflict: return "ArgumentConflict";
   }
   return "Unknown";
 }

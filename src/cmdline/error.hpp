@@ -60,6 +60,9 @@ enum class ErrorKind : unsigned char {
   // A fault of the program that declared it, never of the words: a grammar
   // that passes `cmdline::is_sound` at compile time cannot produce it.
   GrammarInvalid,
+  // Arguments given together that may not be: a conflict, or two of a group
+  // of which at most one may be given.
+  ArgumentConflict,
 };
 
 std::string_view to_string(ErrorKind kind) noexcept;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cmdline/escape.hpp"
+#include "cmdline/word_rules.hpp"
 
 namespace cmdline {
 namespace {
@@ -72,22 +73,43 @@ void append_section(std::string& out, const Section& section, Style style, std::
   }
 }
 
+// One bracketed note after a help text: " [env: GIT_DIR]".
+void append_note(std::string& text, std::string_view label, std::string_view value) {
+  if (!text.empty()) text += ' ';
+  text += '[';
+  text += label;
+  text += ": ";
+  text += value;
+  text += ']';
+}
+
 std::string with_default(const Arg& a) {
   std::string text(a.help);
-  if (a.has_default) {
-    if (!text.empty()) text += ' ';
-    text += "[default: ";
-    text += a.default_text;
-    text += ']';
+  if (a.has_default) append_note(text, "default", a.default_text);
+  if (!a.env_var.empty()) append_note(text, "env", a.env_var);
+  if (!a.choice_list.empty()) {
+    std::string list;
+    for (const std::string_view c : a.choice_list) list += (list.empty() ? "" : ", ") + std::string(c);
+    append_note(text, "possible values", list);
   }
+  std::string aliases;
+  for (const Alias& alias : a.long_aliases)
+    if (alias.shown) aliases += (aliases.empty() ? "--" : ", --") + std::string(alias.name);
+  if (!aliases.empty()) append_note(text, "aliases", aliases);
   return text;
 }
 
 // "-m, --message <MESSAGE>"; an option without a short name is indented so
 // that its long name stands under the others' long names, and one with only
-// a short name starts where the short names do: "-l <LEVEL>".
+// a short name starts where the short names do: "-l <LEVEL>". A negatable
+// flag reads "--[no-]color".
 std::string option_spec(const Arg& a) {
-  return (a.short_name == '\0' ? "    " : "") + spell_option(a, OptionNames::kEvery);
+  std::string spec = (a.short_name == '\0' ? "    " : "") + spell_option(a, OptionNames::kEvery);
+  if (a.is_negatable && !a.long_name.empty()) {
+    const std::string long_word = "--" + std::string(a.long_name);
+    if (const auto at = spec.find(long_word); at != std::string::npos) spec.insert(at + 2, "[no-]");
+  }
+  return spec;
 }
 
 }  // namespace
@@ -98,7 +120,9 @@ std::string describe_arg(const Arg& arg) {
   s += arg.is_required ? '<' : '[';
   s += arg.value_name;
   s += arg.is_required ? '>' : ']';
-  if (arg.kind == ArgKind::kTrailing) s += "...";
+  if (arg.is_list()) s += "...";
+  // Given only after `--`: "[-- <PATH>...]".
+  if (arg.is_last) s = "[-- " + s + "]";
   return s;
 }
 
@@ -170,8 +194,19 @@ HelpDocument help_document(const CommandPath& path) {
   Section& options = help.sections.emplace_back(Section{"Options:", {}});
   for (const Arg& a : cmd.arguments)
     if (!a.is_positional()) options.rows.push_back({option_spec(a), with_default(a)});
-  options.rows.push_back({option_spec(kHelpOption), std::string(kHelpOption.help)});
-  if (!cmd.version.empty()) options.rows.push_back({option_spec(kVersionOption), std::string(kVersionOption.help)});
+  // The engine's own options, under the names the grammar left them.
+  if (const Arg help_option = help_option_of(cmd); !help_option.is_positional())
+    options.rows.push_back({option_spec(help_option), std::string(kHelpOption.help)});
+  if (!cmd.version.empty())
+    if (const Arg version_option = version_option_of(cmd); !version_option.is_positional())
+      options.rows.push_back({option_spec(version_option), std::string(kVersionOption.help)});
+
+  // Options declared global by the commands above, which this one accepts too.
+  Section globals{"Global options:", {}};
+  for (std::size_t d = 0; d + 1 < path.depth; ++d)
+    for (const Arg& a : path.commands[d].arguments)
+      if (a.is_global) globals.rows.push_back({option_spec(a), with_default(a)});
+  if (!globals.rows.empty()) help.sections.push_back(std::move(globals));
   return help;
 }
 

@@ -5,7 +5,7 @@ namespace cmdline {
 const ArgMatch* MatchesView::find(std::string_view id) const noexcept {
   const auto& level = matches_->levels_[level_];
   for (std::size_t i = 0; i < level.arg_count; ++i)
-    if (same_name(level.args[i].value.id, id)) return &level.args[i].value;
+    if (const ArgMatch& m = matches_->slots_[level.first + i].value; same_name(m.id, id)) return &m;
   return nullptr;
 }
 
@@ -42,21 +42,23 @@ std::optional<bool> MatchesView::flag(std::string_view id) const noexcept {
 WordRange MatchesView::list(std::string_view id) const noexcept {
   const ArgMatch* m = present(find(id));
   if (m == nullptr || !m->is_list) return WordRange(matches_->words_, 0, 0);
-  return WordRange(matches_->words_, m->list_begin, m->list_end);
+  return values(*m);
 }
 
 ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
   Level& level = levels_[depth_ - 1];
-  if (level.arg_count == level.args.size()) return nullptr;
-  ArgMatch& m = *std::construct_at(&level.args[level.arg_count++].value, ArgMatch{.id = id,
+  if (level.first + level.arg_count == slots_.size()) return nullptr;
+  ArgMatch& m = *std::construct_at(&slots_[level.first + level.arg_count++].value, ArgMatch{.id = id,
                .type = type,
                .source = Source::kAbsent,
                .is_list = false,
                .flag = false,
+               .word = 0,
                .number = 0,
                .text = {},
                .list_begin = 0,
-               .list_end = 0});
+               .list_end = 0,
+               .is_chain = false});
   return &m;
 }
 
@@ -89,8 +91,8 @@ ArgMatch* Matches::add_list(std::string_view id, std::size_t begin, std::size_t 
   if (m != nullptr) {
     m->source = Source::kCommandLine;
     m->is_list = true;
-    m->list_begin = begin;
-    m->list_end = end;
+    m->list_begin = static_cast<std::uint32_t>(begin);
+    m->list_end = static_cast<std::uint32_t>(end);
   }
   return m;
 }

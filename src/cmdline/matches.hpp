@@ -1,10 +1,12 @@
 // What the parser matched: values by argument id, and the selected
 // sub-command with its own matches.
 //
-// Storage is fixed-size (see kMaxArgsPerCommand and kMaxDepth in
-// "cmdline/command.hpp"), so matching allocates nothing. Text values are views
-// into the argument list, which must outlive the matches; a trailing list is
-// a range of word indices, since its words are always consecutive.
+// Storage is fixed-size (see "cmdline/limits.hpp"), so matching allocates
+// nothing, but for a line that gives a repeated list more values than the
+// inline links hold. Text values are views into the argument list, which
+// must outlive the matches; a trailing list is a range of word indices,
+// since its words are always consecutive, and the values of a repeated list
+// are linked in the order given.
 //
 // Matches are filled by the parser, or by hand (tests of code that reads
 // matches): `Matches::add` records a value under an id, `select` opens the
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "cmdline/arg_list.hpp"
 #include "cmdline/arg_match.hpp"
@@ -29,41 +32,51 @@ namespace cmdline {
 
 inline constexpr std::size_t kUnknownIndex = static_cast<std::size_t>(-1);
 
-static_assert(kMaxArgsPerCommand <= 32, "Matches::open marks slots in 32 bits");
+class Matches;
 
-// The words of a trailing list.
+// The values of a list: the words of a trailing list, which stand together,
+// or the values of a repeated option or a list among options, linked in the
+// order given. An iterator holds what it reads, not the range, so a range
+// may be a temporary (`for (auto it = m.list("a").begin(); ...)`).
 class WordRange {
  public:
   WordRange(ArgList words, std::size_t begin, std::size_t end) noexcept
-      : words_(words), begin_(begin), end_(end) {}
-  std::size_t size() const noexcept { return end_ - begin_; }
-  bool empty() const noexcept { return begin_ == end_; }
-  std::string_view operator[](std::size_t i) const noexcept { return words_[begin_ + i]; }
+      : words_(words), begin_(begin), size_(end - begin) {}
+  // `count` values of `chain`, from its link `first`.
+  WordRange(const Matches* chain, std::size_t first, std::size_t count) noexcept
+      : chain_(chain), begin_(first), size_(count) {}
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  // The i-th value: direct for words, a walk along the links for a chain.
+  std::string_view operator[](std::size_t i) const noexcept;
 
   class iterator {
    public:
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
     iterator() = default;
-    iterator(const WordRange* r, std::size_t i) : range_(r), i_(i) {}
-    std::string_view operator*() const noexcept { return (*range_)[i_]; }
-    iterator& operator++() noexcept { ++i_; return *this; }
-    iterator operator++(int) noexcept { iterator t = *this; ++i_; return t; }
-    bool operator==(const iterator& o) const noexcept { return i_ == o.i_; }
+    iterator(ArgList words, const Matches* chain, std::size_t at, std::size_t left) noexcept
+        : words_(words), chain_(chain), at_(at), left_(left) {}
+    std::string_view operator*() const noexcept;
+    iterator& operator++() noexcept;
+    iterator operator++(int) noexcept { iterator t = *this; ++*this; return t; }
+    bool operator==(const iterator& o) const noexcept { return left_ == o.left_; }
    private:
-    const WordRange* range_ = nullptr;
-    std::size_t i_ = 0;
+    ArgList words_;
+    const Matches* chain_ = nullptr;
+    std::size_t at_ = 0;    // a word index, or a link of the chain
+    std::size_t left_ = 0;  // values from here to the end
   };
-  iterator begin() const noexcept { return {this, 0}; }
-  iterator end() const noexcept { return {this, size()}; }
+  iterator begin() const noexcept { return {words_, chain_, begin_, size_}; }
+  iterator end() const noexcept { return {words_, chain_, 0, 0}; }
 
  private:
   ArgList words_;
+  const Matches* chain_ = nullptr;
   std::size_t begin_;
-  std::size_t end_;
+  std::size_t size_;
 };
 
-class Matches;
 
 // Read access to the matches of one command.
 class MatchesView {
@@ -91,6 +104,8 @@ class MatchesView {
   std::optional<bool> flag(std::string_view id) const noexcept;
   // All values of a list id, in command-line order; empty when absent.
   WordRange list(std::string_view id) const noexcept;
+  // The values of a list slot of these matches, in command-line order.
+  WordRange values(const ArgMatch& slot) const noexcept;
 
   const ArgMatch* find(std::string_view id) const noexcept;
   // The i-th slot: when `in_declaration_order()`, that of the i-th declared
@@ -122,33 +137,36 @@ class Matches {
   ArgMatch* add_number(std::string_view id, ValueType type, std::uint64_t value) noexcept;
   ArgMatch* add_flag(std::string_view id, bool value) noexcept;
   ArgMatch* add_list(std::string_view id, std::size_t begin, std::size_t end) noexcept;
-  // Opens one slot per argument, in declaration order (as many as fit),
-  // each holding its default until a word gives a value: a valid default,
-  // false for a flag, or nothing. Returns a bit per slot left without a
-  // value that must get one: a required argument, or one whose default is
-  // no value of its type. `openings`, when made for `args`, holds those
-  // slots already, so they are copied instead of worked out.
-  [[gnu::always_inline]] std::uint32_t open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
+  // Opens one slot per argument, in declaration order, each holding its
+  // default until a word gives a value: a valid default, false for a flag,
+  // zero for a count, or nothing. `openings`, when made for `args`, holds
+  // those slots already, so they are copied instead of worked out. False,
+  // with nothing opened, when the slots of the commands along the path
+  // would pass kMaxArgsOnPath.
+  [[gnu::always_inline]] bool open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
     Level& level = levels_[depth_ - 1];
-    const std::size_t n = args.size() < level.args.size() ? args.size() : level.args.size();
+    const std::size_t n = args.size();
+    if (n > slots_.size() - level.first) [[unlikely]]
+      return false;
     level.arg_count = n;
     level.in_order = true;
-    if (serves(openings, args) && n == args.size()) {
+    Slot* slots = slots_.data() + level.first;
+    if (serves(openings, args)) {
       static_assert(sizeof(Slot) == sizeof(ArgMatch) && std::is_trivially_copyable_v<ArgMatch>);
       // Copying bytes into the slots starts the lifetime of their values
       // (ArgMatch is an implicit-lifetime type).
-      std::memcpy(static_cast<void*>(level.args.data()), openings->slots.data(), n * sizeof(ArgMatch));
-      return openings->must_give;
+      std::memcpy(static_cast<void*>(slots), openings->slots.data(), n * sizeof(ArgMatch));
+      return true;
     }
-    std::uint32_t must_give = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      std::construct_at(&level.args[i].value, opening_of(args[i]));
-      if (must_be_given(args[i])) must_give |= std::uint32_t{1} << i;
-    }
-    return must_give;
+    for (std::size_t i = 0; i < n; ++i) std::construct_at(&slots[i].value, opening_of(args[i]));
+    return true;
   }
   // The i-th slot added to the innermost command (i < the number added).
-  ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].args[i].value; }
+  ArgMatch& innermost_slot(std::size_t i) noexcept { return slots_[levels_[depth_ - 1].first + i].value; }
+  // The i-th slot of the command at `level` (0 for the root) of the path.
+  ArgMatch& slot_at(std::size_t level, std::size_t i) noexcept { return slots_[levels_[level].first + i].value; }
+  // Adds `text` to the repeated list of `slot`, a slot of these matches.
+  void append_value(ArgMatch& slot, std::string_view text);
   // Selects a sub-command below the innermost one; false when too deep.
   // `index` is its position among the innermost command's sub-commands.
   bool select(std::string_view name, std::size_t index = kUnknownIndex) noexcept;
@@ -168,13 +186,31 @@ class Matches {
   struct Level {
     std::string_view name;
     std::size_t index;
+    std::size_t first;      // its slots are [first, first + arg_count) of `slots_`
     std::size_t arg_count;
     bool in_order;  // see MatchesView::in_declaration_order
-    std::array<Slot, kMaxArgsPerCommand> args;  // only [0, arg_count) are set
   };
+  // One value of a repeated list, and the link to the next value of the
+  // same list. The first links live here; a line with more values than
+  // that continues in `spilled_`, which allocates only then.
+  struct Link {
+    std::string_view text;
+    std::size_t next;
+  };
+  static constexpr std::size_t kInlineLinks = 32;
+  friend class WordRange;
+  const Link& link(std::size_t i) const noexcept {
+    return i < kInlineLinks ? links_[i] : spilled_[i - kInlineLinks];
+  }
+  Link& link(std::size_t i) noexcept { return i < kInlineLinks ? links_[i] : spilled_[i - kInlineLinks]; }
+
   ArgList words_;
   std::size_t depth_ = 1;
   std::array<Level, kMaxDepth> levels_;
+  std::array<Slot, kMaxArgsOnPath> slots_;  // only those the levels hold are set
+  std::size_t link_count_ = 0;
+  std::array<Link, kInlineLinks> links_;
+  std::vector<Link> spilled_;
 };
 
 // Inline: every parse and every field read goes through these.
@@ -194,13 +230,18 @@ inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   depth_ = 1;
   levels_[0].name = root_name;
   levels_[0].index = kUnknownIndex;
+  levels_[0].first = 0;
   levels_[0].arg_count = 0;
   levels_[0].in_order = false;
+  link_count_ = 0;
+  spilled_.clear();
 }
 
 inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
   if (depth_ == levels_.size()) return false;
+  const Level& above = levels_[depth_ - 1];
   Level& level = levels_[depth_++];
+  level.first = above.first + above.arg_count;
   level.name = name;
   level.index = index;
   level.arg_count = 0;
@@ -212,7 +253,41 @@ inline bool MatchesView::in_declaration_order() const noexcept { return matches_
 
 inline const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
   const auto& level = matches_->levels_[level_];
-  return i < level.arg_count ? &level.args[i].value : nullptr;
+  return i < level.arg_count ? &matches_->slots_[level.first + i].value : nullptr;
+}
+
+inline WordRange MatchesView::values(const ArgMatch& slot) const noexcept {
+  if (slot.is_chain) return WordRange(matches_, slot.list_begin, slot.list_end);
+  return WordRange(matches_->words_, slot.list_begin, slot.list_end);
+}
+
+inline std::string_view WordRange::operator[](std::size_t i) const noexcept {
+  if (chain_ == nullptr) return words_[begin_ + i];
+  std::size_t at = begin_;
+  while (i-- > 0) at = chain_->link(at).next;
+  return chain_->link(at).text;
+}
+
+inline std::string_view WordRange::iterator::operator*() const noexcept {
+  return chain_ == nullptr ? words_[at_] : chain_->link(at_).text;
+}
+
+inline WordRange::iterator& WordRange::iterator::operator++() noexcept {
+  at_ = chain_ == nullptr ? at_ + 1 : chain_->link(at_).next;
+  --left_;
+  return *this;
+}
+
+inline void Matches::append_value(ArgMatch& slot, std::string_view text) {
+  const std::size_t at = link_count_++;
+  if (at >= kInlineLinks) spilled_.push_back({});
+  link(at) = Link{text, 0};
+  if (slot.list_end == 0) slot.list_begin = static_cast<std::uint32_t>(at);
+  else link(static_cast<std::size_t>(slot.number)).next = at;
+  slot.number = at;
+  ++slot.list_end;
+  slot.is_list = true;
+  slot.is_chain = true;
 }
 
 }  // namespace cmdline

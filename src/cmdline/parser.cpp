@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,7 +35,8 @@ class Parser {
   using Result = std::expected<T, Fault>;
 
  public:
-  Parser(const Command& root, ArgList words, Matches& out) : words_(words), out_(out) {
+  Parser(const Command& root, ArgList words, Matches& out, const Environment& env)
+      : words_(words), out_(out), env_(env) {
     out_.reset(words, root.name);
     path_[0] = &root;
   }
@@ -47,13 +49,29 @@ class Parser {
       const Command& cmd = *path_[depth_ - 1];
       auto step = match_command(cmd, next);
       if (!step) return std::unexpected(std::move(step.error()));
-      if (*step == kDone) return {};
+      if (*step == kDone) break;
       next = *step;
     }
+    if constexpr (!kCompleting) {
+      // Relations are checked once every word is read: a global option
+      // given below the command that declares it counts there.
+      for (std::size_t level = 0; level < depth_; ++level)
+        if (auto error = check_relations(level)) return std::unexpected(std::move(*error));
+    }
+    return {};
   }
 
  private:
   static constexpr std::size_t kDone = static_cast<std::size_t>(-1);
+
+  // An option word's argument: declared by the current command, or a global
+  // one of a command above it, whose slot is at `level`.
+  struct Found {
+    const Arg* arg = nullptr;
+    std::size_t level = 0;
+    bool negated = false;  // `--no-NAME` of a negatable flag
+    explicit operator bool() const { return arg != nullptr; }
+  };
 
   // The error `make` builds; when completing, none is built.
   template <class Make>
@@ -68,6 +86,31 @@ class Parser {
     else return words_.size();
   }
 
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+  // The next positional from `from` that a word may fill: one declared
+  // `last()` only once `--` has ended the options.
+  static std::size_t next_positional_from(const Command& cmd, std::size_t from, bool options_ended) {
+    while (from < cmd.arguments.size() &&
+           (!cmd.arguments[from].is_positional() || (cmd.arguments[from].is_last && !options_ended)))
+      ++from;
+    return from;
+  }
+
+  // After `--`, the positional declared `last()`, if any.
+  static const Arg* last_positional(const Command& cmd) {
+    for (const Arg& a : cmd.arguments)
+      if (a.is_last && a.is_positional()) return &a;
+    return nullptr;
+  }
+
+  // Whether an option word of `cmd` (or a global one above it) has the
+  // short name `c`: only such a word starting with a digit is an option.
+  bool declares_short(const Command& cmd, char c) const {
+    const OptionWord letter{std::string_view(&c, 1), std::nullopt, false};
+    return static_cast<bool>(lookup(cmd, letter));
+  }
+
   // Matches the words of `cmd` from `start`. Returns the index at which the
   // selected sub-command's words begin, or kDone.
   Result<std::size_t> match_command(const Command& cmd, std::size_t start) {
@@ -77,7 +120,11 @@ class Parser {
                                " arguments, more than the " + std::to_string(kMaxArgsPerCommand) +
                                " the parser can match");
       });
-    const std::uint32_t must_give = out_.open(cmd.arguments, cmd.openings);
+    if (!out_.open(cmd.arguments, cmd.openings))
+      return fault([=, this] {
+        return grammar_invalid("the commands of '" + command_name() + "' declare more than the " +
+                               std::to_string(kMaxArgsOnPath) + " arguments along one path the parser can match");
+      });
     std::size_t next_positional = 0;
     bool options_ended = false;
     [[maybe_unused]] bool given_any = false;
@@ -86,21 +133,33 @@ class Parser {
     for (std::size_t i = start; i < end(); ++i) {
       const std::string_view word = words_[i];
       if (trailing != nullptr) {
-        if (auto problem = value_problem(ValueType::kText, word); !problem.empty())
-          return fault([=, this] { return invalid_value(i, *trailing_arg_, word, problem); });
-        trailing->list_end = i + 1;
+        if (!accepts(*trailing_arg_, word))
+          return fault([=, this] { return invalid_value(i, *trailing_arg_, word); });
+        trailing->list_end = static_cast<std::uint32_t>(i + 1);
         continue;
       }
-      if (!options_ended && looks_like_option(word)) {
-        if (word == "--") {
-          options_ended = true;
+      if (!options_ended && word.size() >= 2 && word[0] == '-') {
+        if (looks_like_option(word)) {
+          if (word == "--") {
+            options_ended = true;
+            continue;
+          }
+          // A negative number where a signed number is expected is a value.
+          if (!is_negative_number(word) || !wants_number(cmd, next_positional, options_ended)) {
+            auto consumed = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i);
+            if (!consumed) return std::unexpected(std::move(consumed.error()));
+            i = *consumed;
+            given_any = true;
+            continue;
+          }
+        } else if (is_digit(word[1]) && declares_short(cmd, word[1])) [[unlikely]] {
+          // `-1` where a digit names an option (ls -1).
+          auto consumed = match_short(cmd, i);
+          if (!consumed) return std::unexpected(std::move(consumed.error()));
+          i = *consumed;
+          given_any = true;
           continue;
         }
-        auto consumed = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i);
-        if (!consumed) return std::unexpected(std::move(consumed.error()));
-        i = *consumed;
-        given_any = true;
-        continue;
       }
       if (cmd.has_subcommands()) {
         if (options_ended) return fault([=, this] { return unexpected_argument(i); });
@@ -111,29 +170,41 @@ class Parser {
         if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(path()); });
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
-        if (!arguments_complete(must_give)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
+        if constexpr (!kCompleting) {
+          if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
+        }
+        if (!arguments_complete(cmd)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
       }
-      // A positional word.
-      while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
-        ++next_positional;
-      if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
-      const Arg& arg = cmd.arguments[next_positional];
+      // A positional word. After `--`, a positional declared `last()` takes it.
+      const Arg* last = options_ended ? last_positional(cmd) : nullptr;
+      if (last == nullptr) {
+        next_positional = next_positional_from(cmd, next_positional, options_ended);
+        if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
+      }
+      const Arg& arg = last != nullptr ? *last : cmd.arguments[next_positional];
       ArgMatch& slot = slot_of(cmd, arg);
-      if (auto problem = value_problem(arg.type, word); !problem.empty())
-        return fault([=, this, &arg] { return invalid_value(i, arg, word, problem); });
+      if (!accepts(arg, word)) return fault([=, this, &arg] { return invalid_value(i, arg, word); });
       if (arg.kind == ArgKind::kTrailing) {
-        slot.source = Source::kCommandLine;
-        slot.is_list = true;
-        slot.list_begin = i;
-        slot.list_end = i + 1;
+        if (slot.source != Source::kCommandLine) {
+          slot.source = Source::kCommandLine;
+          slot.is_list = true;
+          slot.list_begin = static_cast<std::uint32_t>(i);
+        }
+        slot.list_end = static_cast<std::uint32_t>(i + 1);
         trailing = &slot;
         trailing_arg_ = &arg;
+      } else if (arg.kind == ArgKind::kAppend) {
+        out_.append_value(slot, word);
+        slot.source = Source::kCommandLine;
+        slot.word = static_cast<std::uint32_t>(i);
       } else {
-        store(slot, arg.type, word);
-        ++next_positional;
+        if (slot.source == Source::kCommandLine)  // only a `last()` positional comes here twice
+          return fault([=, this] { return unexpected_argument(i); });
+        store(slot, arg, word, i);
+        if (last == nullptr) ++next_positional;
       }
       given_any = true;
     }
@@ -141,9 +212,16 @@ class Parser {
       return at_cursor(cmd, options_ended, trailing != nullptr, next_positional);
     } else {
       if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
-      if (!arguments_complete(must_give)) return std::unexpected(missing_arguments(cmd));
+      if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
+      if (!arguments_complete(cmd)) return std::unexpected(missing_arguments(cmd));
       return kDone;
     }
+  }
+
+  // Whether the positional a word would fill next takes a signed number.
+  static bool wants_number(const Command& cmd, std::size_t next_positional, bool options_ended) {
+    const std::size_t at = next_positional_from(cmd, next_positional, options_ended);
+    return at < cmd.arguments.size() && is_signed_type(cmd.arguments[at].type);
   }
 
   // Completing, after the words of `cmd` before the cursor: what the word
@@ -162,8 +240,13 @@ class Parser {
       // to an option, which `take_value` finds as it reads the word.
       if (word.size() <= 2 || (word[1] == '-' && word.find('=') == std::string_view::npos)) {
         place_.kind = CursorPlace::Kind::kOptionName;
-        for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
-          if (slot_of(cmd, cmd.arguments[a]).source == Source::kCommandLine) place_.given |= std::uint32_t{1} << a;
+        for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
+          const Arg& arg = cmd.arguments[a];
+          // Repeated options and counts may be given again.
+          if (arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
+              slot_of(cmd, arg).source == Source::kCommandLine)
+            place_.given.set(a);
+        }
       } else if (auto taken = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i); !taken) {
         return std::unexpected(taken.error());
       }
@@ -173,11 +256,11 @@ class Parser {
         place_.help_named = true;
       }
     } else {
-      while (next_positional < cmd.arguments.size() && !cmd.arguments[next_positional].is_positional())
-        ++next_positional;
-      if (next_positional < cmd.arguments.size()) {
+      const Arg* last = options_ended ? last_positional(cmd) : nullptr;
+      const std::size_t at = next_positional_from(cmd, next_positional, options_ended);
+      if (last != nullptr || at < cmd.arguments.size()) {
         place_.kind = CursorPlace::Kind::kValue;
-        place_.arg = &cmd.arguments[next_positional];
+        place_.arg = last != nullptr ? last : &cmd.arguments[at];
       }
     }
     return kDone;
@@ -193,19 +276,64 @@ class Parser {
     place_.value_offset = offset;
   }
 
-  // The match slot of `arg`: slots are added in declaration order.
+  // The match slot of `arg`, an argument of `cmd`: slots are added in
+  // declaration order.
   ArgMatch& slot_of(const Command& cmd, const Arg& arg) {
     return out_.innermost_slot(static_cast<std::size_t>(&arg - cmd.arguments.data()));
   }
+  ArgMatch& slot_of(const Found& found) {
+    const Command& owner = *path_[found.level];
+    return out_.slot_at(found.level, static_cast<std::size_t>(found.arg - owner.arguments.data()));
+  }
 
-  // Stores a value already checked by `value_problem`.
-  static void store(ArgMatch& slot, ValueType type, std::string_view word) {
+  // The argument an option word names: one of `cmd`'s own, or a global one
+  // declared above it.
+  Found lookup(const Command& cmd, const OptionWord& option) const {
+    if (const Arg* a = find_option(cmd, option)) [[likely]]
+      return {a, depth_ - 1, false};
+    if (const Arg* a = find_negated(cmd, option)) return {a, depth_ - 1, true};
+    for (std::size_t level = depth_ - 1; level-- > 0;) {
+      for (const Arg& a : path_[level]->arguments) {
+        if (!a.is_global) continue;
+        if (names_arg(a, option)) return {&a, level, false};
+        if (a.is_negatable && option.is_long && option.name.starts_with("no-") &&
+            names_arg(a, OptionWord{option.name.substr(3), std::nullopt, true}))
+          return {&a, level, true};
+      }
+    }
+    return {};
+  }
+
+  // Whether `word` is a value of `arg`: of its type, one of its choices,
+  // and read by its codec. Only when not is the reason worked out (see
+  // `invalid_value`).
+  [[gnu::always_inline]] static bool accepts(const Arg& arg, std::string_view word) {
+    if (!value_problem(arg.type, word).empty()) [[unlikely]]
+      return false;
+    if (!arg.choice_list.empty() && !arg.is_choice(word)) return false;
+    if (arg.codec != nullptr) [[unlikely]] {
+      std::string why;
+      return arg.codec->check(word, why);
+    }
+    return true;
+  }
+
+  // Stores a value that `accepts` took.
+  static void store(ArgMatch& slot, const Arg& arg, std::string_view word, std::size_t i) {
     slot.source = Source::kCommandLine;
-    switch (type) {
+    slot.word = static_cast<std::uint32_t>(i);
+    switch (arg.type) {
       case ValueType::kU64:
-      case ValueType::kU32: slot.number = *parse_unsigned(word, max_of(type)); break;
+      case ValueType::kU32: slot.number = *parse_unsigned(word, max_of(arg.type)); break;
+      case ValueType::kI64:
+      case ValueType::kI32: slot.number = static_cast<std::uint64_t>(*parse_signed(word, max_of(arg.type))); break;
       case ValueType::kFlag: slot.flag = true; break;
       default: slot.text = word; break;
+    }
+    if (!arg.choice_list.empty()) {
+      slot.text = word;
+      for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
+        if (arg.choice_list[c] == word) slot.number = c;
     }
   }
 
@@ -215,6 +343,9 @@ class Parser {
     const std::string_view name = option.name;
     const std::optional<std::string_view> inline_value = option.value;
 
+    const Found found = lookup(cmd, option);
+    if (found) [[likely]]
+      return take_value(cmd, found, i, inline_value);
     if (is_help_option(option) || is_version_option(cmd, option)) {
       if (inline_value)
         return fault([=, this] { return unexpected_value(i, "--" + std::string(name), *inline_value); });
@@ -222,9 +353,7 @@ class Parser {
         return name == "help" ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
       });
     }
-    const Arg* arg = find_option(cmd, option);
-    if (arg == nullptr) return fault([=, this, &cmd] { return unknown_option(cmd, i, name); });
-    return take_value(cmd, *arg, i, inline_value);
+    return fault([=, this, &cmd] { return unknown_option(cmd, i, name); });
   }
 
   // `-x`, `-xvalue`, `-x=value` or `-x value`, or a flag followed by more
@@ -233,19 +362,23 @@ class Parser {
     const std::string_view word = words_[i];
     const OptionWord option = split_option(word);
     const std::optional<std::string_view> attached = option.value;
-    if (is_help_option(option) || is_version_option(cmd, option)) {
-      // `-hV`: help and version end the parse at the first of them, whatever follows.
-      if (attached && word[2] == '=')
-        return fault([=, this] { return unexpected_value(i, std::string(word.substr(0, 2)), *attached); });
-      return fault([=, this] {
-        return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
-      });
+    const Found found = lookup(cmd, option);
+    if (!found) {
+      if (is_help_option(option) || is_version_option(cmd, option)) {
+        // `-hV`: help and version end the parse at the first of them, whatever follows.
+        if (attached && word[2] == '=')
+          return fault([=, this] { return unexpected_value(i, std::string(word.substr(0, 2)), *attached); });
+        return fault([=, this] {
+          return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
+        });
+      }
+      // A letter no argument declares, the NUL byte included, is unknown;
+      // in a word of several letters, that letter is blamed.
+      if (attached && word[2] != '=') return fault([=, this, &cmd] { return unknown_letter(cmd, i, 1); });
+      return fault([=, this, &cmd] { return unknown_option(cmd, i, {}); });
     }
-    // A letter no argument declares, the NUL byte included, is unknown.
-    const Arg* arg = find_option(cmd, option);
-    if (arg == nullptr) return fault([=, this, &cmd] { return unknown_option(cmd, i, {}); });
-    if (attached && !arg->takes_value() && word[2] != '=') return match_cluster(cmd, i);
-    return take_value(cmd, *arg, i, attached);
+    if (attached && !found.arg->takes_value() && word[2] != '=') return match_cluster(cmd, i);
+    return take_value(cmd, found, i, attached);
   }
 
   // `-abc`, `-abo value`, `-aboVALUE`, `-abo=VALUE`: short options run
@@ -257,21 +390,23 @@ class Parser {
     for (std::size_t pos = 1; pos < word.size(); ++pos) {
       const OptionWord option = short_letter(word, pos);
       const WordPart letter{pos, 1};
-      if (is_help_option(option) || is_version_option(cmd, option)) {
-        if (const auto value = attached_value(word, pos, false))
+      const Found found = lookup(cmd, option);
+      if (!found) {
+        if (is_help_option(option) || is_version_option(cmd, option)) {
+          if (const auto value = attached_value(word, pos, false))
+            return fault([=, this] {
+              return unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter));
+            });
           return fault([=, this] {
-            return unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter));
+            return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
           });
-        return fault([=, this] {
-          return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
-        });
+        }
+        return fault([=, this, &cmd] { return unknown_letter(cmd, i, pos); });
       }
-      const Arg* arg = find_option(cmd, option);
-      if (arg == nullptr) return fault([=, this, &cmd] { return unknown_letter(cmd, i, pos); });
-      const auto value = attached_value(word, pos, arg->takes_value());
-      auto taken = take_value(cmd, *arg, i, value, letter);
+      const auto value = attached_value(word, pos, found.arg->takes_value());
+      auto taken = take_value(cmd, found, i, value, letter);
       // An option that takes a value, or a flag given one, ends the word.
-      if (!taken || arg->takes_value() || value) return taken;
+      if (!taken || found.arg->takes_value() || value) return taken;
     }
     return i;
   }
@@ -282,26 +417,37 @@ class Parser {
     return letter.length == 0 ? letter : WordPart{letter.offset, words_[i].size() - letter.offset};
   }
 
-  Result<std::size_t> take_value(const Command& cmd, const Arg& arg, std::size_t i,
+  Error used_twice(const Arg& arg, std::size_t i, WordPart letter) {
+    return Error::usage(ErrorKind::ArgumentNotRecognized,
+                        "the argument '" + describe_arg(arg) + "' cannot be used multiple times", path(), i, words_,
+                        letter);
+  }
+
+  Result<std::size_t> take_value(const Command& cmd, const Found& found, std::size_t i,
                                  std::optional<std::string_view> attached, WordPart letter = {}) {
-    ArgMatch& slot = slot_of(cmd, arg);
-    if (slot.source == Source::kCommandLine)
-      return fault([=, this, &arg] {
-        return Error::usage(ErrorKind::ArgumentNotRecognized,
-                            "the argument '" + describe_arg(arg) + "' cannot be used multiple times", path(), i,
-                            words_, letter);
-      });
+    const Arg& arg = *found.arg;
+    ArgMatch& slot = slot_of(found);
     if (!arg.takes_value()) {
-      if (arg.type != ValueType::kFlag)
+      if (arg.kind == ArgKind::kSetTrue && arg.type != ValueType::kFlag)
         return fault([=, this, &arg] {
           return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
                                  "' takes no value, but its type is not a flag");
         });
       if (attached)
         return fault([=, this, &arg] { return unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)); });
-      store(slot, arg.type, {});
+      if (arg.kind == ArgKind::kCount) {
+        if (slot.number != std::numeric_limits<std::uint64_t>::max()) ++slot.number;
+      } else {
+        if (slot.source == Source::kCommandLine && !arg.is_negatable)
+          return fault([=, this, &arg] { return used_twice(arg, i, letter); });
+        slot.flag = !found.negated;
+      }
+      slot.source = Source::kCommandLine;
+      slot.word = static_cast<std::uint32_t>(i);
       return i;
     }
+    if (arg.kind != ArgKind::kAppend && slot.source == Source::kCommandLine)
+      return fault([=, this, &arg] { return used_twice(arg, i, letter); });
     if constexpr (kCompleting) {
       // The value is due at the cursor: attached to the option word under
       // it, or the word after the option.
@@ -309,16 +455,22 @@ class Parser {
         if (attached) stop_at_value(cmd, arg, words_[i].size() - attached->size());
         return i;
       }
-      if (!attached && i + 1 == end()) {
+      if (!attached && !arg.has_missing_value && i + 1 == end()) {
         stop_at_value(cmd, arg, 0);
         return i + 1;
       }
+    } else {
+      (void)cmd;
     }
     std::size_t last = i;
     std::string_view value;
     if (attached) {
       value = *attached;
-    } else if (i + 1 < words_.size() && !looks_like_option(words_[i + 1])) {
+    } else if (arg.has_missing_value) {
+      value = arg.missing_text;
+    } else if (i + 1 < words_.size() &&
+               (!looks_like_option(words_[i + 1]) || arg.takes_hyphen_values ||
+                (is_signed_type(arg.type) && is_negative_number(words_[i + 1])))) {
       value = words_[++last];
     } else {
       return fault([=, this, &arg] {
@@ -332,11 +484,17 @@ class Parser {
         return e;
       });
     }
-    if (auto problem = value_problem(arg.type, value); !problem.empty())
+    if (!accepts(arg, value))
       return fault([=, this, &arg] {
-        return invalid_value(last, arg, value, problem, last == i ? to_end(i, letter) : WordPart{});
+        return invalid_value(last, arg, value, last == i ? to_end(i, letter) : WordPart{});
       });
-    store(slot, arg.type, value);
+    if (arg.kind == ArgKind::kAppend) {
+      out_.append_value(slot, value);
+      slot.source = Source::kCommandLine;
+      slot.word = static_cast<std::uint32_t>(last);
+    } else {
+      store(slot, arg, value, last);
+    }
     return last;
   }
 
@@ -350,13 +508,145 @@ class Parser {
     return std::nullopt;
   }
 
-  // Slots open holding their defaults (see Matches::open), so what is left
-  // to find is an argument that `must_be_given` and was not: `must_give`
-  // has a bit for each.
-  bool arguments_complete(std::uint32_t must_give) const {
-    for (std::uint32_t bits = must_give; bits != 0; bits &= bits - 1)
-      if (out_.innermost_slot(static_cast<std::size_t>(std::countr_zero(bits))).source == Source::kAbsent)
-        return false;
+  // Whether some argument of `cmd` reads a variable or names a relation.
+  static bool has_after_rules(const Command& cmd) {
+    if (serves(cmd.openings, cmd.arguments)) [[likely]]
+      return cmd.openings->any_after_rules;
+    return std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
+                       [](const Arg& a) { return cmdline::has_after_rules(a); });
+  }
+
+  // Values that `cmd`'s words did not give, read from the variables their
+  // arguments name: the words first, then the variable, then the default.
+  std::optional<Error> read_environment(const Command& cmd) {
+    if (!has_after_rules(cmd)) [[likely]]
+      return std::nullopt;
+    for (const Arg& arg : cmd.arguments) {
+      if (arg.env_var.empty() || arg.kind != ArgKind::kSingle) continue;
+      ArgMatch& slot = slot_of(cmd, arg);
+      if (slot.source == Source::kCommandLine) continue;
+      const auto value = env_.get(arg.env_var);
+      if (!value) continue;
+      if (!accepts(arg, *value)) {
+        return Error::usage(ErrorKind::ValueInvalid,
+                            "invalid value " + quote_word(*value) + " for '" + describe_arg(arg) +
+                                "' from the environment variable " + display_word(arg.env_var) + ": " +
+                                value_reason(arg, *value),
+                            path());
+      }
+      store(slot, arg, *value, 0);
+      slot.source = Source::kEnvironment;
+    }
+    return std::nullopt;
+  }
+
+  // Whether the argument `id` of the command at `level` was given, on the
+  // command line or by its variable; the slot when it was.
+  const ArgMatch* given(std::size_t level, std::string_view id) {
+    const Command& cmd = *path_[level];
+    for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
+      if (cmd.arguments[a].id != id) continue;
+      const ArgMatch& slot = out_.slot_at(level, a);
+      return slot.source == Source::kCommandLine || slot.source == Source::kEnvironment ? &slot : nullptr;
+    }
+    return nullptr;
+  }
+
+  const Arg* arg_named(const Command& cmd, std::string_view id) const {
+    for (const Arg& a : cmd.arguments)
+      if (a.id == id) return &a;
+    return nullptr;
+  }
+
+  // Conflicts, requirements and groups of the command at `level`.
+  std::optional<Error> check_relations(std::size_t level) {
+    const Command& cmd = *path_[level];
+    if (!has_after_rules(cmd) && cmd.groups.empty()) [[likely]]
+      return std::nullopt;
+    for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
+      const Arg& arg = cmd.arguments[a];
+      const ArgMatch& slot = out_.slot_at(level, a);
+      if (slot.source != Source::kCommandLine && slot.source != Source::kEnvironment) continue;
+      for (const std::string_view other_id : arg.conflict_ids) {
+        const ArgMatch* other = given(level, other_id);
+        const Arg* other_arg = arg_named(cmd, other_id);
+        if (other != nullptr && other_arg != nullptr) return conflict(level, arg, slot, *other_arg, *other);
+      }
+      for (const std::string_view needed_id : arg.required_ids) {
+        const Arg* needed = arg_named(cmd, needed_id);
+        if (needed != nullptr && given(level, needed_id) == nullptr)
+          return requirement(level, arg, slot, *needed);
+      }
+    }
+    for (const ArgGroup& group : cmd.groups) {
+      const Arg* first = nullptr;
+      const ArgMatch* first_slot = nullptr;
+      for (const std::string_view id : group.ids) {
+        const ArgMatch* slot = given(level, id);
+        const Arg* arg = arg_named(cmd, id);
+        if (slot == nullptr || arg == nullptr) continue;
+        if (first == nullptr) {
+          first = arg;
+          first_slot = slot;
+        } else if (group.rule != ArgGroup::Rule::kAtLeastOne) {
+          return conflict(level, *arg, *slot, *first, *first_slot);
+        }
+      }
+      if (first == nullptr && group.rule != ArgGroup::Rule::kAtMostOne) {
+        std::string names;
+        for (const std::string_view id : group.ids) {
+          if (const Arg* arg = arg_named(cmd, id)) {
+            names += names.empty() ? "<" : "|";
+            names += arg->is_positional() ? std::string(arg->value_name) : option_name(*arg);
+          }
+        }
+        return Error::usage(ErrorKind::RequiredValueMissing,
+                            "the following required arguments were not provided:\n  " + names + ">",
+                            path_to(level + 1));
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The words from the root to the command at `depth`, for an error that
+  // concerns that command though the walk went further.
+  CommandPath path_to(std::size_t depth) const {
+    CommandPath p = path();
+    p.commands.resize(depth);
+    p.depth = depth;
+    return p;
+  }
+
+  // Two arguments given together that may not be: the later word is blamed.
+  Error conflict(std::size_t level, const Arg& a, const ArgMatch& a_slot, const Arg& b, const ArgMatch& b_slot) {
+    const bool a_later = a_slot.word >= b_slot.word;
+    const Arg& later = a_later ? a : b;
+    const Arg& earlier = a_later ? b : a;
+    const std::uint32_t word = std::max(a_slot.word, b_slot.word);
+    const std::string message =
+        "the argument '" + describe_arg(later) + "' cannot be used with '" + describe_arg(earlier) + "'";
+    if (word == 0) return Error::usage(ErrorKind::ArgumentConflict, message, path_to(level + 1));
+    return Error::usage(ErrorKind::ArgumentConflict, message, path_to(level + 1), word, words_);
+  }
+
+  Error requirement(std::size_t level, const Arg& arg, const ArgMatch& slot, const Arg& needed) {
+    const std::string message = "the argument '" + describe_arg(arg) + "' requires '" + describe_arg(needed) +
+                                "', which was not provided";
+    if (slot.word == 0) return Error::usage(ErrorKind::RequiredValueMissing, message, path_to(level + 1));
+    return Error::usage(ErrorKind::RequiredValueMissing, message, path_to(level + 1), slot.word, words_);
+  }
+
+  // Whether every argument of `cmd` that must get a value got one. Slots
+  // open holding their defaults (see Matches::open), so what is left to
+  // find is an argument that `must_be_given` and was not.
+  bool arguments_complete(const Command& cmd) {
+    if (serves(cmd.openings, cmd.arguments)) [[likely]] {
+      for (const std::uint16_t a : cmd.openings->must_give)
+        if (out_.innermost_slot(a).source == Source::kAbsent) return false;
+      return true;
+    }
+    for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
+      if (must_be_given(cmd.arguments[a]) && out_.innermost_slot(a).source == Source::kAbsent) return false;
     return true;
   }
 
@@ -375,8 +665,10 @@ class Parser {
   }
 
   Error bad_default(const Arg& arg) const {
+    const std::string_view problem = value_problem(arg.type, arg.default_text);
     return grammar_invalid("the default " + quote_word(arg.default_text) + " of '" + describe_arg(arg) + "' of '" +
-                           command_name() + "' is invalid: " + std::string(value_problem(arg.type, arg.default_text)));
+                           command_name() + "' is invalid: " +
+                           (problem.empty() ? std::string("it is not one of the possible values") : std::string(problem)));
   }
 
   // A table whose slots name positions past the command's sub-commands: only
@@ -443,14 +735,40 @@ class Parser {
                         path(), i, words_);
   }
 
+  // An option that a command above `cmd` declares (not as global): the tip
+  // says where it belongs. The depth of that command, or 0.
+  std::size_t owner_above(const OptionWord& option) const {
+    for (std::size_t level = depth_ - 1; level-- > 0;)
+      if (find_option(*path_[level], option) != nullptr) return level + 1;
+    return 0;
+  }
+
+  // "'-v' is an option of 'git remote': give it before 'add'".
+  void tip_owner(Error& e, const std::string& shown, std::size_t owner_depth) {
+    const CommandPath owner = path_to(owner_depth);
+    e.with_tip("'" + shown + "' is an option of '" + path_name(owner) + "': give it before '" +
+               std::string(path_[owner_depth]->name) + "'");
+  }
+
   Error unknown_option(const Command& cmd, std::size_t i, std::string_view long_name) {
     const std::string_view word = words_[i];
     Error e = unexpected_argument(i);
+    const OptionWord option = split_option(word);
+    if (const std::size_t owner = owner_above(option); owner != 0) {
+      tip_owner(e, display_word(word.substr(0, word.find('='))), owner);
+      return e;
+    }
     if (!long_name.empty()) {
       std::vector<std::string_view> names;
-      for (const Arg& a : cmd.arguments)
+      for (const Arg& a : cmd.arguments) {
         if (!a.long_name.empty()) names.push_back(a.long_name);
-      names.push_back("help");
+        for (const Alias& alias : a.long_aliases)
+          if (alias.shown) names.push_back(alias.name);
+      }
+      for (std::size_t level = depth_ - 1; level-- > 0;)
+        for (const Arg& a : path_[level]->arguments)
+          if (a.is_global && !a.long_name.empty()) names.push_back(a.long_name);
+      if (find_option(cmd, OptionWord{"help", std::nullopt, true}) == nullptr) names.push_back("help");
       if (!cmd.version.empty()) names.push_back("version");
       if (auto best = nearest_name(long_name, names)) {
         e.with_tip("a similar argument exists: '", "--" + std::string(*best), "'");
@@ -473,11 +791,23 @@ class Parser {
     const std::string shown = "-" + display_word(word.substr(pos, length));
     Error e = Error::usage(ErrorKind::ArgumentNotRecognized, "unexpected argument '" + shown + "' found", path(), i,
                            words_, WordPart{pos, length});
+    if (const std::size_t owner = owner_above(short_letter(word, pos)); owner != 0) {
+      tip_owner(e, shown, owner);
+      return e;
+    }
     std::vector<std::string> letters;
     for (const Arg& a : cmd.arguments)
       if (a.short_name != '\0') letters.push_back("'" + option_name(a, OptionNames::kShort) + "'");
-    letters.push_back("'" + option_name(kHelpOption, OptionNames::kShort) + "'");
-    if (!cmd.version.empty()) letters.push_back("'" + option_name(kVersionOption, OptionNames::kShort) + "'");
+    const Arg help = help_option_of(cmd);
+    if (help.short_name != '\0') letters.push_back("'" + option_name(help, OptionNames::kShort) + "'");
+    if (!cmd.version.empty()) {
+      const Arg version = version_option_of(cmd);
+      if (version.short_name != '\0') letters.push_back("'" + option_name(version, OptionNames::kShort) + "'");
+    }
+    if (letters.empty()) {
+      e.with_tip("'" + command_name() + "' has no short options");
+      return e;
+    }
     std::string list = letters.front();
     for (std::size_t n = 1; n < letters.size(); ++n) list += (n + 1 == letters.size() ? " and " : ", ") + letters[n];
     e.with_tip("'" + shown + "' is not an option of '" + command_name() + "', whose short options are " + list);
@@ -490,16 +820,35 @@ class Parser {
                         path(), i, words_, part);
   }
 
-  Error invalid_value(std::size_t i, const Arg& arg, std::string_view value, std::string_view problem,
-                      WordPart part = {}) {
+  // Why `accepts` refused `value`: its type, its choices or its codec.
+  static std::string value_reason(const Arg& arg, std::string_view value) {
+    if (const std::string_view problem = value_problem(arg.type, value); !problem.empty()) return std::string(problem);
+    if (!arg.is_choice(value)) {
+      std::string list;
+      for (const std::string_view c : arg.choice_list) list += (list.empty() ? "" : ", ") + display_word(c);
+      return "possible values are " + list;
+    }
+    std::string why;
+    if (arg.codec != nullptr && !arg.codec->check(value, why))
+      return why.empty() ? "not a valid " + std::string(arg.codec->name) : why;
+    return "not a valid value";
+  }
+
+  [[gnu::cold, gnu::noinline]] Error invalid_value(std::size_t i, const Arg& arg, std::string_view value,
+                                                   WordPart part = {}) {
     // No word is a flag's value: an argument that takes one is declared wrong.
     if (arg.type == ValueType::kFlag)
       return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
                              "' takes a value, but its type is a flag");
-    return Error::usage(ErrorKind::ValueInvalid,
-                        "invalid value " + quote_word(value) + " for '" + describe_arg(arg) + "': " +
-                            std::string(problem),
-                        path(), i, words_, part);
+    Error e = Error::usage(ErrorKind::ValueInvalid,
+                           "invalid value " + quote_word(value) + " for '" + describe_arg(arg) + "': " +
+                               value_reason(arg, value),
+                           path(), i, words_, part);
+    if (value_problem(arg.type, value).empty() && !arg.is_choice(value)) {
+      std::vector<std::string_view> choices(arg.choice_list.begin(), arg.choice_list.end());
+      if (auto best = nearest_name(value, choices)) e.with_tip("a similar value exists: '", std::string(*best), "'");
+    }
+    return e;
   }
 
   // The grammar, not the words, is at fault. No usage line: it would be read
@@ -533,6 +882,7 @@ class Parser {
 
   ArgList words_;
   Matches& out_;
+  const Environment& env_;
   std::array<const Command*, kMaxDepth> path_{};
   std::size_t depth_ = 1;
   const Arg* trailing_arg_ = nullptr;
@@ -543,14 +893,15 @@ class Parser {
 
 }  // namespace
 
-std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out) {
-  return Parser<false>(root, words, out).run();
+std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out, const Environment& env) {
+  return Parser<false>(root, words, out, env).run();
 }
 
 CursorPlace walk_to_cursor(const Command& root, ArgList words) {
   if (words.size() < 2) return {};
   Matches matches;
-  Parser<true> walk(root, words, matches);
+  const Environment no_variables;
+  Parser<true> walk(root, words, matches, no_variables);
   if (!walk.run()) return {};
   return walk.place();
 }

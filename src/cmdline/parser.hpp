@@ -12,15 +12,27 @@
 //  - short flags run together: `-abc` is `-a -b -c`, and the last letter may
 //    take a value as a single one does (`-abo value`, `-aboVALUE`,
 //    `-abo=VALUE`); an error in such a word blames the letter at fault;
+//  - a repeated option adds a value each time it is given, a counted flag
+//    counts, a negatable flag's `--no-NAME` turns it off (the last wins); an
+//    option with an optional value takes one only when it is attached;
+//  - a global option is accepted by every command below the one declaring it
+//    and is stored there;
 //  - `--` ends option parsing for the current command;
 //  - other words fill positionals in declaration order; a trailing list, once
-//    its first word is taken, takes every later word, `--help` included;
-//  - `-h`/`--help` on every command, `-V`/`--version` where a version is set;
-//    the first of them answers, wherever it stands in a word of short
-//    options (`-hV` is help, `-Vh` the version);
+//    its first word is taken, takes every later word, `--help` included; a
+//    repeated positional takes words among which options are still read; a
+//    positional declared `last()` takes only words after `--`;
+//  - where a signed or decimal number is expected, a negative number is a
+//    value (`-m -1`, a negative positional); elsewhere it is an option word;
+//  - `-h`/`--help` on every command, `-V`/`--version` where a version is set,
+//    unless the grammar declares the name for an argument of its own; the
+//    first of them answers, wherever it stands in a word of short options
+//    (`-hV` is help, `-Vh` the version);
 //  - afterwards: help when a command that asks for it was given nothing, a
-//    missing sub-command or required argument fails, defaults are applied and
-//    absent flags read false.
+//    missing sub-command or required argument fails, values missing from the
+//    words are read from their environment variables, defaults are applied
+//    and absent flags read false; then conflicts, requirements and groups
+//    are checked, and an error blames the later of the words at fault.
 // Values are checked by type as they are matched (see "cmdline/value.hpp").
 //
 // Any grammar is safe to parse, also one built at run time that never met
@@ -38,12 +50,14 @@
 #pragma once
 
 #include <cstddef>
+#include <bitset>
 #include <cstdint>
 #include <expected>
 #include <string_view>
 
 #include "cmdline/arg_list.hpp"
 #include "cmdline/command.hpp"
+#include "cmdline/environment.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/matches.hpp"
 
@@ -59,7 +73,9 @@ constexpr bool looks_like_option(std::string_view word) noexcept {
 
 // Matches `words` against `root` into `out`. On failure `out` holds whatever
 // was matched before the error and must not be read.
-std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out);
+// Values that the words do not give are read from `env` where an argument
+// names a variable.
+std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out, const Environment& env = {});
 
 // Where the parser's walk stands at the cursor, for completion: what the
 // last word, the one under the cursor, may be after the words before it.
@@ -77,7 +93,7 @@ struct CursorPlace {
   // What comes before the value in the word: "--dir=" or "-fm" (0 for a
   // value of a word of its own).
   std::size_t value_offset = 0;
-  std::uint32_t given = 0;     // a bit per argument of `command` given before the cursor
+  std::bitset<kMaxArgsPerCommand> given;  // a bit per argument of `command` given before the cursor
   bool options_ended = false;  // `--` came before the cursor
   bool help_named = false;     // `help` is taken here (kSubcommand, kHelpTopic)
 };

@@ -81,7 +81,8 @@ Disposition disposition_for(ErrorKind kind) noexcept {
     case ErrorKind::ArgumentNotRecognized:
     case ErrorKind::RequiredValueMissing:
     case ErrorKind::ValueInvalid:
-    case ErrorKind::CommandRequired: break;
+    case ErrorKind::CommandRequired:
+    case ErrorKind::ArgumentConflict: break;
   }
   return {Channel::kStandardError, kExitUsage};
 }

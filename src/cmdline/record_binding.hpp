@@ -96,7 +96,7 @@ constexpr bool for_each_field(Record& record, Visit&& visit, const Command* comm
   return [&]<auto... Members, std::size_t... K>(Fields<Members...>, std::index_sequence<K...>) {
     return (visit(FieldInfo{kMemberName<Members>, K,
                             command != nullptr && K < command->arguments.size() ? &command->arguments[K] : nullptr},
-                  record.*Members) &&
+                  record.*kMemberPointer<Members>) &&
             ... && true);
   }(fields_of<std::remove_const_t<Record>>(), std::make_index_sequence<decltype(fields_of<std::remove_const_t<Record>>())::size>{});
 }
@@ -220,7 +220,7 @@ inline constexpr std::string_view kFieldName = kMemberName<Member>;
 inline constexpr std::string_view kCommandField = "command";
 
 template <class Record, auto Member>
-using FieldType = std::remove_cvref_t<decltype(std::declval<Record&>().*Member)>;
+using FieldType = std::remove_cvref_t<decltype(std::declval<Record&>().*kMemberPointer<Member>)>;
 
 template <class T>
 constexpr bool variant_is_bound();

@@ -12,7 +12,9 @@
 //
 // A field's name is its member's name, read from the member pointer at
 // compile time; "cmdline/record_binding.hpp" checks with static_assert that
-// it is its argument's id and that its type fits the argument. Reading
+// it is its argument's id and that its type fits the argument. Where the id
+// cannot be a member's name (a C++ keyword such as `delete`), the list
+// names it: `cmdline::fields<cmdline::field<"delete", &Remote::delete_>>`. Reading
 // matches into a record, writing a record back to words and its text form
 // reach the fields through this list and nothing else.
 #pragma once
@@ -22,7 +24,18 @@
 #include <type_traits>
 #include <utility>
 
+#include "cmdline/arg.hpp"
+
 namespace cmdline {
+
+// A member bound under an id other than its name.
+template <Id I, auto Member>
+struct NamedField {
+  static constexpr auto kMember = Member;
+  static constexpr std::string_view kId = I.view();
+};
+template <Id I, auto Member>
+inline constexpr NamedField<I, Member> field{};
 
 // The member pointers of one record, in argument declaration order. A
 // record whose command has sub-commands binds them with one last member of
@@ -72,8 +85,31 @@ constexpr auto nth_member() {
 
 }  // namespace record_detail
 
+namespace record_detail {
+template <class T>
+inline constexpr bool is_named_field = false;
+template <Id I, auto Member>
+inline constexpr bool is_named_field<NamedField<I, Member>> = true;
+
 template <auto Member>
-inline constexpr std::string_view kMemberName = record_detail::member_name<Member>();
+struct FieldOf {
+  static constexpr auto kPointer = Member;
+  static constexpr std::string_view kName = member_name<Member>();
+};
+template <auto Member>
+  requires is_named_field<decltype(Member)>
+struct FieldOf<Member> {
+  static constexpr auto kPointer = decltype(Member)::kMember;
+  static constexpr std::string_view kName = decltype(Member)::kId;
+};
+}  // namespace record_detail
+
+// The member pointer of an entry of a field list, and the name it is bound
+// under: the member's name, or the id a `field<"id", &R::m>` gives.
+template <auto Member>
+inline constexpr auto kMemberPointer = record_detail::FieldOf<Member>::kPointer;
+template <auto Member>
+inline constexpr std::string_view kMemberName = record_detail::FieldOf<Member>::kName;
 
 // Calls visit(name, field) for every bound field of `record` in order while
 // visit returns true; returns false when it stopped early. `Record` may be
@@ -81,7 +117,7 @@ inline constexpr std::string_view kMemberName = record_detail::member_name<Membe
 template <class Record, class Visit>
 constexpr bool visit_fields(Record& record, Visit&& visit) {
   return [&]<auto... Members>(Fields<Members...>) {
-    return (visit(kMemberName<Members>, record.*Members) && ...);
+    return (visit(kMemberName<Members>, record.*kMemberPointer<Members>) && ...);
   }(fields_of<std::remove_const_t<Record>>());
 }
 

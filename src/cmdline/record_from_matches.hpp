@@ -67,7 +67,7 @@ struct FieldReader {
     } else {
       const ArgMatch* m = value_of(matches, in_order, info.index, info.arg->id);
       if (m == nullptr) return FieldCodec<T>::kMayBeAbsent || fail(info.arg->id);
-      return FieldCodec<T>::read(*m, matches.words(), field) || fail(info.arg->id);
+      return FieldCodec<T>::read(*m, matches, field) || fail(info.arg->id);
     }
   }
 

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <expected>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,7 @@ class CommandWords {
   // Each plans one field and returns false once an error is set. The
   // binding guarantees that each field's type fits its argument.
   bool add_flag(const Arg& arg, bool value);
+  bool add_count(const Arg& arg, std::uint64_t count);
   bool add_list(const Arg& arg, const std::vector<std::string>& list);
   bool add_absent(const Arg& arg);
   bool add_value(const Arg& arg, std::string word);
@@ -107,11 +109,27 @@ class CommandWords {
 };
 
 template <class T>
+inline constexpr bool is_vector = false;
+template <class T>
+inline constexpr bool is_vector<std::vector<T>> = true;
+
+template <class T>
 bool plan_field(CommandWords& words, const Arg& arg, const T& field) {
   if constexpr (std::is_same_v<T, bool>) {
     return words.add_flag(arg, field);
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
     return words.add_list(arg, field);
+  } else if constexpr (is_vector<T>) {
+    std::vector<std::string> list;
+    list.reserve(field.size());
+    for (const auto& value : field) list.push_back(FieldCodec<typename T::value_type>::word(value));
+    return words.add_list(arg, list);
+  } else if constexpr (std::is_integral_v<T>) {
+    if (arg.kind == ArgKind::kCount) {
+      if (field < 0) return words.add_count(arg, static_cast<std::uint64_t>(-1));  // refused as too many
+      return words.add_count(arg, static_cast<std::uint64_t>(field));
+    }
+    return words.add_value(arg, FieldCodec<T>::word(field));
   } else if constexpr (requires { typename T::value_type; field.has_value(); }) {
     return field ? words.add_value(arg, FieldCodec<T>::word(*field)) : words.add_absent(arg);
   } else {

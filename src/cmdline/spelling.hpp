@@ -40,8 +40,15 @@ std::string spell_option(const Arg& arg, OptionNames names, Name&& name, Value&&
   if (arg.takes_value() && !out.empty()) {
     std::string shown = value(arg.value_name);
     if (!shown.empty()) {
-      out += ' ';
-      out += shown;
+      // An optional value is attached when given: "--color[=<WHEN>]".
+      if (arg.has_missing_value) {
+        out += "[=";
+        out += shown;
+        out += ']';
+      } else {
+        out += ' ';
+        out += shown;
+      }
     }
   }
   return out;

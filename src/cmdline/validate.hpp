@@ -17,8 +17,8 @@
 //    or no, for a grammar to state its own soundness next to its tables.
 //
 // The limits, stated in "cmdline/limits.hpp": kMaxArgsPerCommand arguments
-// per command, kMaxDepth levels (the root included), kMaxSubcommands
-// sub-commands per command. Every sibling name and alias is checked against
+// per command and kMaxArgsOnPath along one path from the root, kMaxDepth
+// levels (the root included), kMaxSubcommands sub-commands per command. Every sibling name and alias is checked against
 // all the others, however many there are, through a hash of each name, so
 // the work grows with a level's width.
 #pragma once
@@ -41,43 +41,46 @@ enum class Rule : std::uint8_t {
   kEmptyCommandName,
   kDuplicateCommandName,  // two siblings, or a sibling and an alias, share a name
   kReservedCommandName,   // "help", which the engine answers itself
+  kBadCommandName,        // a name the parser would read as an option, or that no shell word carries plainly
   // arguments
   kEmptyArgumentId,
   kDuplicateArgumentId,
-  kDuplicateLongName,
+  kDuplicateLongName,     // long names, long aliases and the `no-` names of negatable flags
   kDuplicateShortName,
-  kReservedOption,       // --help, --version, -h, -V
-  kBadShortName,         // '-', or a digit, which would stop negative numbers reading as values
-  kBadLongName,          // starts with '-' or holds '='
+  kBadShortName,          // not an ASCII letter or digit
+  kBadLongName,           // empty, starts with '-', or holds a character other than letters, digits, - _ .
+  kUnknownRelationId,     // conflicts_with, requires_args or a group names no argument of the command
+  kMisplacedSetting,      // a setting on a kind of argument it does not apply to
+  kGlobalNameTaken,       // a command below a global option declares one of its names again
   // positionals
-  kNamedTrailingList,    // a trailing list must be positional
+  kNamedTrailingList,     // a trailing list must be positional
   kPositionalBesideSubcommands,
-  kPositionalAfterTrailingList,
+  kPositionalAfterList,
   kRequiredAfterOptional,
-  kPositionalFlag,       // a flag is matched by its name, so it must have one
+  kPositionalFlag,        // a flag is matched by its name, so it must have one
   // values
-  kFlagKindAndType,      // a flag must have flag type, and only a flag may
-  kTrailingListNotText,
+  kFlagKindAndType,       // a flag must have flag type, and only a flag may
+  kCountNotUnsigned,
   kFlagRequiredOrDefaulted,
   kRequiredWithDefault,
   kInvalidDefault,
   kMissingValueName,
-  // texts
-  kTextEndsWithFullStop,
+  kCustomWithoutCodec,
+  kListWithDefault,
   // limits
   kTooManyArguments,
+  kTooManyArgumentsOnPath,
   kTooDeep,
   kTooManySubcommands,
 };
 
-enum class RuleGroup : std::uint8_t { kNames, kArguments, kPositionals, kValues, kTexts, kLimits };
+enum class RuleGroup : std::uint8_t { kNames, kArguments, kPositionals, kValues, kLimits };
 
 constexpr RuleGroup group_of(Rule rule) noexcept {
-  if (rule <= Rule::kReservedCommandName) return RuleGroup::kNames;
-  if (rule <= Rule::kBadLongName) return RuleGroup::kArguments;
+  if (rule <= Rule::kBadCommandName) return RuleGroup::kNames;
+  if (rule <= Rule::kGlobalNameTaken) return RuleGroup::kArguments;
   if (rule <= Rule::kPositionalFlag) return RuleGroup::kPositionals;
-  if (rule <= Rule::kMissingValueName) return RuleGroup::kValues;
-  if (rule == Rule::kTextEndsWithFullStop) return RuleGroup::kTexts;
+  if (rule <= Rule::kListWithDefault) return RuleGroup::kValues;
   return RuleGroup::kLimits;
 }
 
@@ -88,31 +91,66 @@ constexpr std::string_view rule_text(Rule rule) noexcept {
     case Rule::kEmptyCommandName: return "a command needs a name";
     case Rule::kDuplicateCommandName: return "sibling commands and their aliases must have distinct names";
     case Rule::kReservedCommandName: return "'help' is the engine's own sub-command";
+    case Rule::kBadCommandName:
+      return "a command name holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'";
     case Rule::kEmptyArgumentId: return "an argument needs an id";
     case Rule::kDuplicateArgumentId: return "argument ids must be unique within a command";
-    case Rule::kDuplicateLongName: return "long option names must be unique within a command";
+    case Rule::kDuplicateLongName:
+      return "long option names, their aliases and the 'no-' names of negatable flags must be unique within a command";
     case Rule::kDuplicateShortName: return "short option names must be unique within a command";
-    case Rule::kReservedOption: return "--help, --version, -h and -V are the engine's own options";
-    case Rule::kBadShortName: return "a short name must not be '-' or a digit";
-    case Rule::kBadLongName: return "a long name must not start with '-' or hold '='";
+    case Rule::kBadShortName: return "a short name is an ASCII letter or digit";
+    case Rule::kBadLongName:
+      return "a long name or alias holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'";
+    case Rule::kUnknownRelationId:
+      return "conflicts_with, requires_args and argument groups must name arguments of the same command";
+    case Rule::kMisplacedSetting:
+      return "negatable() is for flags, optional_value() and allow_hyphen_values() for options that take a value, "
+             "last() for positionals, global() for named arguments that are not required, env() for single values, "
+             "choices for values that are not flags";
+    case Rule::kGlobalNameTaken:
+      return "a command below a global option must not declare its names again";
     case Rule::kNamedTrailingList: return "a trailing list must be positional";
     case Rule::kPositionalBesideSubcommands: return "a command with sub-commands takes no positionals";
-    case Rule::kPositionalAfterTrailingList: return "no positional may follow a trailing list";
+    case Rule::kPositionalAfterList: return "no positional but a last() one may follow a positional list";
     case Rule::kRequiredAfterOptional: return "a required positional must not follow an optional one";
     case Rule::kPositionalFlag: return "a flag must have a long or a short name";
     case Rule::kFlagKindAndType: return "a flag must have the flag type, and only a flag may";
-    case Rule::kTrailingListNotText: return "a trailing list holds texts";
-    case Rule::kFlagRequiredOrDefaulted: return "a flag cannot be required or have a default";
+    case Rule::kCountNotUnsigned: return "a counted flag counts into an unsigned integer type";
+    case Rule::kFlagRequiredOrDefaulted:
+      return "a flag or a count cannot be required or have a default, but for a negatable flag's \"true\" or "
+             "\"false\"";
     case Rule::kRequiredWithDefault: return "a required argument cannot have a default";
-    case Rule::kInvalidDefault: return "a default must be a value of its argument's type";
+    case Rule::kInvalidDefault: return "a default must be a value of its argument's type and one of its choices";
     case Rule::kMissingValueName: return "an argument that takes a value needs a value name";
-    case Rule::kTextEndsWithFullStop: return "about and help texts must not end with a full stop";
+    case Rule::kCustomWithoutCodec: return "a value of a program's own type needs its codec (with_codec<T>())";
+    case Rule::kListWithDefault: return "a list (trailing or repeated) cannot have a default";
     case Rule::kTooManyArguments: return "a command declares more arguments than kMaxArgsPerCommand";
+    case Rule::kTooManyArgumentsOnPath:
+      return "the commands along one path declare more arguments than kMaxArgsOnPath";
     case Rule::kTooDeep: return "commands are nested deeper than kMaxDepth levels";
     case Rule::kTooManySubcommands: return "a command has more sub-commands than kMaxSubcommands";
   }
   return "unknown rule";
 }
+
+// The one rule for names, which the parser and every generated file (the
+// completion scripts write names unquoted) rely on: ASCII letters, digits,
+// '-', '_' and '.', not starting with '-' (`--http1.1`, `_psyche-wrapper`).
+constexpr bool is_name_char(char c) noexcept {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.';
+}
+
+// A command name or alias, or a long option name or alias without its "--".
+constexpr bool is_legal_name(std::string_view name) noexcept {
+  if (name.empty() || name.front() == '-') return false;
+  for (const char c : name)
+    if (!is_name_char(c)) return false;
+  return true;
+}
+
+// A short option name: an ASCII letter or digit.
+constexpr bool is_legal_short_name(char c) noexcept { return c != '-' && c != '_' && c != '.' && is_name_char(c); }
 
 // A fixed-size text, so that a problem can be a template argument and its
 // words show in a compiler's message. Longer texts are cut.
@@ -137,8 +175,6 @@ struct Problem {
 };
 
 namespace detail {
-
-constexpr bool ends_with_full_stop(std::string_view text) { return !text.empty() && text.back() == '.'; }
 
 // Whether `group` is among those asked for.
 constexpr bool wanted(unsigned groups, Rule rule) { return (groups & (1u << static_cast<unsigned>(group_of(rule)))) != 0; }
@@ -225,9 +261,56 @@ struct Finder {
         const std::string_view name = names[position];
         if (name.empty() && fail(Rule::kEmptyCommandName, path, nullptr, sub.name)) return true;
         if (name == "help" && fail(Rule::kReservedCommandName, path, nullptr, name)) return true;
+        if (!name.empty() && !is_legal_name(name) && fail(Rule::kBadCommandName, path, nullptr, name))
+          return true;
         if (again[position] != 0 && fail(Rule::kDuplicateCommandName, path, nullptr, name)) return true;
       }
     }
+    return false;
+  }
+
+  static constexpr bool declares_id(const Command& cmd, std::string_view id) {
+    for (const Arg& a : cmd.arguments)
+      if (a.id == id) return true;
+    return false;
+  }
+
+  // The long names an argument answers to: its long name, its aliases, and
+  // for a negatable flag the same with "no-" before them.
+  template <class Visit>
+  static constexpr bool any_long_name(const Arg& a, Visit&& visit) {
+    if (!a.long_name.empty() && visit(a.long_name, false)) return true;
+    for (const Alias& alias : a.long_aliases)
+      if (visit(alias.name, false)) return true;
+    if (a.is_negatable) {
+      if (!a.long_name.empty() && visit(a.long_name, true)) return true;
+      for (const Alias& alias : a.long_aliases)
+        if (visit(alias.name, true)) return true;
+    }
+    return false;
+  }
+
+  // Whether `a` and `b` share a long name, "no-" names included.
+  static constexpr bool share_long_name(const Arg& a, const Arg& b) {
+    return any_long_name(a, [&](std::string_view name, bool negated) {
+      return any_long_name(b, [&](std::string_view other, bool other_negated) {
+        if (negated == other_negated) return name == other;
+        // `no-x` as a name of its own against the negation of `x`.
+        const std::string_view plain = negated ? other : name;
+        const std::string_view base = negated ? name : other;
+        return plain.size() == base.size() + 3 && plain.starts_with("no-") && plain.substr(3) == base;
+      });
+    });
+  }
+
+  static constexpr bool misplaced(const Arg& a) {
+    const bool named = !a.is_positional();
+    if (a.is_negatable && a.kind != ArgKind::kSetTrue) return true;
+    if ((a.has_missing_value || a.takes_hyphen_values) && (!named || !a.takes_value())) return true;
+    if (a.is_last && named) return true;
+    if (a.is_global && (!named || a.is_required)) return true;
+    if (!a.env_var.empty() && a.kind != ArgKind::kSingle) return true;
+    if (!a.choice_list.empty() && !a.takes_value()) return true;
     return false;
   }
 
@@ -236,20 +319,42 @@ struct Finder {
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
       if (a.id.empty() && fail(Rule::kEmptyArgumentId, path, &a)) return true;
-      if ((a.long_name == "help" || a.long_name == "version" || a.short_name == 'h' || a.short_name == 'V') &&
-          fail(Rule::kReservedOption, path, &a))
+      if (a.short_name != '\0' && !is_legal_short_name(a.short_name) && fail(Rule::kBadShortName, path, &a))
         return true;
-      if ((a.short_name == '-' || (a.short_name >= '0' && a.short_name <= '9')) && fail(Rule::kBadShortName, path, &a))
-        return true;
-      if ((a.long_name.starts_with('-') || a.long_name.find('=') != std::string_view::npos) &&
+      if (any_long_name(a, [](std::string_view name, bool) { return !is_legal_name(name); }) &&
           fail(Rule::kBadLongName, path, &a))
         return true;
       for (std::size_t j = 0; j < i; ++j) {
         const Arg& b = args[j];
         if (a.id == b.id && fail(Rule::kDuplicateArgumentId, path, &a)) return true;
-        if (!a.long_name.empty() && a.long_name == b.long_name && fail(Rule::kDuplicateLongName, path, &a)) return true;
+        if (share_long_name(a, b) && fail(Rule::kDuplicateLongName, path, &a)) return true;
         if (a.short_name != '\0' && a.short_name == b.short_name && fail(Rule::kDuplicateShortName, path, &a))
           return true;
+      }
+      for (const std::string_view id : a.conflict_ids)
+        if (!declares_id(cmd, id) && fail(Rule::kUnknownRelationId, path, nullptr, id)) return true;
+      for (const std::string_view id : a.required_ids)
+        if (!declares_id(cmd, id) && fail(Rule::kUnknownRelationId, path, nullptr, id)) return true;
+      if (misplaced(a) && fail(Rule::kMisplacedSetting, path, &a)) return true;
+    }
+    return false;
+  }
+
+  // Relations a command states apart from its arguments, and names it
+  // shares with global options above it: these depend on more than the
+  // argument array, so they are checked whenever the command is walked.
+  constexpr bool context(const Command& cmd, const CommandLink& path) {
+    for (const ArgGroup& group : cmd.groups)
+      for (const std::string_view id : group.ids)
+        if (!declares_id(cmd, id) && fail(Rule::kUnknownRelationId, path, nullptr, id)) return true;
+    for (const CommandLink* up = path.up; up != nullptr; up = up->up) {
+      for (const Arg& global : up->command->arguments) {
+        if (!global.is_global) continue;
+        for (const Arg& a : cmd.arguments) {
+          if (a.is_positional()) continue;
+          const bool same_short = a.short_name != '\0' && a.short_name == global.short_name;
+          if ((same_short || share_long_name(a, global)) && fail(Rule::kGlobalNameTaken, path, &a)) return true;
+        }
       }
     }
     return false;
@@ -257,16 +362,18 @@ struct Finder {
 
   constexpr bool positionals(const Command& cmd, const CommandLink& path) {
     bool seen_optional = false;
-    bool seen_trailing = false;
+    bool seen_list = false;
     for (const Arg& a : cmd.arguments) {
       if (a.kind == ArgKind::kTrailing && !a.is_positional() && fail(Rule::kNamedTrailingList, path, &a)) return true;
       if (!a.is_positional()) continue;
-      if (a.kind == ArgKind::kSetTrue && fail(Rule::kPositionalFlag, path, &a)) return true;
+      if ((a.kind == ArgKind::kSetTrue || a.kind == ArgKind::kCount) && fail(Rule::kPositionalFlag, path, &a))
+        return true;
       if (cmd.has_subcommands() && fail(Rule::kPositionalBesideSubcommands, path, &a)) return true;
-      if (seen_trailing && fail(Rule::kPositionalAfterTrailingList, path, &a)) return true;
+      if (a.is_last) continue;
+      if (seen_list && fail(Rule::kPositionalAfterList, path, &a)) return true;
       if (a.is_required && seen_optional && fail(Rule::kRequiredAfterOptional, path, &a)) return true;
       if (!a.is_required) seen_optional = true;
-      if (a.kind == ArgKind::kTrailing) seen_trailing = true;
+      if (a.is_list()) seen_list = true;
     }
     return false;
   }
@@ -275,13 +382,21 @@ struct Finder {
     for (const Arg& a : cmd.arguments) {
       if ((a.kind == ArgKind::kSetTrue) != (a.type == ValueType::kFlag) && fail(Rule::kFlagKindAndType, path, &a))
         return true;
-      if (a.kind == ArgKind::kTrailing && a.type != ValueType::kText && fail(Rule::kTrailingListNotText, path, &a))
+      if (a.kind == ArgKind::kCount && a.type != ValueType::kU64 && a.type != ValueType::kU32 &&
+          fail(Rule::kCountNotUnsigned, path, &a))
         return true;
-      if (a.kind == ArgKind::kSetTrue && (a.is_required || a.has_default) &&
+      const bool negatable_default = a.is_negatable && (a.default_text == "true" || a.default_text == "false");
+      if (!a.takes_value() && (a.is_required || (a.has_default && !negatable_default)) &&
           fail(Rule::kFlagRequiredOrDefaulted, path, &a))
         return true;
       if (a.is_required && a.has_default && fail(Rule::kRequiredWithDefault, path, &a)) return true;
-      if (a.kind != ArgKind::kSetTrue && a.has_default && !a.default_is_valid() &&
+      if (a.is_list() && a.has_default && fail(Rule::kListWithDefault, path, &a)) return true;
+      if (a.type == ValueType::kCustom && a.codec == nullptr && fail(Rule::kCustomWithoutCodec, path, &a))
+        return true;
+      if (a.takes_value() && a.has_default && !a.default_is_valid() && fail(Rule::kInvalidDefault, path, &a))
+        return true;
+      if (a.takes_value() && a.has_missing_value && !(value_problem(a.type, a.missing_text).empty() &&
+                                                       a.is_choice(a.missing_text)) &&
           fail(Rule::kInvalidDefault, path, &a))
         return true;
       if (a.takes_value() && a.value_name.empty() && fail(Rule::kMissingValueName, path, &a)) return true;
@@ -289,21 +404,13 @@ struct Finder {
     return false;
   }
 
-  constexpr bool about_text(const Command& cmd, const CommandLink& path) {
-    return ends_with_full_stop(cmd.about) && fail(Rule::kTextEndsWithFullStop, path, nullptr, cmd.about);
-  }
-
-  constexpr bool texts(const Command& cmd, const CommandLink& path) {
-    if (about_text(cmd, path)) return true;
-    for (const Arg& a : cmd.arguments)
-      if (ends_with_full_stop(a.help) && fail(Rule::kTextEndsWithFullStop, path, &a)) return true;
-    return false;
-  }
-
   constexpr bool limits(const Command& cmd, const CommandLink& path, std::size_t depth) {
     if (cmd.arguments.size() > kMaxArgsPerCommand &&
         fail(Rule::kTooManyArguments, path, &cmd.arguments[kMaxArgsPerCommand]))
       return true;
+    std::size_t on_path = 0;
+    for (const CommandLink* link = &path; link != nullptr; link = link->up) on_path += link->command->arguments.size();
+    if (on_path > kMaxArgsOnPath && fail(Rule::kTooManyArgumentsOnPath, path, nullptr, cmd.name)) return true;
     if (depth > kMaxDepth && fail(Rule::kTooDeep, path, nullptr, cmd.name)) return true;
     if (cmd.subcommands.size() > kMaxSubcommands &&
         fail(Rule::kTooManySubcommands, path, nullptr, cmd.subcommands[kMaxSubcommands].name))
@@ -339,8 +446,8 @@ struct Finder {
     if ((asked(RuleGroup::kNames) && sibling_names(cmd, path)) ||
         (!own_checked && asked(RuleGroup::kArguments) && arguments(cmd, path)) ||
         ((!own_checked || cmd.has_subcommands()) && asked(RuleGroup::kPositionals) && positionals(cmd, path)) ||
+        (asked(RuleGroup::kArguments) && context(cmd, path)) ||
         (!own_checked && asked(RuleGroup::kValues) && values(cmd, path)) ||
-        (asked(RuleGroup::kTexts) && (own_checked ? about_text(cmd, path) : texts(cmd, path))) ||
         (asked(RuleGroup::kLimits) && limits(cmd, path, depth)))
       return true;
     for (const Command& sub : cmd.subcommands) {
@@ -351,7 +458,7 @@ struct Finder {
   }
 };
 
-inline constexpr unsigned kAllGroups = 0x3Fu;
+inline constexpr unsigned kAllGroups = 0x1Fu;
 
 constexpr unsigned group_bit(RuleGroup g) { return 1u << static_cast<unsigned>(g); }
 
@@ -373,16 +480,17 @@ constexpr bool names_are_unique(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kNames));
 }
 
-// Argument ids, long names and short names are distinct within a command and
-// do not take the engine's own -h/--help and -V/--version; a short name is
-// never a digit, so that negative numbers read as values.
+// Argument ids, long names and short names are distinct within a command,
+// names are well formed, relations name arguments that exist, settings
+// stand on the kinds of argument they apply to, and no global option's name
+// is declared again below it.
 constexpr bool arguments_are_unique(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kArguments));
 }
 
-// Positionals: no required one after an optional one, a trailing list only
-// last, none at all on a command whose words select sub-commands, and no
-// flag among them.
+// Positionals: no required one after an optional one, a list only last
+// (but for a `last()` one), none at all on a command whose words select
+// sub-commands, and no flag among them.
 constexpr bool positionals_are_ordered(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kPositionals));
 }
@@ -390,11 +498,6 @@ constexpr bool positionals_are_ordered(const Command& root) {
 // Kinds fit types, defaults parse as their type, and nothing required has a default.
 constexpr bool values_are_consistent(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kValues));
-}
-
-// About and help texts are phrases without a closing full stop.
-constexpr bool texts_have_no_full_stop(const Command& root) {
-  return !detail::first_problem(root, detail::group_bit(RuleGroup::kTexts));
 }
 
 // The grammar fits the engine's fixed-size match storage.
@@ -409,24 +512,21 @@ constexpr bool is_sound(const Command& root) { return !find_problem(root); }
 template <Problem P>
 struct GrammarCheck {
   static_assert(group_of(P.rule) != RuleGroup::kNames || P.rule == Rule::kNone,
-                "command names: sibling commands and aliases must be distinct and non-empty, and none may be "
-                "'help' (the rule, the command and the name are in GrammarCheck<Problem{...}>)");
+                "command names: sibling commands and aliases must be distinct, non-empty and not read as options, "
+                "and none may be 'help' (the rule, the command and the name are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kArguments,
-                "arguments: ids, long and short names must be distinct within a command, and may not take "
-                "--help, --version, -h or -V (the rule, the command and the argument are in "
-                "GrammarCheck<Problem{...}>)");
+                "arguments: ids, long and short names must be distinct and well formed within a command, relations "
+                "must name its arguments, and settings must fit the argument's kind (the rule, the command and the "
+                "argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kPositionals,
-                "positionals: no required one after an optional one, a trailing list only last, none beside "
+                "positionals: no required one after an optional one, a list only last, none beside "
                 "sub-commands, no flag without a name (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kValues,
                 "values: kinds fit types, defaults are values of their type, nothing required has a default "
                 "(the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
-  static_assert(group_of(P.rule) != RuleGroup::kTexts,
-                "texts: about and help texts must not end with a full stop (the command and the argument are "
-                "in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kLimits || P.rule == Rule::kNone,
-                "limits: at most kMaxArgsPerCommand arguments per command, kMaxDepth levels and "
-                "kMaxSubcommands sub-commands (the rule, the command and the culprit are in "
+                "limits: at most kMaxArgsPerCommand arguments per command and kMaxArgsOnPath along a path, "
+                "kMaxDepth levels and kMaxSubcommands sub-commands (the rule, the command and the culprit are in "
                 "GrammarCheck<Problem{...}>)");
   static constexpr bool ok = P.rule == Rule::kNone;
 };

@@ -1,18 +1,37 @@
 // Typed values of argument words.
 //
 // Argument lists are untrusted input, so numbers are read strictly: ASCII
-// decimal digits only, within the type's range. No sign, no white space, no
-// base prefix, no grouping; leading zeros are decimal ("010" is ten).
-// Everything here is constexpr so that a grammar's default values can be
-// checked at compile time with the same code that checks words at run time.
+// decimal digits only, within the type's range. Signed integers and decimal
+// numbers may start with '-', never with '+'; no white space, no base
+// prefix, no grouping, no `inf` or `nan`; leading zeros are decimal ("010"
+// is ten). Everything here but a decimal number's range is constexpr, so
+// that a grammar's default values can be checked at compile time with the
+// same code that checks words at run time.
+//
+// A program's own value type joins through a codec written beside the type,
+// found by argument-dependent lookup:
+//
+//   bool cmdline_read(std::string_view word, Duration& out, std::string& why);  // false: `why` says why
+//   std::string cmdline_write(const Duration& value);                           // the word that reads back
+//   constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Duration>);    // "DURATION", for help
+//
+// and an enum chooses among words with
+//
+//   constexpr std::array<std::string_view, 3> cmdline_choices(cmdline::TypeTag<Color>) {
+//     return {"auto", "always", "never"};  // enumerator I is word I
+//   }
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "cmdline/utf8.hpp"
 
@@ -24,7 +43,51 @@ enum class ValueType : std::uint8_t {
   kU32,   // decimal digits, 0 to 4294967295
   kPath,  // any non-empty word, bytes kept as given
   kFlag,  // no value: present means true
+  kI64,   // an optional '-' and decimal digits, within 64 bits
+  kI32,   // an optional '-' and decimal digits, within 32 bits
+  kF64,   // a decimal number: -12, 0.5, 1e-3 (no '+', no inf, no nan, no hexadecimal)
+  kCustom,  // a program's own type, read by its codec (see `ValueCodec`)
 };
+
+// The name a type goes by in generated files: "text", "u64", "i32", "f64"...
+constexpr std::string_view type_name(ValueType type) noexcept {
+  switch (type) {
+    case ValueType::kText: return "text";
+    case ValueType::kU64: return "u64";
+    case ValueType::kU32: return "u32";
+    case ValueType::kPath: return "path";
+    case ValueType::kFlag: return "flag";
+    case ValueType::kI64: return "i64";
+    case ValueType::kI32: return "i32";
+    case ValueType::kF64: return "f64";
+    case ValueType::kCustom: return "custom";
+  }
+  return "text";
+}
+
+// The type a template names, for the codec functions of a program's own types.
+template <class T>
+struct TypeTag {};
+
+// What the engine knows of a program's own value type.
+struct ValueCodec {
+  std::string_view name;  // shown as the value name where none is declared
+  // Whether `word` is a value; when not, `why` says why.
+  bool (*check)(std::string_view word, std::string& why);
+};
+
+template <class T>
+inline constexpr ValueCodec kCodecOf{
+    cmdline_type_name(TypeTag<T>{}),
+    [](std::string_view word, std::string& why) {
+      T value{};
+      return cmdline_read(word, value, why);
+    },
+};
+
+// An enum's words, enumerator I being word I.
+template <class E>
+inline constexpr auto kChoicesOf = cmdline_choices(TypeTag<E>{});
 
 // std::from_chars would serve at run time, but it is not constexpr in the
 // standard library we target, and defaults are validated at compile time.
@@ -40,9 +103,70 @@ constexpr std::optional<std::uint64_t> parse_unsigned(std::string_view word, std
   return value;
 }
 
+// An optional '-' then digits; the range is [-(max + 1), max].
+constexpr std::optional<std::int64_t> parse_signed(std::string_view word, std::uint64_t max) noexcept {
+  const bool negative = !word.empty() && word[0] == '-';
+  const auto magnitude = parse_unsigned(negative ? word.substr(1) : word, negative ? max + 1 : max);
+  if (!magnitude) return std::nullopt;
+  if (!negative) return static_cast<std::int64_t>(*magnitude);
+  // -(max + 1) has no positive counterpart, so negate in unsigned arithmetic.
+  return static_cast<std::int64_t>(std::uint64_t{0} - *magnitude);
+}
+
+// The form of a decimal number: an optional '-', digits with an optional
+// fraction (or a fraction alone), and an optional exponent.
+constexpr bool is_decimal_form(std::string_view word) noexcept {
+  std::size_t i = word.starts_with('-') ? 1 : 0;
+  std::size_t digits = 0;
+  while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i, ++digits;
+  if (i < word.size() && word[i] == '.') {
+    ++i;
+    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+    ++i;
+    if (i < word.size() && (word[i] == '-' || word[i] == '+')) ++i;
+    std::size_t exponent_digits = 0;
+    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == word.size();
+}
+
+// A decimal number's value. Only for a word of `is_decimal_form`; nothing
+// when it is too large for a double.
+inline std::optional<double> parse_decimal(std::string_view word) noexcept {
+  double value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+// Whether a word reads as a negative number, which is a value wherever a
+// number is expected rather than an option.
+constexpr bool is_negative_number(std::string_view word) noexcept {
+  return word.size() >= 2 && word[0] == '-' && ((word[1] >= '0' && word[1] <= '9') || word[1] == '.') &&
+         is_decimal_form(word);
+}
+
+constexpr bool is_number_type(ValueType type) noexcept {
+  return type == ValueType::kU64 || type == ValueType::kU32 || type == ValueType::kI64 || type == ValueType::kI32 ||
+         type == ValueType::kF64;
+}
+
+// Whether a value of `type` may start with '-'.
+constexpr bool is_signed_type(ValueType type) noexcept {
+  return type == ValueType::kI64 || type == ValueType::kI32 || type == ValueType::kF64;
+}
+
 constexpr std::uint64_t max_of(ValueType type) noexcept {
-  return type == ValueType::kU32 ? std::numeric_limits<std::uint32_t>::max()
-                                 : std::numeric_limits<std::uint64_t>::max();
+  switch (type) {
+    case ValueType::kU32: return std::numeric_limits<std::uint32_t>::max();
+    case ValueType::kI64: return static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    case ValueType::kI32: return static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    default: return std::numeric_limits<std::uint64_t>::max();
+  }
 }
 
 // Most words are ASCII, which is valid UTF-8. At run time the bytes are
@@ -88,6 +212,21 @@ constexpr std::string_view value_problem(ValueType type, std::string_view word) 
     case ValueType::kU32:
       return parse_unsigned(word, max_of(type)) ? std::string_view{}
                                                 : "expected a decimal number from 0 to 4294967295";
+    case ValueType::kI64:
+      return parse_signed(word, max_of(type))
+                 ? std::string_view{}
+                 : "expected an integer from -9223372036854775808 to 9223372036854775807";
+    case ValueType::kI32:
+      return parse_signed(word, max_of(type)) ? std::string_view{}
+                                              : "expected an integer from -2147483648 to 2147483647";
+    case ValueType::kF64:
+      if (!is_decimal_form(word)) return "expected a decimal number such as 12, -0.5 or 1e-3";
+      if !consteval {
+        if (!parse_decimal(word)) return "expected a decimal number from -1.7976931348623157e308 to 1.7976931348623157e308";
+      }
+      return {};
+    case ValueType::kCustom:
+      return {};  // the codec decides (see `ValueCodec`)
     case ValueType::kFlag:
       return "a flag takes no value";
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cmdline/command.hpp"
+#include "cmdline/spelling.hpp"
 
 namespace cmdline {
 
@@ -35,15 +36,30 @@ constexpr OptionWord split_option(std::string_view word) noexcept {
   return out;
 }
 
+// Whether `a` is named by `option`: its long name or a long alias, or its
+// short name.
+constexpr bool names_arg(const Arg& a, const OptionWord& option) noexcept {
+  if (!option.is_long) return a.short_name != '\0' && a.short_name == option.name[0];
+  if (!a.long_name.empty() && same_name(a.long_name, option.name)) return true;
+  for (const Alias& alias : a.long_aliases)
+    if (same_name(alias.name, option.name)) return true;
+  return false;
+}
+
 // The declared argument an option word names, or null.
 constexpr const Arg* find_option(const Command& cmd, const OptionWord& option) noexcept {
-  const Arg* found = nullptr;
-  for (const Arg& a : cmd.arguments) {
-    if (option.is_long ? (!a.long_name.empty() && same_name(a.long_name, option.name))
-                       : (a.short_name != '\0' && a.short_name == option.name[0]))
-      found = &a;
-  }
-  return found;
+  for (const Arg& a : cmd.arguments)
+    if (names_arg(a, option)) return &a;
+  return nullptr;
+}
+
+// The negatable flag that `--no-NAME` turns off, or null.
+constexpr const Arg* find_negated(const Command& cmd, const OptionWord& option) noexcept {
+  if (!option.is_long || !option.name.starts_with("no-")) return nullptr;
+  const OptionWord positive{option.name.substr(3), std::nullopt, true};
+  for (const Arg& a : cmd.arguments)
+    if (a.is_negatable && names_arg(a, positive)) return &a;
+  return nullptr;
 }
 
 // A word of short options such as `-abc` is read a letter at a time: each
@@ -70,11 +86,26 @@ constexpr OptionWord short_letter(std::string_view word, std::size_t pos) noexce
 
 // Whether an option word asks for help or the version, which the engine
 // answers itself on every command (the version only where one is set).
+// A grammar that declares one of these names for an argument of its own
+// takes it over: the parser looks for declared arguments first.
 constexpr bool is_help_option(const OptionWord& option) noexcept {
   return option.is_long ? option.name == "help" : option.name == "h";
 }
 constexpr bool is_version_option(const Command& cmd, const OptionWord& option) noexcept {
   return !cmd.version.empty() && (option.is_long ? option.name == "version" : option.name == "V");
 }
+
+// The engine's -h/--help and -V/--version as `cmd` offers them: without a
+// name that an argument of `cmd` takes. Neither name left reads as an
+// argument without names (`is_positional`).
+constexpr Arg builtin_option_of(const Command& cmd, const Arg& builtin) noexcept {
+  Arg a = builtin;
+  if (find_option(cmd, OptionWord{builtin.long_name, std::nullopt, true}) != nullptr) a.long_name = {};
+  if (find_option(cmd, OptionWord{std::string_view(&builtin.short_name, 1), std::nullopt, false}) != nullptr)
+    a.short_name = '\0';
+  return a;
+}
+constexpr Arg help_option_of(const Command& cmd) noexcept { return builtin_option_of(cmd, kHelpOption); }
+constexpr Arg version_option_of(const Command& cmd) noexcept { return builtin_option_of(cmd, kVersionOption); }
 
 }  // namespace cmdline

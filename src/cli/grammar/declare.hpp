@@ -7,6 +7,10 @@
 //   positional<"id">().required()
 //   option<"session_id">().with_help("...")
 //   flag<"once">()
+//
+// The engine derives the names (see "cmdline/arg.hpp"); this file adds
+// kiv's own rules on top: a flag keeps a value name, which kiv's grammar
+// file lists, and texts follow the house style.
 #pragma once
 
 #include <array>
@@ -22,52 +26,21 @@ using cmdline::Arg;
 using cmdline::command;
 using cmdline::ValueType;
 
-// A string literal as a template argument: `option<"timeout">()`.
-template <std::size_t N>
-struct Id {
-  char text[N]{};
-  constexpr Id(const char (&literal)[N]) {  // NOLINT(google-explicit-constructor)
-    for (std::size_t i = 0; i < N; ++i) text[i] = literal[i];
-  }
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
+using cmdline::long_name_char;
+using cmdline::value_name_char;
 
-constexpr char long_name_char(char c) { return c == '_' ? '-' : c; }
-constexpr char value_name_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-namespace detail {
-
-// The derived names need storage of their own; one array per id.
-template <Id I, char (*Map)(char)>
-inline constexpr auto kSpelled = [] {
-  std::array<char, sizeof(I.text)> out{};
-  for (std::size_t i = 0; i + 1 < out.size(); ++i) out[i] = Map(I.text[i]);
-  return out;
-}();
-
-template <Id I, char (*Map)(char)>
-constexpr std::string_view spelled() {
-  return {kSpelled<I, Map>.data(), kSpelled<I, Map>.size() - 1};
-}
-
-}  // namespace detail
-
-// A positional argument taking one text value.
-template <Id I>
+// kiv declares its flags with a value name, which its grammar file lists.
+template <cmdline::Id I>
 constexpr Arg positional() {
-  return cmdline::positional(I.view(), detail::spelled<I, value_name_char>());
+  return cmdline::positional<I>();
 }
-
-// `--long-name VALUE`.
-template <Id I>
+template <cmdline::Id I>
 constexpr Arg option() {
-  return cmdline::option(I.view(), detail::spelled<I, long_name_char>(), detail::spelled<I, value_name_char>());
+  return cmdline::option<I>();
 }
-
-// `--long-name`, setting true.
-template <Id I>
+template <cmdline::Id I>
 constexpr Arg flag() {
-  return cmdline::flag(I.view(), detail::spelled<I, long_name_char>(), detail::spelled<I, value_name_char>());
+  return cmdline::flag<I>().with_value_name(cmdline::positional<I>().value_name);
 }
 
 // The naming rule above, for every argument of the tree: a grammar that
@@ -83,6 +56,18 @@ constexpr bool names_follow_ids(const cmdline::Command& cmd) {
   }
   for (const cmdline::Command& sub : cmd.subcommands)
     if (!names_follow_ids(sub)) return false;
+  return true;
+}
+
+// kiv's house style: about and help texts are phrases without a closing
+// full stop.
+constexpr bool ends_with_full_stop(std::string_view text) { return !text.empty() && text.back() == '.'; }
+constexpr bool texts_have_no_full_stop(const cmdline::Command& cmd) {
+  if (ends_with_full_stop(cmd.about)) return false;
+  for (const Arg& a : cmd.arguments)
+    if (ends_with_full_stop(a.help)) return false;
+  for (const cmdline::Command& sub : cmd.subcommands)
+    if (!texts_have_no_full_stop(sub)) return false;
   return true;
 }
 

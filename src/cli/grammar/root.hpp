@@ -33,7 +33,7 @@ static_assert(cmdline::names_are_unique(kRoot), "two commands or aliases share a
 static_assert(cmdline::arguments_are_unique(kRoot), "two arguments of a command share an id or a name");
 static_assert(cmdline::positionals_are_ordered(kRoot), "a required positional follows an optional one");
 static_assert(cmdline::values_are_consistent(kRoot), "an argument's kind, type or default do not fit");
-static_assert(cmdline::texts_have_no_full_stop(kRoot), "an about or help text ends in a full stop");
+static_assert(texts_have_no_full_stop(kRoot), "an about or help text ends in a full stop");
 static_assert(cmdline::fits_limits(kRoot), "the grammar exceeds the engine's match storage");
 static_assert(names_follow_ids(kRoot), "a long name or value name does not follow from its argument's id");
 

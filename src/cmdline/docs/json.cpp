@@ -40,19 +40,35 @@ std::string json_string(std::string_view text) {
 
 std::string_view kind_name(const cmdline::Arg& arg) {
   if (arg.kind == cmdline::ArgKind::kTrailing) return "trailing";
+  if (arg.kind == cmdline::ArgKind::kAppend) return arg.is_positional() ? "positional_list" : "repeated";
+  if (arg.kind == cmdline::ArgKind::kCount) return "count";
   if (arg.is_positional()) return "positional";
   return arg.kind == cmdline::ArgKind::kSetTrue ? "flag" : "option";
 }
 
-std::string_view type_name(cmdline::ValueType type) {
-  switch (type) {
-    case cmdline::ValueType::kText: return "text";
-    case cmdline::ValueType::kU64: return "u64";
-    case cmdline::ValueType::kU32: return "u32";
-    case cmdline::ValueType::kPath: return "path";
-    case cmdline::ValueType::kFlag: return "flag";
+std::string string_list(const std::vector<std::string_view>& items);
+
+// What an argument has beyond the fields every argument has, each only
+// where it is set, so that a grammar that uses none of it reads as before.
+void extras(std::string& out, const cmdline::Arg& arg) {
+  if (!arg.choice_list.empty())
+    out += ", \"choices\": " + string_list({arg.choice_list.begin(), arg.choice_list.end()});
+  if (!arg.long_aliases.empty()) {
+    std::vector<std::string_view> shown;
+    for (const cmdline::Alias& alias : arg.long_aliases)
+      if (alias.shown) shown.push_back(alias.name);
+    if (!shown.empty()) out += ", \"aliases\": " + string_list(shown);
   }
-  return "text";
+  if (!arg.env_var.empty()) out += ", \"env\": " + json_string(arg.env_var);
+  if (arg.has_missing_value) out += ", \"missing_value\": " + json_string(arg.missing_text);
+  if (arg.is_negatable) out += ", \"negatable\": true";
+  if (arg.is_global) out += ", \"global\": true";
+  if (arg.is_last) out += ", \"last\": true";
+  if (arg.hint == cmdline::ValueHint::kDirectory) out += ", \"value_hint\": \"directory\"";
+  if (!arg.conflict_ids.empty())
+    out += ", \"conflicts_with\": " + string_list({arg.conflict_ids.begin(), arg.conflict_ids.end()});
+  if (!arg.required_ids.empty())
+    out += ", \"requires\": " + string_list({arg.required_ids.begin(), arg.required_ids.end()});
 }
 
 std::string string_list(const std::vector<std::string_view>& items) {
@@ -67,10 +83,12 @@ void argument(std::string& out, const cmdline::Arg& arg) {
   out += ", \"long\": " + (arg.long_name.empty() ? std::string("null") : json_string(arg.long_name));
   out += ", \"short\": " + (arg.short_name == '\0' ? std::string("null") : json_string(std::string(1, arg.short_name)));
   out += ", \"value_name\": " + json_string(arg.value_name);
-  out += ", \"value_type\": " + json_string(type_name(arg.type));
+  out += ", \"value_type\": " + json_string(cmdline::type_name(arg.type));
   out += std::string(", \"required\": ") + (arg.is_required ? "true" : "false");
   out += ", \"default\": " + (arg.has_default ? json_string(arg.default_text) : std::string("null"));
-  out += ", \"help\": " + json_string(arg.help) + "}";
+  out += ", \"help\": " + json_string(arg.help);
+  extras(out, arg);
+  out += "}";
 }
 
 }  // namespace
@@ -169,23 +187,33 @@ std::string json_schema(const ProgramDocs& docs) {
       "properties": {
         "id": {"type": "string", "minLength": 1},
         "kind": {
-          "enum": ["positional", "trailing", "option", "flag"],
-          "description": "positional: one word by position; trailing: every remaining word; option: --long VALUE; flag: --long alone."
+          "enum": ["positional", "trailing", "positional_list", "option", "repeated", "flag", "count"],
+          "description": "positional: one word by position; trailing: every remaining word; positional_list: words by position among which options are still read; option: --long VALUE; repeated: --long VALUE any number of times; flag: --long alone; count: --long alone, counted."
         },
         "long": {"type": ["string", "null"], "description": "The name after --, or null."},
         "short": {"type": ["string", "null"], "minLength": 1, "maxLength": 1, "description": "The letter after -, or null."},
         "value_name": {"type": "string"},
         "value_type": {
-          "enum": ["text", "u64", "u32", "path", "flag"],
-          "description": "text: UTF-8; u64, u32: decimal digits in range; path: any non-empty bytes; flag: no value."
+          "enum": ["text", "u64", "u32", "i64", "i32", "f64", "path", "custom", "flag"],
+          "description": "text: UTF-8; u64, u32: decimal digits in range; i64, i32: the same with an optional leading -; f64: a decimal number; path: any non-empty bytes; custom: the program's own type; flag: no value."
         },
         "required": {"type": "boolean"},
         "default": {"type": ["string", "null"], "description": "The default as help shows it, or null."},
-        "help": {"type": "string"}
+        "help": {"type": "string"},
+        "choices": {"type": "array", "items": {"type": "string"}, "description": "The only values taken."},
+        "aliases": {"type": "array", "items": {"type": "string", "minLength": 1}, "description": "Other long names help shows."},
+        "env": {"type": "string", "minLength": 1, "description": "The variable read when the words give no value."},
+        "missing_value": {"type": "string", "description": "The value of the option given alone; another is attached with =."},
+        "negatable": {"const": true, "description": "--no-LONG turns the flag off."},
+        "global": {"const": true, "description": "Accepted by every command below."},
+        "last": {"const": true, "description": "Given only after --."},
+        "value_hint": {"enum": ["directory"], "description": "What a value names, for completion."},
+        "conflicts_with": {"type": "array", "items": {"type": "string"}, "description": "Ids of arguments that may not be given with it."},
+        "requires": {"type": "array", "items": {"type": "string"}, "description": "Ids of arguments that must be given with it."}
       },
       "allOf": [
         {
-          "if": {"properties": {"kind": {"enum": ["positional", "trailing"]}}},
+          "if": {"properties": {"kind": {"enum": ["positional", "trailing", "positional_list"]}}},
           "then": {"properties": {"long": {"const": null}, "short": {"const": null}}}
         },
         {

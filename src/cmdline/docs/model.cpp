@@ -2,6 +2,7 @@
 
 #include "cmdline/docs.hpp"
 #include "cmdline/docs/model.hpp"
+#include "cmdline/validate.hpp"
 
 namespace cmdline::docs {
 namespace detail {
@@ -14,13 +15,9 @@ void collect(const cmdline::Command& command, std::vector<std::string_view>& pat
   path.pop_back();
 }
 
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-bool is_plain_name(std::string_view name) {
-  return !name.empty() && name.front() != '-' && std::all_of(name.begin(), name.end(), is_word_char);
-}
+// The engine's own rule for names (see "cmdline/validate.hpp"), so that a
+// grammar the checks accept is one every generator can write.
+bool is_plain_name(std::string_view name) { return cmdline::is_legal_name(name); }
 
 std::expected<void, std::string> check_command(const cmdline::Command& command, std::string_view where) {
   const std::string here = where.empty() ? std::string(command.name) : std::string(where) + " " + std::string(command.name);
@@ -32,7 +29,10 @@ std::expected<void, std::string> check_command(const cmdline::Command& command, 
     if (arg.is_positional()) continue;
     if (!arg.long_name.empty() && !is_plain_name(arg.long_name))
       return std::unexpected("option '--" + std::string(arg.long_name) + "' of '" + here + "' is not a plain word");
-    if (arg.short_name != '\0' && (arg.short_name == '-' || !is_word_char(arg.short_name)))
+    for (const cmdline::Alias& alias : arg.long_aliases)
+      if (!is_plain_name(alias.name))
+        return std::unexpected("option alias '--" + std::string(alias.name) + "' of '" + here + "' is not a plain word");
+    if (arg.short_name != '\0' && !cmdline::is_legal_short_name(arg.short_name))
       return std::unexpected("option '-" + std::string(1, arg.short_name) + "' of '" + here +
                              "' is not a letter or digit");
   }
