@@ -38,16 +38,7 @@ std::string_view kind_of(const cmdline::Arg& a) {
   return a.kind == cmdline::ArgKind::kSetTrue ? "flag" : "option";
 }
 
-std::string_view type_of(cmdline::ValueType type) {
-  switch (type) {
-    case cmdline::ValueType::kU64: return "u64";
-    case cmdline::ValueType::kU32: return "u32";
-    case cmdline::ValueType::kPath: return "path";
-    case cmdline::ValueType::kFlag: return "flag";
-    case cmdline::ValueType::kText: break;
-  }
-  return "text";
-}
+std::string_view type_of(cmdline::ValueType type) { return cmdline::type_name(type); }
 
 void walk(std::string& out, const cmdline::Command& cmd, std::vector<std::string_view>& path) {
   path.push_back(cmd.name);

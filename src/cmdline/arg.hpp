@@ -64,10 +64,10 @@ struct Arg {
 
   // The vocabulary beyond one value once. Every member is empty or false by
   // default, and the parser reads each only where it applies.
-  std::span<const std::string_view> choice_list;  // the only values taken, when not empty
-  std::span<const Alias> long_aliases;            // more long names, without "--"
-  std::string_view env_var;                       // read when the words give no value
-  std::string_view missing_text;                  // optional value: what the option alone gives
+  std::span<const std::string_view> choice_list{};  // the only values taken, when not empty
+  std::span<const Alias> long_aliases{};            // more long names, without "--"
+  std::string_view env_var{};                       // read when the words give no value
+  std::string_view missing_text{};                  // optional value: what the option alone gives
   bool has_missing_value = false;
   bool is_negatable = false;     // a flag that `--no-NAME` turns off; the last one given wins
   bool is_global = false;        // accepted by every command below the one declaring it
@@ -75,14 +75,16 @@ struct Arg {
   bool is_last = false;          // a positional given only after `--`
   ValueHint hint = ValueHint::kAny;
   const ValueCodec* codec = nullptr;              // with ValueType::kCustom: the type's reader
-  std::span<const std::string_view> conflict_ids;  // arguments that must not be given with this one
-  std::span<const std::string_view> required_ids;  // arguments that must be given with this one
+  std::span<const std::string_view> conflict_ids{};  // arguments that must not be given with this one
+  std::span<const std::string_view> required_ids{};  // arguments that must be given with this one
 
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   constexpr bool takes_value() const { return kind != ArgKind::kSetTrue && kind != ArgKind::kCount; }
   constexpr bool is_list() const { return kind == ArgKind::kTrailing || kind == ArgKind::kAppend; }
   // Whether the declared default is a value of the declared type.
   constexpr bool default_is_valid() const {
+    if (kind == ArgKind::kSetTrue) return has_default && is_negatable && (default_text == "true" || default_text == "false");
+    if (kind == ArgKind::kCount) return false;
     return has_default && value_problem(type, default_text).empty() && is_choice(default_text);
   }
   // Whether `word` is one of the declared choices, or there are none.

@@ -50,7 +50,9 @@ constexpr ArgMatch opening_of(const Arg& a) noexcept {
   m.id = a.id;
   m.type = a.type;
   if (a.kind == ArgKind::kSetTrue || a.kind == ArgKind::kCount) {
-    m.source = Source::kDefault;
+    // A default a flag cannot have leaves the slot empty, so that a parse
+    // reports it (see `must_be_given`).
+    m.source = !a.has_default || a.default_is_valid() ? Source::kDefault : Source::kAbsent;
     m.flag = a.kind == ArgKind::kSetTrue && flag_default(a);
     return m;
   }
@@ -64,9 +66,7 @@ constexpr ArgMatch opening_of(const Arg& a) noexcept {
 // An argument that must get a value from the words: a required one, or one
 // whose default is no value of its type (only a grammar built at run time,
 // which nothing validated, can have one).
-constexpr bool must_be_given(const Arg& a) noexcept {
-  return a.is_required || (a.has_default && a.takes_value() && !a.default_is_valid());
-}
+constexpr bool must_be_given(const Arg& a) noexcept { return a.is_required || (a.has_default && !a.default_is_valid()); }
 
 // Whether `a` asks for work after its command's words are read: a variable
 // to read, or a relation to other arguments to check.

@@ -44,7 +44,7 @@ struct Command {
   bool help_on_empty = false;  // given no words at all, answer with this command's help
   std::span<const Command> subcommands;
   std::span<const Arg> arguments;
-  std::span<const ArgGroup> groups;
+  std::span<const ArgGroup> groups{};
   const SubcommandIndex* index = nullptr;  // set with `with_subcommands<Array>()`
   const ArgOpenings* openings = nullptr;   // set with `args<Array>()`
   // Set with `args<Array>()`, whose array passed the argument rules when it

@@ -33,6 +33,18 @@ std::optional<std::uint64_t> MatchesView::number(std::string_view id) const noex
   return m->number;
 }
 
+std::optional<std::int64_t> MatchesView::integer(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || m->is_list || (m->type != ValueType::kI64 && m->type != ValueType::kI32)) return std::nullopt;
+  return static_cast<std::int64_t>(m->number);
+}
+
+std::optional<double> MatchesView::decimal(std::string_view id) const noexcept {
+  const ArgMatch* m = present(find(id));
+  if (m == nullptr || m->is_list || m->type != ValueType::kF64) return std::nullopt;
+  return parse_decimal(m->text);
+}
+
 std::optional<bool> MatchesView::flag(std::string_view id) const noexcept {
   const ArgMatch* m = present(find(id));
   if (m == nullptr || m->type != ValueType::kFlag) return std::nullopt;

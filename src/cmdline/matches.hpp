@@ -100,7 +100,9 @@ class MatchesView {
   // not recorded with that type.
   std::optional<std::string_view> text(std::string_view id) const noexcept;
   std::optional<std::string_view> path(std::string_view id) const noexcept;
-  std::optional<std::uint64_t> number(std::string_view id) const noexcept;  // u64 and u32
+  std::optional<std::uint64_t> number(std::string_view id) const noexcept;  // u64 and u32, and counts
+  std::optional<std::int64_t> integer(std::string_view id) const noexcept;  // i64 and i32
+  std::optional<double> decimal(std::string_view id) const noexcept;        // f64
   std::optional<bool> flag(std::string_view id) const noexcept;
   // All values of a list id, in command-line order; empty when absent.
   WordRange list(std::string_view id) const noexcept;

@@ -436,7 +436,8 @@ class Parser {
       if (attached)
         return fault([=, this, &arg] { return unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)); });
       if (arg.kind == ArgKind::kCount) {
-        if (slot.number != std::numeric_limits<std::uint64_t>::max()) ++slot.number;
+        // A count stops at the largest that every count field holds.
+        if (slot.number < std::numeric_limits<std::uint32_t>::max()) ++slot.number;
       } else {
         if (slot.source == Source::kCommandLine && !arg.is_negatable)
           return fault([=, this, &arg] { return used_twice(arg, i, letter); });

@@ -109,14 +109,9 @@ struct FieldCodec<std::uint32_t> {
     return record_detail::holds_one(arg, ValueType::kU32) || arg.kind == ArgKind::kCount;
   }
   [[gnu::always_inline]] static bool read(const ArgMatch& m, const MatchesView&, std::uint32_t& out) {
-    // A number out of the field's range is no value of the field's type; a
-    // count stops at the largest.
-    if (!record_detail::is_number(m)) return false;
-    if (m.number > std::numeric_limits<std::uint32_t>::max()) {
-      if (m.type != ValueType::kU64 || m.is_list) return false;
-      out = std::numeric_limits<std::uint32_t>::max();
-      return true;
-    }
+    // A number out of the field's range is no value of the field's type
+    // (a count stops at the largest, see the parser).
+    if (!record_detail::is_number(m) || m.number > std::numeric_limits<std::uint32_t>::max()) return false;
     out = static_cast<std::uint32_t>(m.number);
     return true;
   }

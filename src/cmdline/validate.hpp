@@ -211,6 +211,42 @@ constexpr void name_command(FixedText<96>& out, const CommandLink& link) {
   out.append(link.command->name);
 }
 
+// Which names of a list come again: `again[i]` when a later name equals
+// name i, `earlier[i]` when an earlier one does. Empty names are passed
+// over. Names are compared through chains of one hash, so that the work
+// grows with the list's length and not with its square: compilers bound a
+// constant evaluation's operations (and keep every value it makes), and a
+// level of thousands of names, or a command of hundreds of options, must
+// stay well within them.
+struct Repeats {
+  std::vector<unsigned char> again;
+  std::vector<unsigned char> earlier;
+};
+
+constexpr Repeats find_repeats(const std::vector<std::string_view>& names) {
+  const std::size_t count = names.size();
+  std::size_t buckets = 1;
+  while (buckets < count) buckets *= 2;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> head(buckets, kNone);  // the latest name of each bucket
+  std::vector<std::size_t> next(count, kNone);    // the name before it in its bucket
+  Repeats out{std::vector<unsigned char>(count, 0), std::vector<unsigned char>(count, 0)};
+  for (std::size_t position = 0; position < count; ++position) {
+    const std::string_view name = names[position];
+    if (name.empty()) continue;
+    const std::size_t bucket = static_cast<std::size_t>(word_hash(name)) & (buckets - 1);
+    for (std::size_t e = head[bucket]; e != kNone; e = next[e]) {
+      if (names[e].size() == name.size() && names[e] == name) {
+        out.again[e] = 1;
+        out.earlier[position] = 1;
+      }
+    }
+    next[position] = head[bucket];
+    head[bucket] = position;
+  }
+  return out;
+}
+
 struct Finder {
   unsigned groups;
   Problem found{};
@@ -233,29 +269,13 @@ struct Finder {
   // every value it makes), and a level of thousands of names must stay well
   // within them.
   constexpr bool sibling_names(const Command& cmd, const CommandLink& path) {
-    std::size_t count = 0;
-    for (const Command& sub : cmd.subcommands) count += 1 + sub.aliases.size();
-    std::size_t buckets = 1;
-    while (buckets < count) buckets *= 2;
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> head(buckets, kNone);  // the latest name of each bucket
-    std::vector<std::size_t> next(count, kNone);    // the name before it in its bucket
-    std::vector<std::string_view> names(count);
-    std::vector<unsigned char> again(count, 0);     // the name comes again later
-    std::size_t position = 0;
+    std::vector<std::string_view> names;
     for (const Command& sub : cmd.subcommands) {
-      for (std::size_t k = 0; k <= sub.aliases.size(); ++k, ++position) {
-        const std::string_view name = k == 0 ? sub.name : sub.aliases[k - 1].name;
-        names[position] = name;
-        if (name.empty()) continue;
-        const std::size_t bucket = static_cast<std::size_t>(word_hash(name)) & (buckets - 1);
-        for (std::size_t earlier = head[bucket]; earlier != kNone; earlier = next[earlier])
-          if (names[earlier].size() == name.size() && names[earlier] == name) again[earlier] = 1;
-        next[position] = head[bucket];
-        head[bucket] = position;
-      }
+      names.push_back(sub.name);
+      for (const Alias& alias : sub.aliases) names.push_back(alias.name);
     }
-    position = 0;
+    const std::vector<unsigned char> again = find_repeats(names).again;
+    std::size_t position = 0;
     for (const Command& sub : cmd.subcommands) {
       for (std::size_t k = 0; k <= sub.aliases.size(); ++k, ++position) {
         const std::string_view name = names[position];
@@ -316,6 +336,36 @@ struct Finder {
 
   constexpr bool arguments(const Command& cmd, const CommandLink& path) {
     const auto& args = cmd.arguments;
+    // Every id, and every long name an argument answers to, with its owner.
+    std::vector<std::string_view> ids;
+    ids.reserve(args.size());
+    for (const Arg& a : args) ids.push_back(a.id);
+    const std::vector<unsigned char> id_earlier = find_repeats(ids).earlier;
+    std::size_t negations = 0;
+    for (const Arg& a : args)
+      if (a.is_negatable) negations += (a.long_name.empty() ? 0 : 1) + a.long_aliases.size();
+    std::vector<std::string> negated;  // "no-NAME": storage that the views below keep reading
+    negated.reserve(negations);
+    std::vector<std::string_view> longs;
+    std::vector<std::size_t> long_owner;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      any_long_name(args[i], [&](std::string_view name, bool is_negation) {
+        if (is_negation) {
+          negated.push_back("no-" + std::string(name));
+          longs.push_back(negated.back());
+        } else {
+          longs.push_back(name);
+        }
+        long_owner.push_back(i);
+        return false;
+      });
+    }
+    const std::vector<unsigned char> long_earlier = find_repeats(longs).earlier;
+    std::vector<unsigned char> long_taken(args.size(), 0);
+    for (std::size_t n = 0; n < longs.size(); ++n)
+      if (long_earlier[n] != 0) long_taken[long_owner[n]] = 1;
+    bool short_seen[256]{};
+
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
       if (a.id.empty() && fail(Rule::kEmptyArgumentId, path, &a)) return true;
@@ -324,12 +374,12 @@ struct Finder {
       if (any_long_name(a, [](std::string_view name, bool) { return !is_legal_name(name); }) &&
           fail(Rule::kBadLongName, path, &a))
         return true;
-      for (std::size_t j = 0; j < i; ++j) {
-        const Arg& b = args[j];
-        if (a.id == b.id && fail(Rule::kDuplicateArgumentId, path, &a)) return true;
-        if (share_long_name(a, b) && fail(Rule::kDuplicateLongName, path, &a)) return true;
-        if (a.short_name != '\0' && a.short_name == b.short_name && fail(Rule::kDuplicateShortName, path, &a))
-          return true;
+      if (!a.id.empty() && id_earlier[i] != 0 && fail(Rule::kDuplicateArgumentId, path, &a)) return true;
+      if (long_taken[i] != 0 && fail(Rule::kDuplicateLongName, path, &a)) return true;
+      if (a.short_name != '\0') {
+        bool& seen = short_seen[static_cast<unsigned char>(a.short_name)];
+        if (seen && fail(Rule::kDuplicateShortName, path, &a)) return true;
+        seen = true;
       }
       for (const std::string_view id : a.conflict_ids)
         if (!declares_id(cmd, id) && fail(Rule::kUnknownRelationId, path, nullptr, id)) return true;

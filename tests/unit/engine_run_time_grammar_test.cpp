@@ -78,6 +78,13 @@ std::unique_ptr<Grammar> with_sub_args(std::vector<Arg> args) {
   return g;
 }
 
+// `first`, then `subs` times "sub", then `last` when given.
+std::vector<std::string> path_words(std::vector<std::string> first, std::size_t subs, const char* last) {
+  first.insert(first.end(), subs, "sub");
+  if (last != nullptr) first.emplace_back(last);
+  return first;
+}
+
 struct Case {
   const char* name;
   std::unique_ptr<Grammar> (*grammar)();
@@ -96,24 +103,25 @@ std::vector<Case> cases() {
                  words_with({"tool"}, cmdline::kMaxArgsPerCommand),
                  "tool" + positionals_matched(cmdline::kMaxArgsPerCommand), nullptr});
   out.push_back({"TooManyArguments", [] { return with_args(optional_positionals(cmdline::kMaxArgsPerCommand + 1)); },
-                 words_with({"tool"}, cmdline::kMaxArgsPerCommand + 1), "!GrammarInvalid", "17 arguments"});
+                 words_with({"tool"}, cmdline::kMaxArgsPerCommand + 1), "!GrammarInvalid", "513 arguments"});
   out.push_back({"TooManyArgumentsNoWords",
                  [] { return with_args(optional_positionals(cmdline::kMaxArgsPerCommand + 1)); }, {"tool"},
-                 "!GrammarInvalid", "'tool' declares 17 arguments"});
+                 "!GrammarInvalid", "'tool' declares 513 arguments"});
   out.push_back({"TooManyArgumentsOnSubcommand",
                  [] { return with_sub_args(optional_positionals(cmdline::kMaxArgsPerCommand + 1)); },
-                 words_with({"tool", "sub"}, 2), "!GrammarInvalid", "'tool sub' declares 17 arguments"});
+                 words_with({"tool", "sub"}, 2), "!GrammarInvalid", "'tool sub' declares 513 arguments"});
   // kMaxDepth levels, the root included.
-  out.push_back({"DeepestLevel", [] { return nested(cmdline::kMaxDepth); }, {"tool", "sub", "sub", "leaf"},
-                 "tool sub sub leaf", nullptr});
-  out.push_back({"TooDeep", [] { return nested(cmdline::kMaxDepth + 1); }, {"tool", "sub", "sub", "sub", "leaf"},
-                 "!GrammarInvalid", "nested deeper than the 4 levels"});
-  out.push_back({"TooDeepWordsStopAbove", [] { return nested(cmdline::kMaxDepth + 1); }, {"tool", "sub", "sub", "sub"},
-                 "tool sub sub sub", nullptr});
+  out.push_back({"DeepestLevel", [] { return nested(cmdline::kMaxDepth); }, path_words({"tool"}, 6, "leaf"),
+                 "tool sub sub sub sub sub sub leaf", nullptr});
+  out.push_back({"TooDeep", [] { return nested(cmdline::kMaxDepth + 1); }, path_words({"tool"}, 7, "leaf"),
+                 "!GrammarInvalid", "nested deeper than the 8 levels"});
+  out.push_back({"TooDeepWordsStopAbove", [] { return nested(cmdline::kMaxDepth + 1); },
+                 path_words({"tool"}, 7, nullptr), "tool sub sub sub sub sub sub sub", nullptr});
   out.push_back({"HelpTooDeep", [] { return nested(cmdline::kMaxDepth + 1); },
-                 {"tool", "help", "sub", "sub", "sub", "leaf"}, "!GrammarInvalid", "'tool sub sub sub' has sub-commands"});
-  out.push_back({"HelpDeepestLevel", [] { return nested(cmdline::kMaxDepth); }, {"tool", "help", "sub", "sub", "leaf"},
-                 "!HelpShown tool sub sub leaf", nullptr});
+                 path_words({"tool", "help"}, 7, "leaf"), "!GrammarInvalid",
+                 "'tool sub sub sub sub sub sub sub' has sub-commands"});
+  out.push_back({"HelpDeepestLevel", [] { return nested(cmdline::kMaxDepth); },
+                 path_words({"tool", "help"}, 6, "leaf"), "!HelpShown tool sub sub sub sub sub sub leaf", nullptr});
   // Defaults that are no value of their type fail when they would be used,
   // and cost nothing when a word gives the value.
   out.push_back({"U64DefaultNotANumber", [] { return with_args({kU64.default_value("ten")}); }, {"tool"},

@@ -191,7 +191,8 @@ const std::vector<CaretCase> kCaretCases = {
     // A word with a blank is quoted as a whole.
     {"BlankLetter", {"sh", "-ab c"}, "unexpected argument '- ' found", "sh \"-ab c\"", "       ^"},
     // An unknown first letter blames the word, which may be a value.
-    {"UnknownFirstLetter", {"sh", "-za"}, "unexpected argument '-za' found", "sh -za", "   ^^^"},
+    // An unknown first letter is blamed alone, as a later one is.
+    {"UnknownFirstLetter", {"sh", "-za"}, "unexpected argument '-z' found", "sh -za", "    ^"},
 };
 
 class ShortOptionsCarets : public testing::TestWithParam<CaretCase> {};

@@ -71,7 +71,7 @@ inline std::string render_matches(const cmdline::Command& root, const cmdline::M
       out += ' ';
       out += arg.id;
       out += '=';
-      if (arg.kind == cmdline::ArgKind::kTrailing) {
+      if (arg.is_list()) {
         out += '[';
         bool first = true;
         for (std::string_view word : view->list(arg.id)) {
@@ -95,9 +95,18 @@ inline std::string render_matches(const cmdline::Command& root, const cmdline::M
             out += f ? (*f ? "true" : "false") : "<wrong type>";
             break;
           }
+          case cmdline::ValueType::kI64:
+          case cmdline::ValueType::kI32: {
+            const auto n = view->integer(arg.id);
+            out += n ? std::to_string(*n) : "<wrong type>";
+            break;
+          }
+          case cmdline::ValueType::kF64:
+          case cmdline::ValueType::kCustom: out += slot->text; break;
         }
       }
       if (slot->source == cmdline::Source::kDefault) out += '*';
+      if (slot->source == cmdline::Source::kEnvironment) out += '$';
     }
     view = view->subcommand();
     if (view) cmd = find_child(*cmd, view->name());

@@ -32,8 +32,7 @@ enum Check : unsigned {
   kArguments = 1u << 1,
   kPositionals = 1u << 2,
   kValues = 1u << 3,
-  kTexts = 1u << 4,
-  kLimits = 1u << 5,
+  kLimits = 1u << 4,
 };
 
 constexpr unsigned failed_checks(const Command& root) {
@@ -42,7 +41,6 @@ constexpr unsigned failed_checks(const Command& root) {
   if (!cmdline::arguments_are_unique(root)) failed |= kArguments;
   if (!cmdline::positionals_are_ordered(root)) failed |= kPositionals;
   if (!cmdline::values_are_consistent(root)) failed |= kValues;
-  if (!cmdline::texts_have_no_full_stop(root)) failed |= kTexts;
   if (!cmdline::fits_limits(root)) failed |= kLimits;
   // is_sound must agree with the predicates it combines.
   if (cmdline::is_sound(root) != (failed == 0)) failed |= 1u << 31;
@@ -103,6 +101,14 @@ static_assert(failed_checks(with_subs(kAliasedHelp)) == kNames);
 constexpr Command kEmptyName[] = {command("", "Nameless")};
 static_assert(failed_checks(with_subs(kEmptyName)) == kNames);
 
+// Names the parser could never select, or a completion script never write.
+constexpr Command kDashName[] = {command("-x", "Read as an option")};
+static_assert(failed_checks(with_subs(kDashName)) == kNames);
+constexpr Command kSpacedName[] = {command("a b", "Two words")};
+static_assert(failed_checks(with_subs(kSpacedName)) == kNames);
+constexpr Command kDottedName[] = {command("http1.1", "Dots are fine")};
+static_assert(failed_checks(with_subs(kDottedName)) == 0);
+
 // A clash one level down is found too; the same name at two levels is fine.
 constexpr Command kInnerClash[] = {command("x", "X"), command("x", "Again")};
 constexpr Command kOuterOfClash[] = {command("outer", "Outer").with_subcommands(kInnerClash)};
@@ -125,22 +131,72 @@ static_assert(failed_checks(with_args(kSameShort)) == kArguments);
 constexpr Arg kEmptyId[] = {positional("", "A")};
 static_assert(failed_checks(with_args(kEmptyId)) == kArguments);
 
-// The engine's own -h/--help and -V/--version, and spellings the parser
-// could not match.
+// A grammar may take the names of the engine's -h/--help and -V/--version
+// (tar's -h), and a digit may be a short name (ls -1).
 constexpr Arg kLongHelp[] = {flag("h", "help", "H")};
-static_assert(failed_checks(with_args(kLongHelp)) == kArguments);
-constexpr Arg kLongVersion[] = {flag("v", "version", "V")};
-static_assert(failed_checks(with_args(kLongVersion)) == kArguments);
+static_assert(failed_checks(with_args(kLongHelp)) == 0);
 constexpr Arg kShortH[] = {flag("x", "ex", "X").with_short('h')};
-static_assert(failed_checks(with_args(kShortH)) == kArguments);
-constexpr Arg kShortV[] = {flag("x", "ex", "X").with_short('V')};
-static_assert(failed_checks(with_args(kShortV)) == kArguments);
-constexpr Arg kShortDigit[] = {flag("x", "ex", "X").with_short('5')};  // "-5" is a negative number
-static_assert(failed_checks(with_args(kShortDigit)) == kArguments);
+static_assert(failed_checks(with_args(kShortH)) == 0);
+constexpr Arg kShortDigit[] = {flag("x", "ex", "X").with_short('1')};
+static_assert(failed_checks(with_args(kShortDigit)) == 0);
+// Spellings the parser could not match, or a completion script not write.
 constexpr Arg kLongWithDash[] = {flag("x", "-ex", "X")};
 static_assert(failed_checks(with_args(kLongWithDash)) == kArguments);
 constexpr Arg kLongWithEquals[] = {flag("x", "e=x", "X")};
 static_assert(failed_checks(with_args(kLongWithEquals)) == kArguments);
+constexpr Arg kShortSpace[] = {flag("x", "ex", "X").with_short(' ')};
+static_assert(failed_checks(with_args(kShortSpace)) == kArguments);
+constexpr Arg kShortLeadByte[] = {flag("x", "ex", "X").with_short('\xc3')};
+static_assert(failed_checks(with_args(kShortLeadByte)) == kArguments);
+constexpr Arg kShortEquals[] = {flag("x", "ex", "X").with_short('=')};
+static_assert(failed_checks(with_args(kShortEquals)) == kArguments);
+constexpr Alias kBadAlias[] = {{"col our", true}};
+constexpr Arg kAliasWithSpace[] = {flag("x", "ex", "X").aliases(kBadAlias)};
+static_assert(failed_checks(with_args(kAliasWithSpace)) == kArguments);
+
+// An alias, or the `no-` name of a negatable flag, takes a name as the name itself does.
+constexpr Alias kColour[] = {{"colour", false}};
+constexpr Arg kAliasClash[] = {flag("color", "color").aliases(kColour), flag("colour", "colour")};
+static_assert(failed_checks(with_args(kAliasClash)) == kArguments);
+constexpr Arg kNegationClash[] = {flag("color", "color").negatable(), flag("no_color", "no-color")};
+static_assert(failed_checks(with_args(kNegationClash)) == kArguments);
+static_assert(cmdline::find_problem(with_args(kNegationClash)).culprit.view() == "--no-color");
+
+// Relations name arguments of the same command.
+constexpr std::string_view kNoSuchId[] = {"nope"};
+constexpr Arg kConflictsWithNothing[] = {flag("a", "a").conflicts_with(kNoSuchId)};
+static_assert(failed_checks(with_args(kConflictsWithNothing)) == kArguments);
+static_assert(cmdline::find_problem(with_args(kConflictsWithNothing)).culprit.view() == "nope");
+constexpr Arg kRequiresNothing[] = {flag("a", "a").requires_args(kNoSuchId)};
+static_assert(failed_checks(with_args(kRequiresNothing)) == kArguments);
+constexpr cmdline::ArgGroup kGroupOfNothing[] = {cmdline::exactly_one("mode", kNoSuchId)};
+constexpr Arg kOneOption[] = {option("o", "o", "O")};
+static_assert(failed_checks(with_args(kOneOption).with_groups(kGroupOfNothing)) == kArguments);
+
+// Settings on kinds of argument they do not apply to.
+constexpr Arg kNegatableOption[] = {option("o", "o", "O").negatable()};
+static_assert(failed_checks(with_args(kNegatableOption)) == kArguments);
+constexpr Arg kOptionalValuePositional[] = {positional("p", "P").optional_value("x")};
+static_assert(failed_checks(with_args(kOptionalValuePositional)) == kArguments);
+constexpr Arg kLastOption[] = {option("o", "o", "O").last()};
+static_assert(failed_checks(with_args(kLastOption)) == kArguments);
+constexpr Arg kRequiredGlobal[] = {option("o", "o", "O").global().required()};
+static_assert(failed_checks(with_args(kRequiredGlobal)) == kArguments);
+constexpr Arg kEnvOnList[] = {option("o", "o", "O").repeated().env("O")};
+static_assert(failed_checks(with_args(kEnvOnList)) == kArguments);
+constexpr std::string_view kWhen[] = {"auto", "never"};
+constexpr Arg kChoicesOnFlag[] = {flag("f", "f").choices(kWhen)};
+static_assert(failed_checks(with_args(kChoicesOnFlag)) == kArguments);
+
+// A global option's names are its own in every command below it.
+constexpr Arg kGlobalVerbose[] = {flag("verbose", "verbose").with_short('v').global()};
+constexpr Arg kShortV[] = {flag("version_info", "version-info").with_short('v')};
+constexpr Command kTakesV[] = {command("leaf", "Leaf").args(kShortV)};
+static_assert(failed_checks(command("root", "Root").args(kGlobalVerbose).with_subcommands(kTakesV)) == kArguments);
+constexpr Command kInner[] = {command("inner", "Inner").args(kShortV)};
+constexpr Command kTakesVBelow[] = {command("mid", "Mid").with_subcommands(kInner)};
+static_assert(failed_checks(command("root", "Root").args(kGlobalVerbose).with_subcommands(kTakesVBelow)) ==
+              kArguments);
 
 // --- Positionals -----------------------------------------------------------
 
@@ -153,6 +209,14 @@ static_assert(failed_checks(with_args(kRequiredAfterDefaulted)) == kPositionals)
 constexpr Arg kTrailingNotLast[] = {positional("a", "A").required(), positional("rest", "REST").trailing(),
                                     positional("b", "B")};
 static_assert(failed_checks(with_args(kTrailingNotLast)) == kPositionals);
+constexpr Arg kListNotLast[] = {positional("files", "FILE").repeated(), positional("b", "B")};
+static_assert(failed_checks(with_args(kListNotLast)) == kPositionals);
+// `git log [REVISION]... [-- PATH...]`: a positional given only after `--` may follow a list.
+constexpr Arg kLastAfterList[] = {positional("revisions", "REVISION").repeated(),
+                                  positional("paths", "PATH").repeated().last()};
+static_assert(failed_checks(with_args(kLastAfterList)) == 0);
+constexpr Arg kNamelessCount[] = {cmdline::count("v", "")};
+static_assert(failed_checks(with_args(kNamelessCount)) == kPositionals);
 
 constexpr Arg kNamedTrailing[] = {option("rest", "rest", "REST").trailing()};
 static_assert(failed_checks(with_args(kNamedTrailing)) == kPositionals);
@@ -213,8 +277,39 @@ static_assert(failed_checks(with_args(kRequiredFlag)) == kValues);
 constexpr Arg kRequiredWithDefault[] = {positional("a", "A").required().default_value("x")};
 static_assert(failed_checks(with_args(kRequiredWithDefault)) == kValues);
 
+// Lists hold values of any type, and have no default.
 constexpr Arg kNumericList[] = {positional("n", "N").with_type(ValueType::kU64).trailing()};
-static_assert(failed_checks(with_args(kNumericList)) == kValues);
+static_assert(failed_checks(with_args(kNumericList)) == 0);
+constexpr Arg kListWithDefault[] = {option("o", "o", "O").repeated().default_value("x")};
+static_assert(failed_checks(with_args(kListWithDefault)) == kValues);
+
+// Signed and decimal defaults are read as strictly as words.
+constexpr Arg kI32DefaultAtMin[] = {option("n", "n", "N").with_type(ValueType::kI32).default_value("-2147483648")};
+static_assert(failed_checks(with_args(kI32DefaultAtMin)) == 0);
+constexpr Arg kI32DefaultBelowMin[] = {option("n", "n", "N").with_type(ValueType::kI32).default_value("-2147483649")};
+static_assert(failed_checks(with_args(kI32DefaultBelowMin)) == kValues);
+constexpr Arg kI64DefaultPlus[] = {option("n", "n", "N").with_type(ValueType::kI64).default_value("+1")};
+static_assert(failed_checks(with_args(kI64DefaultPlus)) == kValues);
+constexpr Arg kF64DefaultNan[] = {option("x", "x", "X").with_type(ValueType::kF64).default_value("nan")};
+static_assert(failed_checks(with_args(kF64DefaultNan)) == kValues);
+constexpr Arg kF64Default[] = {option("x", "x", "X").with_type(ValueType::kF64).default_value("-2.5e3")};
+static_assert(failed_checks(with_args(kF64Default)) == 0);
+
+// A default, or the value of an option given alone, must be one of its choices.
+constexpr Arg kDefaultNotAChoice[] = {option("c", "color", "WHEN").choices(kWhen).default_value("always")};
+static_assert(failed_checks(with_args(kDefaultNotAChoice)) == kValues);
+constexpr Arg kMissingNotAChoice[] = {option("c", "color", "WHEN").choices(kWhen).optional_value("always")};
+static_assert(failed_checks(with_args(kMissingNotAChoice)) == kValues);
+constexpr Arg kChoiceDefault[] = {option("c", "color", "WHEN").choices(kWhen).default_value("never")};
+static_assert(failed_checks(with_args(kChoiceDefault)) == 0);
+
+// A negatable flag may default to true; a count has no default.
+constexpr Arg kNegatableDefault[] = {flag("c", "color").negatable().default_value("true")};
+static_assert(failed_checks(with_args(kNegatableDefault)) == 0);
+constexpr Arg kCountDefault[] = {cmdline::count("v", "verbose").default_value("1")};
+static_assert(failed_checks(with_args(kCountDefault)) == kValues);
+constexpr Arg kCustomWithoutCodec[] = {option("d", "d", "D").with_type(ValueType::kCustom)};
+static_assert(failed_checks(with_args(kCustomWithoutCodec)) == kValues);
 
 constexpr Arg kFlagTypeTakingValue[] = {option("f", "f", "F").with_type(ValueType::kFlag)};
 static_assert(failed_checks(with_args(kFlagTypeTakingValue)) == kValues);
@@ -224,19 +319,28 @@ static_assert(failed_checks(with_args(kNoValueName)) == kValues);
 
 // --- Texts -----------------------------------------------------------------
 
-static_assert(failed_checks(command("root", "Does things.")) == kTexts);
-constexpr Command kSubAboutFullStop[] = {command("sub", "Does things.")};
-static_assert(failed_checks(with_subs(kSubAboutFullStop)) == kTexts);
-constexpr Arg kHelpFullStop[] = {flag("f", "f", "F").with_help("Forces it.")};
-static_assert(failed_checks(with_args(kHelpFullStop)) == kTexts);
-// Full stops inside a text are fine, and so are empty texts.
-static_assert(failed_checks(command("root", "Speaks v1.2 of the protocol")) == 0);
+// Texts are the grammar's own: a help text copied from a manual keeps its
+// full stop (house styles are a grammar's own checks, as kiv's are).
+constexpr Arg kHelpFullStop[] = {flag("f", "f", "F").with_help("Be a little more verbose.")};
+static_assert(failed_checks(with_args(kHelpFullStop)) == 0);
 static_assert(failed_checks(command("root", "")) == 0);
 
 // --- Limits ----------------------------------------------------------------
 
-constexpr std::string_view kIds[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
-                                     "j", "k", "l", "m", "n", "o", "p", "q"};
+// Ids "a000" to "a999" for wide argument lists.
+struct ThousandIds {
+  char text[1000][5]{};
+  constexpr ThousandIds() {
+    for (std::size_t i = 0; i < 1000; ++i) {
+      text[i][0] = 'a';
+      text[i][1] = static_cast<char>('0' + i / 100);
+      text[i][2] = static_cast<char>('0' + i / 10 % 10);
+      text[i][3] = static_cast<char>('0' + i % 10);
+    }
+  }
+  constexpr std::string_view operator[](std::size_t i) const { return {text[i], 4}; }
+};
+constexpr ThousandIds kIds{};
 
 template <std::size_t N>
 constexpr std::array<Arg, N> optional_positionals() {
@@ -250,10 +354,30 @@ constexpr auto kTooManyArgs = optional_positionals<cmdline::kMaxArgsPerCommand +
 static_assert(failed_checks(with_args(kMostArgs)) == 0);
 static_assert(failed_checks(with_args(kTooManyArgs)) == kLimits);
 
-// The root and three levels below it fit; a fourth level does not.
-constexpr Command kLevel5[] = {command("l5", "Five")};
-constexpr Command kLevel4[] = {command("l4", "Four")};
-constexpr Command kLevel4Deeper[] = {command("l4", "Four").with_subcommands(kLevel5)};
+// Two full commands on one path fill the matches; one more argument does not fit.
+constexpr auto kMostOptions = [] {
+  std::array<Arg, cmdline::kMaxArgsPerCommand> args{};
+  for (std::size_t i = 0; i < args.size(); ++i) args[i] = option(kIds[i], kIds[i], "V");
+  return args;
+}();
+constexpr Command kFullLeaf[] = {command("leaf", "Leaf").args(kMostOptions)};
+constexpr Command kFullMid[] = {command("mid", "Mid").args(kMostOptions).with_subcommands(kFullLeaf)};
+constexpr Arg kOneMore[] = {option("more", "more", "MORE")};
+static_assert(failed_checks(command("root", "Root").with_subcommands(kFullMid)) == 0);
+static_assert(failed_checks(command("root", "Root").args(kOneMore).with_subcommands(kFullMid)) == kLimits);
+
+// Eight levels fit, the root included; a ninth does not.
+constexpr Command kLevel9[] = {command("l9", "Nine")};
+constexpr Command kLevel8[] = {command("l8", "Eight")};
+constexpr Command kLevel8Deeper[] = {command("l8", "Eight").with_subcommands(kLevel9)};
+constexpr Command kLevel7[] = {command("l7", "Seven").with_subcommands(kLevel8)};
+constexpr Command kLevel7Deeper[] = {command("l7", "Seven").with_subcommands(kLevel8Deeper)};
+constexpr Command kLevel6[] = {command("l6", "Six").with_subcommands(kLevel7)};
+constexpr Command kLevel6Deeper[] = {command("l6", "Six").with_subcommands(kLevel7Deeper)};
+constexpr Command kLevel5[] = {command("l5", "Five").with_subcommands(kLevel6)};
+constexpr Command kLevel5Deeper[] = {command("l5", "Five").with_subcommands(kLevel6Deeper)};
+constexpr Command kLevel4[] = {command("l4", "Four").with_subcommands(kLevel5)};
+constexpr Command kLevel4Deeper[] = {command("l4", "Four").with_subcommands(kLevel5Deeper)};
 constexpr Command kLevel3[] = {command("l3", "Three").with_subcommands(kLevel4)};
 constexpr Command kLevel3Deeper[] = {command("l3", "Three").with_subcommands(kLevel4Deeper)};
 constexpr Command kLevel2[] = {command("l2", "Two").with_subcommands(kLevel3)};
@@ -395,8 +519,8 @@ TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
   ASSERT_FALSE(checked);
   EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
   EXPECT_EQ(checked.error().detail(),
-            "the command-line grammar is invalid: long option names must be unique within a command: '--level' of "
-            "'tool add'");
+            "the command-line grammar is invalid: long option names, their aliases and the 'no-' names of negatable "
+            "flags must be unique within a command: '--level' of 'tool add'");
   EXPECT_TRUE(cmdline::check_grammar(engine_test::kTool));
 }
 
