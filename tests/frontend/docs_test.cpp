@@ -182,6 +182,15 @@ TEST(ManPage, OptionsWithOneNameShowTheNameTheyHave) {
   EXPECT_EQ(page->find("\\-\\-\\fR"), std::string::npos) << *page;  // a long name left empty
 }
 
+// In the command reference too, spelled as help spells them.
+TEST(Markdown, OptionsWithOneNameShowTheNameTheyHave) {
+  const std::string md = docs::markdown_reference(kOneNameRoot);
+  for (std::string_view row :
+       {"| `-l <LEVEL>` | How loud |\n", "| `-q` |  |\n", "| `--out <OUT>` |  |\n", "| `-f, --file <FILE>` |  |\n"})
+    EXPECT_NE(md.find(row), std::string::npos) << row << "not in:\n" << md;
+  EXPECT_EQ(md.find(", --"), md.find(", --file")) << md;  // a long name left empty
+}
+
 // Every variable that changes what kiv does is described, and the page
 // makes no claim the program breaks: CLICOLOR_FORCE colours a pipe.
 TEST(ManPage, EnvironmentNamesEveryVariableTheProgramReads) {

@@ -61,13 +61,10 @@ std::string anchor(const Node& node) {
   return out;
 }
 
+// As help lists it: "<ID>", "-l, --level <LEVEL>", "-C <PATH>".
 std::string argument_cell(const cmdline::Arg& arg) {
-  if (arg.is_positional()) return md_code(cmdline::describe_arg(arg));
-  std::string shown;
-  if (arg.short_name != '\0') shown += std::string("-") + arg.short_name + ", ";
-  shown += "--" + std::string(arg.long_name);
-  if (arg.takes_value()) shown += " <" + std::string(arg.value_name) + ">";
-  return md_code(shown);
+  return md_code(arg.is_positional() ? cmdline::describe_arg(arg)
+                                     : cmdline::spell_option(arg, cmdline::OptionNames::kEvery));
 }
 
 }  // namespace
