@@ -74,7 +74,8 @@ std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::s
 // how the argument is written, and filler such as "Flag." says no more.
 std::string arg_body(const cmdline::Arg& arg) {
   std::string text(arg.help);
-  if (arg.has_default) text += std::string(text.empty() ? "" : " ") + "[default: " + std::string(arg.default_text) + "]";
+  if (arg.has_default)
+    text += std::string(text.empty() ? "" : " ") + "[default: " + cmdline::describe_default(arg) + "]";
   return text.empty() ? std::string() : man_line(text) + "\n";
 }
 

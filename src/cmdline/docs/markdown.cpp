@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "cmdline/docs.hpp"
@@ -26,17 +27,43 @@ std::string md_text(std::string_view text) {
   return out;
 }
 
-// Code in backticks: a run longer than any in the text delimits it.
-std::string md_code(std::string_view text) {
+// Code in backticks: a run longer than any in the code delimits it. A blank
+// goes inside each delimiter where the span would otherwise merge with a
+// backtick at the code's end, or take off a blank that the code starts and
+// ends with. `code` holds no line break.
+std::string code_span(std::string_view code) {
   std::size_t longest = 0;
   std::size_t run = 0;
-  for (char c : text) {
+  for (char c : code) {
     run = c == '`' ? run + 1 : 0;
     longest = std::max(longest, run);
   }
   const std::string fence(longest + 1, '`');
-  const bool pad = text.starts_with('`') || text.ends_with('`');
-  return fence + (pad ? " " : "") + std::string(text) + (pad ? " " : "") + fence;
+  const bool blank_ends = code.starts_with(' ') && code.ends_with(' ') && code.find_first_not_of(' ') != code.npos;
+  const bool pad = code.starts_with('`') || code.ends_with('`') || blank_ends;
+  return fence + (pad ? " " : "") + std::string(code) + (pad ? " " : "") + fence;
+}
+
+// A span shows a line break as a blank; written as one, it cannot end the
+// paragraph or the table row the span is in.
+std::string without_line_breaks(std::string_view text) {
+  std::string out(text);
+  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return out;
+}
+
+std::string md_code(std::string_view text) { return code_span(without_line_breaks(text)); }
+
+// Code in a table cell. GFM splits a row at each '|' that no backslash
+// precedes before it reads any span, and drops that backslash only then: so
+// a '|' in code is escaped as it is in text, and the span shows it bare.
+std::string md_cell_code(std::string_view text) {
+  std::string code;
+  for (char c : without_line_breaks(text)) {
+    if (c == '|') code += '\\';
+    code += c;
+  }
+  return code_span(code);
 }
 
 std::string usage_of(const Node& node, const cmdline::Command& root) {
@@ -63,8 +90,8 @@ std::string anchor(const Node& node) {
 
 // As help lists it: "<ID>", "-l, --level <LEVEL>", "-C <PATH>".
 std::string argument_cell(const cmdline::Arg& arg) {
-  return md_code(arg.is_positional() ? cmdline::describe_arg(arg)
-                                     : cmdline::spell_option(arg, cmdline::OptionNames::kEvery));
+  return md_cell_code(arg.is_positional() ? cmdline::describe_arg(arg)
+                                          : cmdline::spell_option(arg, cmdline::OptionNames::kEvery));
 }
 
 }  // namespace
@@ -99,7 +126,8 @@ std::string markdown_reference(const cmdline::Command& root, const ProgramDocs& 
         std::string text = md_text(arg.help);
         if (!text.empty() && !text.ends_with('.') && (arg.is_required || arg.has_default)) text += '.';
         if (arg.is_required) text += std::string(text.empty() ? "" : " ") + "Required.";
-        if (arg.has_default) text += std::string(text.empty() ? "" : " ") + "Default: " + md_code(arg.default_text) + ".";
+        if (arg.has_default)
+          text += std::string(text.empty() ? "" : " ") + "Default: " + md_cell_code(cmdline::describe_default(arg)) + ".";
         out += "| " + argument_cell(arg) + " | " + text + " |\n";
       }
     }
