@@ -397,6 +397,51 @@ INSTANTIATE_TEST_SUITE_P(Docs, ShownDefault,
                                          DefaultCase{"Tab", "a\tb", "\"a\\tb\""}),
                          [](const testing::TestParamInfo<DefaultCase>& param) { return std::string(param.param.name); });
 
+// ------------------------------------------- grammars without commands
+
+constexpr cmdline::Arg kSoloArgs[] = {cmdline::option("level", "level", "LEVEL").with_help("How loud")};
+constexpr cmdline::Command kSoloRoot = cmdline::command("solo", "Do one thing").args<kSoloArgs>().with_version("1.0");
+constexpr cmdline::Command kHiddenOnlySubs[] = {cmdline::command("secret", "Not for people").hide()};
+constexpr cmdline::Command kHiddenOnlyRoot = cmdline::command("solo", "Do one thing").with_subcommands(kHiddenOnlySubs);
+
+struct RootCase {
+  const char* name;
+  cmdline::Command root;
+};
+
+class NoShownCommands : public testing::TestWithParam<RootCase> {};
+
+// With no command to list, neither the page nor the reference has a
+// section or a list for them.
+TEST_P(NoShownCommands, ListNoCommands) {
+  const auto page = docs::generate(docs::Format::kMan, GetParam().root, "2024-01-01");
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_EQ(page->find("COMMANDS"), std::string::npos) << *page;
+  const auto md = docs::generate(docs::Format::kMarkdown, GetParam().root, "");
+  ASSERT_TRUE(md) << md.error();
+  EXPECT_EQ(md->find("## Commands"), std::string::npos) << *md;
+  EXPECT_NE(md->find("\n## solo\n\nDo one thing\n"), std::string::npos) << *md;
+  EXPECT_EQ(md->find("\n\n\n"), std::string::npos) << *md;
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, NoShownCommands,
+                         testing::Values(RootCase{"None", kSoloRoot}, RootCase{"OnlyHidden", kHiddenOnlyRoot}),
+                         [](const testing::TestParamInfo<RootCase>& param) { return std::string(param.param.name); });
+
+// The page of a program without commands states no rule about them: no
+// `help` command, no command names, while kiv's page keeps both.
+TEST(ManPage, WithoutCommandsStatesOnlyRulesThatApply) {
+  const std::string page = docs::man_page(kSoloRoot, "2024-01-01");
+  for (std::string_view absent : {"COMMAND", "ommand names", "solo help"})
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent << " in:\n" << page;
+  EXPECT_NE(page.find(".PP\n\\fBsolo\\fR accepts \\fB\\-h\\fR and \\fB\\-\\-help\\fR"), std::string::npos)
+      << page;
+
+  const std::string kiv = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  for (std::string_view present : {"\\fBkiv help\\fR [COMMAND]...\n", "Command names must be"})
+    EXPECT_NE(kiv.find(present), std::string::npos) << present;
+}
+
 // ------------------------------------------------------ a hostile grammar
 
 using cmdline::Arg;
