@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cmdline/escape.hpp"
+#include "cmdline/unicode.hpp"
+#include "cmdline/utf8.hpp"
 #include "cmdline/word_rules.hpp"
 
 namespace cmdline {
@@ -73,6 +75,27 @@ void append_section(std::string& out, const Section& section, Style style, std::
   }
 }
 
+// Unicode's White_Space characters.
+constexpr bool is_white_space(char32_t c) noexcept {
+  return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Whether `text` shown bare reads as exactly itself (see `describe_default`).
+// A backslash does: nothing bare is read as an escape.
+bool reads_as_itself(std::string_view text) {
+  if (text.empty()) return false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const utf8::Decoded d = utf8::decode(text, pos);
+    pos += d.length;
+    const char32_t c = d.code_point;
+    if (!d.valid || c == '"' || is_white_space(c)) return false;
+    const bool seen = c < 0x80 ? c >= 0x20 && c != 0x7F : unicode::stands_as_is(c);
+    if (!seen) return false;
+  }
+  return true;
+}
+
 // One bracketed note after a help text: " [env: GIT_DIR]".
 void append_note(std::string& text, std::string_view label, std::string_view value) {
   if (!text.empty()) text += ' ';
@@ -85,7 +108,7 @@ void append_note(std::string& text, std::string_view label, std::string_view val
 
 std::string with_default(const Arg& a) {
   std::string text(a.help);
-  if (a.has_default) append_note(text, "default", a.default_text);
+  if (a.has_default) append_note(text, "default", describe_default(a));
   if (!a.env_var.empty()) append_note(text, "env", a.env_var);
   if (!a.choice_list.empty()) {
     std::string list;
@@ -124,6 +147,10 @@ std::string describe_arg(const Arg& arg) {
   // Given only after `--`: "[-- <PATH>...]".
   if (arg.is_last) s = "[-- " + s + "]";
   return s;
+}
+
+std::string describe_default(const Arg& arg) {
+  return reads_as_itself(arg.default_text) ? std::string(arg.default_text) : quoted(arg.default_text);
 }
 
 std::string program_name(std::string_view first_word, std::string_view fallback) {

@@ -99,6 +99,16 @@ std::string render_version(const CommandPath& path);
 // `spell_option`).
 std::string describe_arg(const Arg& arg);
 
+// How an argument's default is written wherever it is shown: in help's
+// "[default: listen]", on the manual page and in the command reference. As
+// declared, unless it would not read as itself bare: an empty default would
+// show as nothing, one holding white space as several words or with a blank
+// nobody sees, one holding a double quote as some other default quoted, and
+// one holding a control character or one that is not seen would not show
+// what it holds. Those are quoted and escaped as messages quote a word
+// (see `quoted`): `""`, `"a b"`, `"say \"hi\""`. `arg` has a default.
+std::string describe_default(const Arg& arg);
+
 // The program's name, as usage lines, error messages, the version and
 // failure reports all show it: the file-name part of the first word of the
 // argument list ("kiv" for "/usr/local/bin/kiv"), or `fallback` (the root

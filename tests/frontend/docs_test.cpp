@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,15 @@ TEST(ManPage, OptionsWithOneNameShowTheNameTheyHave) {
   EXPECT_EQ(page->find("\\-\\-\\fR"), std::string::npos) << *page;  // a long name left empty
 }
 
+// In the command reference too, spelled as help spells them.
+TEST(Markdown, OptionsWithOneNameShowTheNameTheyHave) {
+  const std::string md = docs::markdown_reference(kOneNameRoot);
+  for (std::string_view row :
+       {"| `-l <LEVEL>` | How loud |\n", "| `-q` |  |\n", "| `--out <OUT>` |  |\n", "| `-f, --file <FILE>` |  |\n"})
+    EXPECT_NE(md.find(row), std::string::npos) << row << "not in:\n" << md;
+  EXPECT_EQ(md.find(", --"), md.find(", --file")) << md;  // a long name left empty
+}
+
 // Every variable that changes what kiv does is described, and the page
 // makes no claim the program breaks: CLICOLOR_FORCE colours a pipe.
 TEST(ManPage, EnvironmentNamesEveryVariableTheProgramReads) {
@@ -229,6 +239,207 @@ TEST(ManPage, ExamplesRunAsDescribed) {
   const auto parsed = cli::parse_args({"kiv", "poll", "myid", "--timeout", "250"});
   ASSERT_TRUE(parsed.has_value());
   EXPECT_NE(cli::to_text(*parsed->command).find("timeout: 250"), std::string::npos);
+}
+
+// ------------------------------------------ table cells and shown defaults
+
+// The cells of a Markdown table row as GFM splits them: at each '|' that no
+// backslash precedes, the outer two only delimiting the row; the backslash
+// of each "\|" dropped, and the blanks around each cell.
+std::vector<std::string> gfm_cells(std::string_view row) {
+  std::vector<std::string> cells(1);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|') {
+      cells.back() += row[++i];
+    } else if (row[i] == '|') {
+      cells.emplace_back();
+    } else {
+      cells.back() += row[i];
+    }
+  }
+  if (cells.size() < 2 || !cells.front().empty() || !cells.back().empty()) return {};
+  cells.erase(cells.begin());
+  cells.pop_back();
+  for (std::string& cell : cells) {
+    cell.erase(0, cell.find_first_not_of(' '));
+    cell.erase(cell.find_last_not_of(' ') + 1);
+  }
+  return cells;
+}
+
+// A cell's text as CommonMark shows it, markup aside: a backslash before
+// punctuation dropped, and each code span shown as its code.
+std::string shown_text(std::string_view cell) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const auto run_at = [&cell](std::size_t at) {
+    const std::size_t end = cell.find_first_not_of('`', at);
+    return (end == npos ? cell.size() : end) - at;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < cell.size();) {
+    if (cell[i] == '\\' && i + 1 < cell.size() && std::ispunct(static_cast<unsigned char>(cell[i + 1]))) {
+      out += cell[i + 1];
+      i += 2;
+      continue;
+    }
+    if (cell[i] != '`') {
+      out += cell[i++];
+      continue;
+    }
+    // A span ends at the next run of exactly as many backticks.
+    const std::size_t fence = run_at(i);
+    std::size_t close = cell.find('`', i + fence);
+    while (close != npos && run_at(close) != fence) close = cell.find('`', close + run_at(close));
+    if (close == npos) {
+      out.append(cell.substr(i, fence));
+      i += fence;
+      continue;
+    }
+    std::string_view code = cell.substr(i + fence, close - i - fence);
+    if (code.size() >= 2 && code.front() == ' ' && code.back() == ' ' && code.find_first_not_of(' ') != npos)
+      code = code.substr(1, code.size() - 2);
+    out.append(code);
+    i = close + fence;
+  }
+  return out;
+}
+
+// The one argument row of a command reference, as GFM reads its cells.
+std::vector<std::string> argument_row(const std::string& md) {
+  std::istringstream in(md);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("|") && line != "| Argument | Description |" && line != "|---|---|") rows.push_back(line);
+  if (rows.size() != 1) {
+    ADD_FAILURE() << "expected one argument row in:\n" << md;
+    return {};
+  }
+  std::vector<std::string> cells = gfm_cells(rows[0]);
+  EXPECT_EQ(cells.size(), 2u) << rows[0];
+  for (std::string& cell : cells) cell = shown_text(cell);
+  return cells;
+}
+
+struct CellCase {
+  const char* name;
+  cmdline::Arg arg;
+  std::string argument;     // the first cell as it reads
+  std::string description;  // the second
+};
+
+class MarkdownCell : public testing::TestWithParam<CellCase> {};
+
+// Whatever a name, a value name, a default or a help text holds, the row
+// keeps its two cells, and each reads as what it stands for.
+TEST_P(MarkdownCell, ReadsAsWritten) {
+  const cmdline::Arg args[] = {GetParam().arg};
+  const cmdline::Command root = cmdline::command("tool", "A tool").args(args);
+  const std::vector<std::string> cells = argument_row(docs::markdown_reference(root));
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0], GetParam().argument);
+  EXPECT_EQ(cells[1], GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, MarkdownCell,
+    testing::Values(
+        CellCase{"PipeInValueName", cmdline::option("mirror", "mirror", "fetch|push").with_help("Which way"),
+                 "--mirror <fetch|push>", "Which way"},
+        CellCase{"PipeInPositional", cmdline::positional("mode", "fetch|push"), "[fetch|push]", ""},
+        CellCase{"PipesInHelp", cmdline::flag("pipe", "pipe", "PIPE").with_help("a | b || c\\|"), "--pipe",
+                 "a | b || c\\|"},
+        CellCase{"PipeDefault", cmdline::option("sep", "sep", "SEP").default_value("|"), "--sep <SEP>", "Default: |."},
+        // GFM drops the backslash before a '|' even after another backslash.
+        CellCase{"BackslashAndPipeDefault", cmdline::option("sep", "sep", "SEP").default_value("\\|"), "--sep <SEP>",
+                 "Default: \\|."},
+        CellCase{"BacktickDefault", cmdline::option("quote", "quote", "Q").default_value("`"), "--quote <Q>",
+                 "Default: `."},
+        CellCase{"BackticksInValueName", cmdline::positional("tick", "``T`").required(), "<``T`>", "Required."},
+        CellCase{"BackticksInHelp", cmdline::positional("tick", "T").with_help("`one` ``two"), "[T]", "`one` ``two"},
+        CellCase{"LineFeedsInHelp", cmdline::flag("wrap", "wrap", "W").with_help("one\ntwo\r\nthree"), "--wrap",
+                 "one two  three"},
+        CellCase{"LineFeedInValueName", cmdline::positional("lines", "A\nB"), "[A B]", ""}),
+    [](const testing::TestParamInfo<CellCase>& param) { return std::string(param.param.name); });
+
+struct DefaultCase {
+  const char* name;
+  std::string_view declared;
+  std::string shown;
+};
+
+class ShownDefault : public testing::TestWithParam<DefaultCase> {};
+
+// Help, the manual page and the command reference show a default alike:
+// quoted where it would not read as itself bare.
+TEST_P(ShownDefault, IsTheSameInHelpTheManualPageAndTheReference) {
+  const cmdline::Arg args[] = {cmdline::positional("mode", "MODE").default_value(GetParam().declared)};
+  const cmdline::Command root = cmdline::command("tool", "A tool").args(args);
+  const std::string shown = "[default: " + GetParam().shown + "]";
+
+  cmdline::CommandPath path;
+  path.program = "tool";
+  path.push(root);
+  const std::string help = cmdline::render_help(path, cmdline::Style::kPlain);
+  EXPECT_NE(help.find("\n  [MODE]  " + shown + "\n"), std::string::npos) << help;
+
+  const std::string page = docs::man_page(root, "2024-01-01");
+  EXPECT_NE(page.find(".TP\n\\fI[MODE]\\fR\n" + docs::man_text(shown) + "\n"), std::string::npos) << page;
+
+  const std::vector<std::string> cells = argument_row(docs::markdown_reference(root));
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[1], "Default: " + GetParam().shown + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, ShownDefault,
+                         testing::Values(DefaultCase{"Plain", "listen", "listen"},
+                                         DefaultCase{"Empty", "", "\"\""},
+                                         DefaultCase{"Blank", "good day", "\"good day\""},
+                                         DefaultCase{"Tab", "a\tb", "\"a\\tb\""}),
+                         [](const testing::TestParamInfo<DefaultCase>& param) { return std::string(param.param.name); });
+
+// ------------------------------------------- grammars without commands
+
+constexpr cmdline::Arg kSoloArgs[] = {cmdline::option("level", "level", "LEVEL").with_help("How loud")};
+constexpr cmdline::Command kSoloRoot = cmdline::command("solo", "Do one thing").args<kSoloArgs>().with_version("1.0");
+constexpr cmdline::Command kHiddenOnlySubs[] = {cmdline::command("secret", "Not for people").hide()};
+constexpr cmdline::Command kHiddenOnlyRoot = cmdline::command("solo", "Do one thing").with_subcommands(kHiddenOnlySubs);
+
+struct RootCase {
+  const char* name;
+  cmdline::Command root;
+};
+
+class NoShownCommands : public testing::TestWithParam<RootCase> {};
+
+// With no command to list, neither the page nor the reference has a
+// section or a list for them.
+TEST_P(NoShownCommands, ListNoCommands) {
+  const auto page = docs::generate(docs::Format::kMan, GetParam().root, "2024-01-01");
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_EQ(page->find("COMMANDS"), std::string::npos) << *page;
+  const auto md = docs::generate(docs::Format::kMarkdown, GetParam().root, "");
+  ASSERT_TRUE(md) << md.error();
+  EXPECT_EQ(md->find("## Commands"), std::string::npos) << *md;
+  EXPECT_NE(md->find("\n## solo\n\nDo one thing\n"), std::string::npos) << *md;
+  EXPECT_EQ(md->find("\n\n\n"), std::string::npos) << *md;
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, NoShownCommands,
+                         testing::Values(RootCase{"None", kSoloRoot}, RootCase{"OnlyHidden", kHiddenOnlyRoot}),
+                         [](const testing::TestParamInfo<RootCase>& param) { return std::string(param.param.name); });
+
+// The page of a program without commands states no rule about them: no
+// `help` command, no command names, while kiv's page keeps both.
+TEST(ManPage, WithoutCommandsStatesOnlyRulesThatApply) {
+  const std::string page = docs::man_page(kSoloRoot, "2024-01-01");
+  for (std::string_view absent : {"COMMAND", "ommand names", "solo help"})
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent << " in:\n" << page;
+  EXPECT_NE(page.find(".PP\n\\fBsolo\\fR accepts \\fB\\-h\\fR and \\fB\\-\\-help\\fR"), std::string::npos)
+      << page;
+
+  const std::string kiv = docs::man_page(cli::grammar::kRoot, "2024-01-01");
+  for (std::string_view present : {"\\fBkiv help\\fR [COMMAND]...\n", "Command names must be"})
+    EXPECT_NE(kiv.find(present), std::string::npos) << present;
 }
 
 // ------------------------------------------------------ a hostile grammar

@@ -117,6 +117,39 @@ TEST(EngineHelp, VersionOptionListedOnlyWhereAVersionIsSet) {
   }
 }
 
+// A default is shown as declared, unless bare it would not read as itself:
+// then quoted, and escaped as messages quote a word.
+TEST(EngineHelp, DefaultsThatWouldNotReadAsThemselvesAreQuoted) {
+  struct Case {
+    std::string_view declared;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"fast", "fast"},
+      {"C:\\dir", "C:\\dir"},  // nothing bare is read as an escape
+      {"caf\u00e9", "caf\u00e9"},
+      {"", "\"\""},
+      {"a b", "\"a b\""},
+      {"trailing ", "\"trailing \""},
+      {"a\tb", "\"a\\tb\""},
+      {"line\n", "\"line\\n\""},
+      {"no\u00a0break", "\"no\u00a0break\""},  // white space, though not a blank
+      {"say\"hi\"", "\"say\\\"hi\\\"\""},
+      {"\"\"", "\"\\\"\\\"\""},  // not to be read as the empty default
+      {"bell\a", "\"bell\\u{7}\""},
+      {"soft\u00adhyphen", "\"soft\\u{ad}hyphen\""},  // a character that is not seen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown));
+    const Arg args[] = {positional("mode", "MODE").default_value(c.declared)};
+    cmdline::CommandPath path;
+    path.program = "tool";
+    path.push(command("tool", "A tool").args(args));
+    const std::string help = cmdline::render_help(path, cmdline::Style::kPlain);
+    EXPECT_EQ(line_starting_with(help, "  [MODE]"), "  [MODE]  [default: " + std::string(c.shown) + "]") << help;
+  }
+}
+
 // Every way of asking for one command's help gives the same text.
 TEST(EngineHelp, AllRoutesToACommandsHelpAgree) {
   const std::vector<std::vector<std::vector<std::string>>> groups = {

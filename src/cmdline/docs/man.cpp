@@ -74,7 +74,8 @@ std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::s
 // how the argument is written, and filler such as "Flag." says no more.
 std::string arg_body(const cmdline::Arg& arg) {
   std::string text(arg.help);
-  if (arg.has_default) text += std::string(text.empty() ? "" : " ") + "[default: " + std::string(arg.default_text) + "]";
+  if (arg.has_default)
+    text += std::string(text.empty() ? "" : " ") + "[default: " + cmdline::describe_default(arg) + "]";
   return text.empty() ? std::string() : man_line(text) + "\n";
 }
 
@@ -300,11 +301,20 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
 
   out += ".SH DESCRIPTION\n" + man_line(root.about) + ".\n";
   out += ".PP\n";
-  out += man_text("Every command accepts") + " " + bold("-h") + " and " + bold("--help") + ", and " +
-         bold(program + " help") +
-         man_text(" followed by command names prints the same help on the terminal. Command names must be given "
-                  "in full; a mistyped name or option is reported with the closest match.") +
-         "\n";
+  // The `help` command and the rule on command names only where there are
+  // commands to name.
+  if (root.has_subcommands()) {
+    out += man_text("Every command accepts") + " " + bold("-h") + " and " + bold("--help") + ", and " +
+           bold(program + " help") +
+           man_text(" followed by command names prints the same help on the terminal. Command names must be given "
+                    "in full; a mistyped name or option is reported with the closest match.") +
+           "\n";
+  } else {
+    out += bold(program) + " accepts " + bold("-h") + " and " + bold("--help") +
+           man_text(", which print its help on the terminal. A mistyped option is reported with the closest "
+                    "match.") +
+           "\n";
+  }
   if (!docs.description.empty()) out += ".PP\n" + man_line(docs.description) + "\n";
 
   out += ".SH OPTIONS\n";
@@ -313,8 +323,10 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
     out += ".TP\n" + option_tag(cmdline::kVersionOption) + "\n" + man_text(kVersionOptionAbout) + ".\n";
   for (const cmdline::Arg& arg : root.arguments) arg_entry(out, arg);
 
-  std::vector<const cmdline::Command*> chain{&root};
-  command_sections(out, chain, program);
+  if (!shown_subcommands(root).empty()) {
+    std::vector<const cmdline::Command*> chain{&root};
+    command_sections(out, chain, program);
+  }
 
   out += ".SH \"EXIT STATUS\"\n";
   for (const cmdline::ExitStatusDoc& status : cmdline::kExitStatusDocs)
