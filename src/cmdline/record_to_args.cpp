@@ -35,6 +35,8 @@ bool CommandWords::add_flag(const Arg& arg, bool value) {
 }
 
 bool CommandWords::add_list(const Arg& arg, const std::vector<std::string>& list) {
+  // Left out, the list is missing and the words fail to parse.
+  if (list.empty() && arg.is_required) return fail(arg, "a required trailing list needs at least one word");
   Positional planned{&arg, {}, list.empty() ? Positional::Need::kAbsent : Positional::Need::kWritten};
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto word = checked_word(arg, list[i]);

@@ -58,6 +58,7 @@ enum class Rule : std::uint8_t {
   // values
   kFlagKindAndType,      // a flag must have flag type, and only a flag may
   kTrailingListNotText,
+  kTrailingListWithDefault,  // its words come from the command line alone
   kFlagRequiredOrDefaulted,
   kRequiredWithDefault,
   kInvalidDefault,
@@ -102,6 +103,7 @@ constexpr std::string_view rule_text(Rule rule) noexcept {
     case Rule::kPositionalFlag: return "a flag must have a long or a short name";
     case Rule::kFlagKindAndType: return "a flag must have the flag type, and only a flag may";
     case Rule::kTrailingListNotText: return "a trailing list holds texts";
+    case Rule::kTrailingListWithDefault: return "a trailing list cannot have a default";
     case Rule::kFlagRequiredOrDefaulted: return "a flag cannot be required or have a default";
     case Rule::kRequiredWithDefault: return "a required argument cannot have a default";
     case Rule::kInvalidDefault: return "a default must be a value of its argument's type";
@@ -277,6 +279,9 @@ struct Finder {
         return true;
       if (a.kind == ArgKind::kTrailing && a.type != ValueType::kText && fail(Rule::kTrailingListNotText, path, &a))
         return true;
+      // A default would open the list's slot with one value instead of a
+      // list: the records read it as missing, and no words give it back.
+      if (a.kind == ArgKind::kTrailing && a.has_default && fail(Rule::kTrailingListWithDefault, path, &a)) return true;
       if (a.kind == ArgKind::kSetTrue && (a.is_required || a.has_default) &&
           fail(Rule::kFlagRequiredOrDefaulted, path, &a))
         return true;
@@ -387,7 +392,8 @@ constexpr bool positionals_are_ordered(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kPositionals));
 }
 
-// Kinds fit types, defaults parse as their type, and nothing required has a default.
+// Kinds fit types, defaults parse as their type, and neither a required
+// argument nor a trailing list has a default.
 constexpr bool values_are_consistent(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kValues));
 }
@@ -419,8 +425,8 @@ struct GrammarCheck {
                 "positionals: no required one after an optional one, a trailing list only last, none beside "
                 "sub-commands, no flag without a name (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kValues,
-                "values: kinds fit types, defaults are values of their type, nothing required has a default "
-                "(the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
+                "values: kinds fit types, defaults are values of their type, nothing required and no trailing "
+                "list has a default (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kTexts,
                 "texts: about and help texts must not end with a full stop (the command and the argument are "
                 "in GrammarCheck<Problem{...}>)");

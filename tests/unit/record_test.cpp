@@ -257,6 +257,27 @@ TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
   expect_round_trip(DefaultPositional{.mode = "-x"}, "tool -- -x");
 }
 
+// A required trailing list takes at least one word, so an empty one has no
+// words that parse back to it; a list that is given comes back whole.
+constexpr Arg kExecArgs[] = {cmdline::positional("argv", "ARGV").trailing().required()};
+constexpr auto kExecRoot = command("exec", "Run a program").args<kExecArgs>();
+
+struct Exec {
+  std::vector<std::string> argv;
+  static constexpr const cmdline::Command& kCommand = kExecRoot;
+  static constexpr auto kFields = cmdline::fields<&Exec::argv>;
+  friend bool operator==(const Exec&, const Exec&) = default;
+};
+
+TEST(RecordRoundTrip, EmptyRequiredListNamesTheField) {
+  const auto words = cmdline::to_args(Exec{});
+  ASSERT_FALSE(words) << cmdline::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'exec' field 'argv' as arguments: a required trailing list needs at least one word");
+  expect_round_trip(Exec{.argv = {"--", "x"}}, "exec -- -- x");
+  expect_round_trip(Exec{.argv = {""}}, "exec ''");
+}
+
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};

@@ -216,6 +216,12 @@ static_assert(failed_checks(with_args(kRequiredWithDefault)) == kValues);
 constexpr Arg kNumericList[] = {positional("n", "N").with_type(ValueType::kU64).trailing()};
 static_assert(failed_checks(with_args(kNumericList)) == kValues);
 
+// A trailing list's words come from the command line alone: a default would
+// open its slot with one value where a list is read.
+constexpr Arg kTrailingWithDefault[] = {positional("rest", "REST").trailing().default_value("x")};
+static_assert(failed_checks(with_args(kTrailingWithDefault)) == kValues);
+static_assert(cmdline::find_problem(with_args(kTrailingWithDefault)).rule == cmdline::Rule::kTrailingListWithDefault);
+
 constexpr Arg kFlagTypeTakingValue[] = {option("f", "f", "F").with_type(ValueType::kFlag)};
 static_assert(failed_checks(with_args(kFlagTypeTakingValue)) == kValues);
 
@@ -398,6 +404,16 @@ TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
             "the command-line grammar is invalid: long option names must be unique within a command: '--level' of "
             "'tool add'");
   EXPECT_TRUE(cmdline::check_grammar(engine_test::kTool));
+}
+
+TEST(CheckGrammar, RefusesADefaultOnATrailingList) {
+  const std::vector<Arg> args = {positional("file", "FILE").required(),
+                                 positional("rest", "REST").trailing().default_value("x")};
+  const auto checked = cmdline::check_grammar(command("tool", "Tool").args(args));
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
+  EXPECT_EQ(checked.error().detail(),
+            "the command-line grammar is invalid: a trailing list cannot have a default: '<rest>' of 'tool'");
 }
 
 }  // namespace
