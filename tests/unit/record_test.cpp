@@ -73,7 +73,10 @@ constexpr cmdline::Command kRemoteCommands[] = {
 };
 constexpr cmdline::Command kToolCommands[] = {
     command("get", "Get a value").args<kGetArgs>(),
-    command("remote", "Manage remotes").with_subcommands<kRemoteCommands>().with_aliases(kRemoteAliases),
+    command("remote", "Manage remotes")
+        .with_subcommands<kRemoteCommands>()
+        .require_subcommand()
+        .with_aliases(kRemoteAliases),
     command("run", "Run a program").args<kRunArgs>(),
 };
 constexpr auto kRoot =
