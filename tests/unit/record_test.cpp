@@ -183,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"tool", "get"}, "!RequiredValueMissing"},
                     ParseCase{{"tool", "--help"}, "!HelpShown"}));
 
+// A conversion error shows the usage of the command whose matches did not
+// convert, as the parser's own errors do. The binding makes the parser's
+// matches fit the records, so these are built by hand.
+struct ConversionCase {
+  const char* name;
+  void (*build)(cmdline::Matches&);
+  cmdline::ErrorKind kind;
+  std::vector<std::string> commands;  // the names the error shows, from the root down
+  std::string usage;
+};
+
+TEST(RecordConversionError, ShowsTheUsageOfTheCommandWhereItFailed) {
+  using cmdline::ErrorKind;
+  const std::vector<std::string> words = {"/usr/bin/tool", "remote", "add", "n"};
+  const ConversionCase cases[] = {
+      {"RootField", [](cmdline::Matches&) {}, ErrorKind::RequiredValueMissing, {"tool"},
+       "Usage: tool [OPTIONS] [COMMAND]"},
+      {"SubcommandOfASubcommand",
+       [](cmdline::Matches& m) {
+         m.add_flag("verbose", false);
+         m.select("remote");
+       },
+       ErrorKind::CommandRequired, {"tool", "remote"}, "Usage: tool remote <COMMAND>"},
+      {"FieldTwoLevelsDown",
+       [](cmdline::Matches& m) {
+         m.add_flag("verbose", false);
+         m.select("remote", 1);
+         m.select("add", 0);
+         m.add_text("name", "n");
+       },
+       ErrorKind::RequiredValueMissing, {"tool", "remote", "add"}, "Usage: tool remote add <NAME> <URL>"},
+      // An index that the name does not confirm is looked past.
+      {"IndexNotConfirmed",
+       [](cmdline::Matches& m) {
+         m.add_flag("verbose", false);
+         m.select("remote", 0);
+         m.select("rename", 1);
+         m.add_text("old", "o");
+       },
+       ErrorKind::RequiredValueMissing, {"tool", "remote", "rename"}, "Usage: tool remote rename <OLD> <TO>"},
+  };
+  for (const ConversionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cmdline::Matches matches(words, "tool");
+    c.build(matches);
+    Tool record;
+    const auto error = cmdline::read_record(matches.root(), record);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, c.kind);
+    const cmdline::Error shown = cmdline::format_error(kRoot, matches, error->level, error->kind, error->message);
+    EXPECT_EQ(shown.kind(), c.kind);
+    EXPECT_EQ(std::vector<std::string>(shown.command_names().begin(), shown.command_names().end()), c.commands);
+    EXPECT_NE(shown.message().find("\n" + c.usage + "\n"), std::string::npos) << shown.message();
+  }
+}
+
 // The way back: words that parse to an equal record, for records no
 // command line could be told apart from.
 TEST(RecordRoundTrip, WordsParseBackToTheRecord) {
