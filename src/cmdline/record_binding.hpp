@@ -132,10 +132,18 @@ namespace record_detail {
 // itself. Equal names are not enough: another table with the same names
 // may order a command's arguments otherwise, and fields read by position
 // would then take each other's values.
+//
+// The addresses are compared only when the compiler can fold the
+// comparison: g++ folds one of two different objects' addresses only where
+// it may assume that no object lies at address 0, which -fsanitize=undefined
+// turns off (-fno-delete-null-pointer-checks). The same address always
+// folds, so a comparison that does not fold is of two different tables, and
+// the check's own message still names the mistake.
 template <class T>
 constexpr bool binds_table(std::span<const Command> subcommands) {
   const std::span<const Command> table = SubcommandField<T>::Variant::kCommands;
-  return table.data() == subcommands.data() && table.size() == subcommands.size();
+  return table.size() == subcommands.size() && __builtin_constant_p(table.data() == subcommands.data()) &&
+         table.data() == subcommands.data();
 }
 
 // "_psyche-wrapper" reads PsycheWrapper.
