@@ -9,7 +9,8 @@
 // matches into an `R`; it allocates nothing beyond what the record owns.
 // A conversion failure (only matches that do not fit the records can cause
 // one) comes back formatted like the parser's own errors, with the usage of
-// the command whose matches did not convert. Records compare with `==` when they declare it (`= default`).
+// the command whose matches did not convert. Records compare with `==` when
+// they declare it (`= default`).
 #pragma once
 
 #include <expected>
