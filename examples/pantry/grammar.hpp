@@ -70,7 +70,11 @@ inline constexpr cmdline::Alias kExecAliases[] = {{"run", false}};
 inline constexpr cmdline::Command kPantryCommands[] = {
     command("add", "Stock an item").args<kAddArgs>(),
     command("list", "List the stock").args<kListArgs>().with_aliases(kListAliases),
-    command("shelf", "Shelves").with_subcommands<kShelfCommands>().with_aliases(kShelfAliases).show_help_on_empty(),
+    command("shelf", "Shelves")
+        .with_subcommands<kShelfCommands>()
+        .require_subcommand()
+        .with_aliases(kShelfAliases)
+        .show_help_on_empty(),
     command("exec", "Run a program in the pantry's directory").args<kExecArgs>().with_aliases(kExecAliases),
 };
 inline constexpr Arg kPantryArgs[] = {

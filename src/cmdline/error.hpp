@@ -79,7 +79,7 @@ class Error {
  public:
   // The help of `path.leaf()` (kinds HelpOnEmptyInput, HelpShown).
   static Error help(ErrorKind kind, const CommandPath& path);
-  // The version of the root of `path`.
+  // The version of `path.leaf()` (see `render_version`).
   static Error version(const CommandPath& path);
   // A usage error. `detail` is the raw message ("unrecognized subcommand 'x'");
   // `word_index`, when set, is the offending word's index in `words`, and

@@ -254,8 +254,12 @@ std::string render_help(const CommandPath& path, Style style, std::size_t width)
 
 std::string render_version(const CommandPath& path) {
   std::string out = path.program;
+  for (std::size_t i = 1; i < path.depth; ++i) {
+    out += ' ';
+    out += path.commands[i].name;
+  }
   out += ' ';
-  out += path.commands[0].version;
+  out += path.leaf().version;
   out += '\n';
   return out;
 }

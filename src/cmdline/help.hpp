@@ -91,7 +91,9 @@ std::string render_usage(const CommandPath& path);
 // lines under the first word.
 void append_usage(std::string& out, const std::vector<std::string>& usage, Style style, std::size_t width);
 
-// "kiv 1.10.3\n": the program's name and the root's version.
+// The version of `path.leaf()`, the command that was given -V/--version,
+// named as its usage names it: "kiv 1.10.3\n" for the root, "kiv serve
+// 2.0\n" for a sub-command with a version of its own.
 std::string render_version(const CommandPath& path);
 
 // How an argument is written in usage and messages: "<ID>", "[MODE]",

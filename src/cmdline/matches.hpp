@@ -85,6 +85,9 @@ class MatchesView {
   std::string_view name() const noexcept;
   // The argument list the values refer to.
   ArgList words() const noexcept;
+  // How far below the root its command is: 0 for the root, 1 for a
+  // top-level command, and so on.
+  std::size_t level() const noexcept { return level_; }
   // Its position among its parent's sub-commands, as the parser found it;
   // `kUnknownIndex` for the root and for matches selected by name alone.
   // Matches built by hand may give any index: check it against the name.

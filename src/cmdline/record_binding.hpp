@@ -27,7 +27,10 @@
 //    ("_psyche-wrapper" reads PsycheWrapper);
 //  - each record's fields are its command's arguments, in order, under their
 //    ids, plus, last, one field for a command's sub-commands: a record
-//    variant bound to the same table, or an optional one;
+//    variant bound to the very array the command's sub-commands were
+//    declared with (the same span, not a copy with the same names), plain
+//    when the command requires a sub-command (`require_subcommand()`),
+//    else optional;
 //  - each field's C++ type fits its argument (see "cmdline/record_codec.hpp").
 // A mismatch fails to compile in the instantiation of `FieldCheck` or
 // `CommandCheck`, whose template arguments name the command and the field.
@@ -125,18 +128,22 @@ constexpr std::size_t alternative_index() {
 
 namespace record_detail {
 
-// Whether the variant of a sub-command field is bound to `subcommands`.
+// Whether the variant of a sub-command field is bound to `subcommands`
+// itself. Equal names are not enough: another table with the same names
+// may order a command's arguments otherwise, and fields read by position
+// would then take each other's values.
+//
+// The addresses are compared only when the compiler can fold the
+// comparison: g++ folds one of two different objects' addresses only where
+// it may assume that no object lies at address 0, which -fsanitize=undefined
+// turns off (-fno-delete-null-pointer-checks). The same address always
+// folds, so a comparison that does not fold is of two different tables, and
+// the check's own message still names the mistake.
 template <class T>
-constexpr bool fits_subcommands(std::span<const Command> subcommands) {
-  if constexpr (is_subcommand_field<T>) {
-    const std::span<const Command> table = SubcommandField<T>::Variant::kCommands;
-    if (table.size() != subcommands.size()) return false;
-    for (std::size_t i = 0; i < table.size(); ++i)
-      if (table[i].name != subcommands[i].name) return false;
-    return true;
-  } else {
-    return false;
-  }
+constexpr bool binds_table(std::span<const Command> subcommands) {
+  const std::span<const Command> table = SubcommandField<T>::Variant::kCommands;
+  return table.size() == subcommands.size() && __builtin_constant_p(table.data() == subcommands.data()) &&
+         table.data() == subcommands.data();
 }
 
 // "_psyche-wrapper" reads PsycheWrapper.
@@ -172,7 +179,9 @@ enum class Mismatch {
   kTypeDoesNotFit,      // the field's type does not fit its argument
   kNoArgument,          // a field past the command's arguments
   kNoField,             // an argument without a field
-  kSubcommandsUnbound,  // a command with sub-commands and no variant field for them, or the wrong one
+  kSubcommandsUnbound,  // a command with sub-commands and no variant field for them
+  kOtherTable,          // the variant's kCommands is not the array of the command's sub-commands
+  kSubcommandOptional,  // a plain variant, always filled, for a command that may be given no sub-command
   kAlternativeCount,    // a record variant without exactly one alternative per command of its table
 };
 
@@ -191,6 +200,15 @@ struct FieldCheck {
                 "argument without a record field: the record binds fewer fields than its command has arguments");
   static_assert(M != Mismatch::kSubcommandsUnbound,
                 "a command's sub-commands need one last field of the record variant bound to their table");
+  static_assert(M != Mismatch::kOtherTable,
+                "record variant bound to another table: its kCommands must be the very array the command's "
+                "sub-commands were declared with, not a copy or another table with the same names, whose commands "
+                "may order their arguments otherwise (the command and the field are the template arguments of "
+                "FieldCheck)");
+  static_assert(M != Mismatch::kSubcommandOptional,
+                "a plain record variant always holds a command, so its command must require one: declare the "
+                "command with require_subcommand(), or make the field a std::optional of the variant (the command "
+                "and the field are the template arguments of FieldCheck)");
   static constexpr bool ok = M == Mismatch::kNone;
 };
 
@@ -234,8 +252,16 @@ constexpr Mismatch field_mismatch() {
     if (arg.id != kMemberName<Member>) return Mismatch::kIdDiffers;
     return FieldCodec<T>::fits(arg) ? Mismatch::kNone : Mismatch::kTypeDoesNotFit;
   }
-  if (K == cmd.arguments.size() && cmd.has_subcommands())
-    return fits_subcommands<T>(cmd.subcommands) ? Mismatch::kNone : Mismatch::kSubcommandsUnbound;
+  if (K == cmd.arguments.size() && cmd.has_subcommands()) {
+    if constexpr (!is_subcommand_field<T>) {
+      return Mismatch::kSubcommandsUnbound;
+    } else {
+      if (!binds_table<T>(cmd.subcommands)) return Mismatch::kOtherTable;
+      // Parsed without a sub-command, a plain variant could only fail.
+      if (RecordVariant<T> && !cmd.subcommand_required) return Mismatch::kSubcommandOptional;
+      return Mismatch::kNone;
+    }
+  }
   return Mismatch::kNoArgument;
 }
 

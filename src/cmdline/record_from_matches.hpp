@@ -7,8 +7,12 @@
 // for byte; a name, never an alias). Fields are then read in declaration
 // order, from the slot at their argument's declaration index when the parser
 // opened the slots, else by id; the first field that cannot be read stops
-// the conversion with an error. Errors come back raw (a kind and an
-// undecorated message); `parse_record` decorates them.
+// the conversion with an error. Errors come back raw (a kind, an
+// undecorated message and the level of the command whose matches did not
+// convert); `parse_record` decorates them against that command.
+//
+// The binding makes the parser's matches fit the records: an error needs
+// matches that do not, such as matches built by hand.
 //
 // A sub-command field that is a plain variant must be filled: no sub-command
 // fails with CommandRequired, a name its table lacks with
@@ -32,6 +36,9 @@ namespace cmdline {
 struct ConversionError {
   ErrorKind kind;
   std::string message;
+  // The command at fault, as `MatchesView::level` counts: the one whose
+  // field could not be read, or the one whose sub-command could not be.
+  std::size_t level;
 };
 
 namespace record_detail {
@@ -39,8 +46,9 @@ namespace record_detail {
 template <class V, class Target>
 std::optional<ConversionError> read_alternative(MatchesView parent, Target& out);
 
-inline ConversionError missing(std::string_view id) {
-  return {ErrorKind::RequiredValueMissing, "the following required argument was not provided: " + std::string(id)};
+inline ConversionError missing(std::string_view id, std::size_t level) {
+  return {ErrorKind::RequiredValueMissing, "the following required argument was not provided: " + std::string(id),
+          level};
 }
 
 // The slot of the argument declared at `index` with id `id`, when it holds a value.
@@ -72,7 +80,7 @@ struct FieldReader {
   }
 
   bool fail(std::string_view id) const {
-    error = missing(id);
+    error = missing(id, matches.level());
     return false;
   }
 };
@@ -131,13 +139,14 @@ std::optional<ConversionError> read_alternative(MatchesView parent, Target& out)
   const std::optional<MatchesView> selected = parent.subcommand();
   if (!selected) {
     if constexpr (may_be_empty) return std::nullopt;
-    return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided"};
+    return ConversionError{ErrorKind::CommandRequired, "a subcommand is required but one was not provided",
+                           parent.level()};
   }
   const std::size_t index = selected_alternative<V>(*selected);
   if (index == kUnknownIndex) {
     if constexpr (may_be_empty) return std::nullopt;
     return ConversionError{ErrorKind::CommandNotRecognized,
-                           "the subcommand '" + std::string(selected->name()) + "' wasn't recognized"};
+                           "the subcommand '" + std::string(selected->name()) + "' wasn't recognized", parent.level()};
   }
   return read_selected<V>(*selected, index, out);
 }

@@ -61,6 +61,8 @@ bool CommandWords::add_count(const Arg& arg, std::uint64_t count) {
 }
 
 bool CommandWords::add_list(const Arg& arg, const std::vector<std::string>& list) {
+  // Left out, a required list is missing and the words fail to parse.
+  if (list.empty() && arg.is_required) return fail(arg, "a required list needs at least one value");
   if (!arg.is_positional()) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto word = checked_word(arg, list[i]);

@@ -8,8 +8,9 @@
 // `parse_record` parses the words against `R::kCommand` and reads the
 // matches into an `R`; it allocates nothing beyond what the record owns.
 // A conversion failure (only matches that do not fit the records can cause
-// one) comes back formatted against the root command like the parser's own
-// errors. Records compare with `==` when they declare it (`= default`).
+// one) comes back formatted like the parser's own errors, with the usage of
+// the command whose matches did not convert. Records compare with `==` when
+// they declare it (`= default`).
 #pragma once
 
 #include <expected>
@@ -52,8 +53,7 @@ std::expected<R, Error> parse_record(ArgList words) {
   if (auto matched = parse(R::kCommand, words, matches); !matched) {
     parsed = std::unexpected(std::move(matched.error()));
   } else if (auto error = read_record(matches.root(), *parsed)) {
-    parsed = std::unexpected(format_error(R::kCommand, words.empty() ? std::string_view{} : words[0], error->kind,
-                                          std::move(error->message)));
+    parsed = std::unexpected(format_error(R::kCommand, matches, error->level, error->kind, std::move(error->message)));
   }
   return parsed;
 }

@@ -545,7 +545,8 @@ constexpr bool positionals_are_ordered(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kPositionals));
 }
 
-// Kinds fit types, defaults parse as their type, and nothing required has a default.
+// Kinds fit types, defaults parse as their type, and neither a required
+// argument nor a trailing list has a default.
 constexpr bool values_are_consistent(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kValues));
 }
@@ -572,7 +573,7 @@ struct GrammarCheck {
                 "positionals: no required one after an optional one, a list only last, none beside "
                 "sub-commands, no flag without a name (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kValues,
-                "values: kinds fit types, defaults are values of their type, nothing required has a default "
+                "values: kinds fit types, defaults are values of their type, nothing required and no list has a default "
                 "(the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kLimits || P.rule == Rule::kNone,
                 "limits: at most kMaxArgsPerCommand arguments per command and kMaxArgsOnPath along a path, "

@@ -256,9 +256,10 @@ TEST(Convert, CommandNames) {
     EXPECT_FALSE(cli::is_command_name(name)) << name;
 }
 
-// parse_args reports conversion errors through format_error against the
-// root; the real grammar cannot produce one, so the formatting is checked
-// directly.
+// format_error against the root, with the program name from the first word;
+// parse_args reports conversion errors through format_error (against the
+// command at fault), and the real grammar cannot produce one, so the
+// formatting is checked directly.
 TEST(Convert, ConversionErrorsAreFormattedAgainstTheRoot) {
   const cmdline::Command root = cli::build_root_command();
   const cmdline::Error e = cmdline::format_error(root, "kiv", ErrorKind::CommandRequired,

@@ -102,6 +102,38 @@ TEST(ProgramName, IsTheSameInUsageErrorsAndTheVersion) {
   }
 }
 
+// -V/--version answers with the version of the command it is given to,
+// which the text names as usage does; a command without a version of its
+// own does not take its parent's.
+constexpr cmdline::Command kVersionedSubcommands[] = {
+    cmdline::command("serve", "Serve requests").with_version("2.0"),
+    cmdline::command("plain", "No version of its own"),
+};
+constexpr auto kVersioned =
+    cmdline::command("tool", "A tool").with_subcommands<kVersionedSubcommands>().with_version("1.0");
+
+TEST(ProgramVersion, IsThatOfTheCommandItIsGivenTo) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string shown;  // the version text, or "!Kind"
+  };
+  const Case cases[] = {
+      {{"tool", "--version"}, "tool 1.0\n"},
+      {{"tool", "-V", "serve"}, "tool 1.0\n"},
+      {{"tool", "serve", "--version"}, "tool serve 2.0\n"},
+      {{"/opt/bin/tool", "serve", "-V"}, "tool serve 2.0\n"},
+      {{"tool", "plain", "--version"}, "!ArgumentNotRecognized"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    auto parsed = run(kVersioned, c.words);
+    ASSERT_FALSE(parsed->result);
+    const cmdline::Error& e = parsed->result.error();
+    EXPECT_EQ(e.kind() == ErrorKind::VersionShown ? e.message() : "!" + std::string(cmdline::to_string(e.kind())),
+              c.shown);
+  }
+}
+
 std::string contents(std::FILE* file) {
   std::fflush(file);
   std::rewind(file);

@@ -73,7 +73,10 @@ constexpr cmdline::Command kRemoteCommands[] = {
 };
 constexpr cmdline::Command kToolCommands[] = {
     command("get", "Get a value").args<kGetArgs>(),
-    command("remote", "Manage remotes").with_subcommands<kRemoteCommands>().with_aliases(kRemoteAliases),
+    command("remote", "Manage remotes")
+        .with_subcommands<kRemoteCommands>()
+        .require_subcommand()
+        .with_aliases(kRemoteAliases),
     command("run", "Run a program").args<kRunArgs>(),
 };
 constexpr auto kRoot =
@@ -180,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"tool", "get"}, "!RequiredValueMissing"},
                     ParseCase{{"tool", "--help"}, "!HelpShown"}));
 
+// A conversion error shows the usage of the command whose matches did not
+// convert, as the parser's own errors do. The binding makes the parser's
+// matches fit the records, so these are built by hand.
+struct ConversionCase {
+  const char* name;
+  void (*build)(cmdline::Matches&);
+  cmdline::ErrorKind kind;
+  std::vector<std::string> commands;  // the names the error shows, from the root down
+  std::string usage;
+};
+
+TEST(RecordConversionError, ShowsTheUsageOfTheCommandWhereItFailed) {
+  using cmdline::ErrorKind;
+  const std::vector<std::string> words = {"/usr/bin/tool", "remote", "add", "n"};
+  const ConversionCase cases[] = {
+      {"RootField", [](cmdline::Matches&) {}, ErrorKind::RequiredValueMissing, {"tool"},
+       "Usage: tool [OPTIONS] [COMMAND]"},
+      {"SubcommandOfASubcommand",
+       [](cmdline::Matches& m) {
+         m.add_flag("verbose", false);
+         m.select("remote");
+       },
+       ErrorKind::CommandRequired, {"tool", "remote"}, "Usage: tool remote <COMMAND>"},
+      {"FieldTwoLevelsDown",
+       [](cmdline::Matches& m) {
+         m.add_flag("verbose", false);
+         m.select("remote", 1);
+         m.select("add", 0);
+         m.add_text("name", "n");
+       },
+       ErrorKind::RequiredValueMissing, {"tool", "remote", "add"}, "Usage: tool remote add <NAME> <URL>"},
+      // An index that the name does not confirm is looked past.
+      {"IndexNotConfirmed",
+       [](cmdline::Matches& m) {
+         m.add_flag("verbose", false);
+         m.select("remote", 0);
+         m.select("rename", 1);
+         m.add_text("old", "o");
+       },
+       ErrorKind::RequiredValueMissing, {"tool", "remote", "rename"}, "Usage: tool remote rename <OLD> <TO>"},
+  };
+  for (const ConversionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cmdline::Matches matches(words, "tool");
+    c.build(matches);
+    Tool record;
+    const auto error = cmdline::read_record(matches.root(), record);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, c.kind);
+    const cmdline::Error shown = cmdline::format_error(kRoot, matches, error->level, error->kind, error->message);
+    EXPECT_EQ(shown.kind(), c.kind);
+    EXPECT_EQ(std::vector<std::string>(shown.command_names().begin(), shown.command_names().end()), c.commands);
+    EXPECT_NE(shown.message().find("\n" + c.usage + "\n"), std::string::npos) << shown.message();
+  }
+}
+
 // The way back: words that parse to an equal record, for records no
 // command line could be told apart from.
 TEST(RecordRoundTrip, WordsParseBackToTheRecord) {
@@ -255,6 +314,27 @@ TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
   expect_round_trip(DefaultOption{.jobs = 5}, "tool --jobs 5");
   expect_round_trip(DefaultPositional{.mode = "listen"}, "tool listen");
   expect_round_trip(DefaultPositional{.mode = "-x"}, "tool -- -x");
+}
+
+// A required trailing list takes at least one word, so an empty one has no
+// words that parse back to it; a list that is given comes back whole.
+constexpr Arg kExecArgs[] = {cmdline::positional("argv", "ARGV").trailing().required()};
+constexpr auto kExecRoot = command("exec", "Run a program").args<kExecArgs>();
+
+struct Exec {
+  std::vector<std::string> argv;
+  static constexpr const cmdline::Command& kCommand = kExecRoot;
+  static constexpr auto kFields = cmdline::fields<&Exec::argv>;
+  friend bool operator==(const Exec&, const Exec&) = default;
+};
+
+TEST(RecordRoundTrip, EmptyRequiredListNamesTheField) {
+  const auto words = cmdline::to_args(Exec{});
+  ASSERT_FALSE(words) << cmdline::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'exec' field 'argv' as arguments: a required list needs at least one value");
+  expect_round_trip(Exec{.argv = {"--", "x"}}, "exec -- -- x");
+  expect_round_trip(Exec{.argv = {""}}, "exec ''");
 }
 
 // The engine's parse takes a vector of words as the records' parse does.

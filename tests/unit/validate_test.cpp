@@ -311,6 +311,12 @@ static_assert(failed_checks(with_args(kCountDefault)) == kValues);
 constexpr Arg kCustomWithoutCodec[] = {option("d", "d", "D").with_type(ValueType::kCustom)};
 static_assert(failed_checks(with_args(kCustomWithoutCodec)) == kValues);
 
+// A trailing list's words come from the command line alone: a default would
+// open its slot with one value where a list is read.
+constexpr Arg kTrailingWithDefault[] = {positional("rest", "REST").trailing().default_value("x")};
+static_assert(failed_checks(with_args(kTrailingWithDefault)) == kValues);
+static_assert(cmdline::find_problem(with_args(kTrailingWithDefault)).rule == cmdline::Rule::kListWithDefault);
+
 constexpr Arg kFlagTypeTakingValue[] = {option("f", "f", "F").with_type(ValueType::kFlag)};
 static_assert(failed_checks(with_args(kFlagTypeTakingValue)) == kValues);
 
@@ -522,6 +528,17 @@ TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
             "the command-line grammar is invalid: long option names, their aliases and the 'no-' names of negatable "
             "flags must be unique within a command: '--level' of 'tool add'");
   EXPECT_TRUE(cmdline::check_grammar(engine_test::kTool));
+}
+
+TEST(CheckGrammar, RefusesADefaultOnATrailingList) {
+  const std::vector<Arg> args = {positional("file", "FILE").required(),
+                                 positional("rest", "REST").trailing().default_value("x")};
+  const auto checked = cmdline::check_grammar(command("tool", "Tool").args(args));
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
+  EXPECT_EQ(checked.error().detail(),
+            "the command-line grammar is invalid: a list (trailing or repeated) cannot have a default: '<rest>' of "
+            "'tool'");
 }
 
 }  // namespace
