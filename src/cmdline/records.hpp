@@ -43,14 +43,16 @@ std::expected<R, Error> empty_result() {
 
 }  // namespace record_detail
 
+// Values the words do not give are read from `env` where an argument names
+// a variable: a program passes `Environment::of_process()`.
 template <RootRecord R>
-std::expected<R, Error> parse_record(ArgList words) {
+std::expected<R, Error> parse_record(ArgList words, const Environment& env = {}) {
   static_assert(binding_is_sound<R>());
   // One result object, returned from every path, so that the record is
   // built where the caller receives it and never moved.
   std::expected<R, Error> parsed = record_detail::empty_result<R>();
   Matches matches;
-  if (auto matched = parse(R::kCommand, words, matches); !matched) {
+  if (auto matched = parse(R::kCommand, words, matches, env); !matched) {
     parsed = std::unexpected(std::move(matched.error()));
   } else if (auto error = read_record(matches.root(), *parsed)) {
     parsed = std::unexpected(format_error(R::kCommand, matches, error->level, error->kind, std::move(error->message)));
