@@ -42,7 +42,7 @@ class ArgList {
   constexpr std::size_t size() const noexcept { return size_; }
   constexpr bool empty() const noexcept { return size_ == 0; }
 
-  std::string_view operator[](std::size_t i) const noexcept {
+  [[gnu::always_inline]] std::string_view operator[](std::size_t i) const noexcept {
     switch (rep_) {
       case Rep::kStrings: return static_cast<const std::string*>(data_)[i];
       case Rep::kViews: return static_cast<const std::string_view*>(data_)[i];

@@ -93,7 +93,7 @@ constexpr Command command(std::string_view name, std::string_view about) {
 
 // Name comparison on the parse path. Names differ mostly in length or first
 // letter, and checking those inline saves a library call per candidate.
-constexpr bool same_name(std::string_view a, std::string_view b) noexcept {
+[[gnu::always_inline]] constexpr bool same_name(std::string_view a, std::string_view b) noexcept {
   return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
 }
 

@@ -188,8 +188,17 @@ class Matches {
     Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
     ArgMatch value;
   };
+  // Levels and links have only trivial members, left uninitialised until
+  // used: a name kept as a std::string_view would be zeroed for every level
+  // and link of every parse.
   struct Level {
-    std::string_view name;
+    const char* name_data;
+    std::size_t name_size;
+    std::string_view name() const noexcept { return {name_data, name_size}; }
+    void set_name(std::string_view n) noexcept {
+      name_data = n.data();
+      name_size = n.size();
+    }
     std::size_t index;
     std::size_t first;      // its slots are [first, first + arg_count) of `slots_`
     std::size_t arg_count;
@@ -199,7 +208,8 @@ class Matches {
   // same list. The first links live here; a line with more values than
   // that continues in `spilled_`, which allocates only then.
   struct Link {
-    std::string_view text;
+    const char* data;
+    std::size_t size;
     std::size_t next;
   };
   static constexpr std::size_t kInlineLinks = 32;
@@ -219,7 +229,7 @@ class Matches {
 };
 
 // Inline: every parse and every field read goes through these.
-inline std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name; }
+inline std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name(); }
 inline ArgList MatchesView::words() const noexcept { return matches_->words_; }
 inline std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
 
@@ -233,7 +243,7 @@ inline Matches::Matches(ArgList words, std::string_view root_name) noexcept { re
 inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   words_ = words;
   depth_ = 1;
-  levels_[0].name = root_name;
+  levels_[0].set_name(root_name);
   levels_[0].index = kUnknownIndex;
   levels_[0].first = 0;
   levels_[0].arg_count = 0;
@@ -247,7 +257,7 @@ inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
   const Level& above = levels_[depth_ - 1];
   Level& level = levels_[depth_++];
   level.first = above.first + above.arg_count;
-  level.name = name;
+  level.set_name(name);
   level.index = index;
   level.arg_count = 0;
   level.in_order = false;
@@ -270,11 +280,13 @@ inline std::string_view WordRange::operator[](std::size_t i) const noexcept {
   if (chain_ == nullptr) return words_[begin_ + i];
   std::size_t at = begin_;
   while (i-- > 0) at = chain_->link(at).next;
-  return chain_->link(at).text;
+  return {chain_->link(at).data, chain_->link(at).size};
 }
 
 inline std::string_view WordRange::iterator::operator*() const noexcept {
-  return chain_ == nullptr ? words_[at_] : chain_->link(at_).text;
+  if (chain_ == nullptr) return words_[at_];
+  const Matches::Link& link = chain_->link(at_);
+  return {link.data, link.size};
 }
 
 inline WordRange::iterator& WordRange::iterator::operator++() noexcept {
@@ -286,7 +298,7 @@ inline WordRange::iterator& WordRange::iterator::operator++() noexcept {
 inline void Matches::append_value(ArgMatch& slot, std::string_view text) {
   const std::size_t at = link_count_++;
   if (at >= kInlineLinks) spilled_.push_back({});
-  link(at) = Link{text, 0};
+  link(at) = Link{text.data(), text.size(), 0};
   if (slot.list_end == 0) slot.list_begin = static_cast<std::uint32_t>(at);
   else link(static_cast<std::size_t>(slot.number)).next = at;
   slot.number = at;

@@ -68,8 +68,9 @@ class Parser {
     if constexpr (!kCompleting) {
       // Relations are checked once every word is read: a global option
       // given below the command that declares it counts there.
-      for (std::size_t level = 0; level < depth_; ++level)
-        if (auto error = check_relations(level)) return std::unexpected(std::move(*error));
+      for (unsigned bits = levels_with_relations_; bits != 0; bits &= bits - 1)
+        if (auto error = check_relations(static_cast<std::size_t>(std::countr_zero(bits))))
+          return std::unexpected(std::move(*error));
     }
     return {};
   }
@@ -133,11 +134,17 @@ class Parser {
                                " arguments, more than the " + std::to_string(kMaxArgsPerCommand) +
                                " the parser can match");
       });
-    if (!out_.open(cmd.arguments, cmd.openings))
+    // The openings computed for these arguments, when they serve them.
+    const ArgOpenings* const openings = serves(cmd.openings, cmd.arguments) ? cmd.openings : nullptr;
+    if (!out_.open(cmd.arguments, openings))
       return fault([=, this] {
         return grammar_invalid("the commands of '" + command_name() + "' declare more than the " +
                                std::to_string(kMaxArgsOnPath) + " arguments along one path the parser can match");
       });
+    // Variables to read and relations to check: most commands have none.
+    const bool after_rules = has_after_rules(cmd, openings);
+    if (after_rules || !cmd.groups.empty()) [[unlikely]]
+      levels_with_relations_ |= 1u << (depth_ - 1);
     std::size_t next_positional = 0;
     bool options_ended = false;
     [[maybe_unused]] bool given_any = false;
@@ -153,7 +160,7 @@ class Parser {
       }
       if (!options_ended && word.size() >= 2 && word[0] == '-') {
         if (looks_like_option(word)) {
-          if (word == "--") {
+          if (same_name(word, "--")) {
             options_ended = true;
             continue;
           }
@@ -176,7 +183,7 @@ class Parser {
       }
       if (cmd.has_subcommands()) {
         if (options_ended) return fault([=, this] { return unexpected_argument(i); });
-        if (word == "help") return help_command(i + 1);
+        if (same_name(word, "help")) return help_command(i + 1);
         const std::size_t index = find_subcommand(cmd, word);
         if (index == SubcommandIndex::npos) return fault([=, this, &cmd] { return unknown_subcommand(cmd, i); });
         if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(cmd); });
@@ -184,9 +191,10 @@ class Parser {
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins.
         if constexpr (!kCompleting) {
-          if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
+          if (after_rules) [[unlikely]]
+            if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
         }
-        if (!arguments_complete(cmd)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
+        if (!arguments_complete(cmd, openings)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
@@ -225,8 +233,9 @@ class Parser {
       return at_cursor(cmd, options_ended, trailing != nullptr, next_positional);
     } else {
       if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
-      if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
-      if (!arguments_complete(cmd)) return std::unexpected(missing_arguments(cmd));
+      if (after_rules) [[unlikely]]
+        if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
+      if (!arguments_complete(cmd, openings)) return std::unexpected(missing_arguments(cmd));
       return kDone;
     }
   }
@@ -301,9 +310,12 @@ class Parser {
 
   // The argument an option word names: one of `cmd`'s own, or a global one
   // declared above it.
-  Found lookup(const Command& cmd, const OptionWord& option) const {
+  [[gnu::always_inline]] Found lookup(const Command& cmd, const OptionWord& option) const {
     if (const Arg* a = find_option(cmd, option)) [[likely]]
       return {a, depth_ - 1, false};
+    return lookup_further(cmd, option);
+  }
+  [[gnu::noinline]] Found lookup_further(const Command& cmd, const OptionWord& option) const {
     if (const Arg* a = find_negated(cmd, option)) return {a, depth_ - 1, true};
     for (std::size_t level = depth_ - 1; level-- > 0;) {
       for (const Arg& a : path_[level]->arguments) {
@@ -323,16 +335,18 @@ class Parser {
   [[gnu::always_inline]] static bool accepts(const Arg& arg, std::string_view word) {
     if (!value_problem(arg.type, word).empty()) [[unlikely]]
       return false;
-    if (!arg.choice_list.empty() && !arg.is_choice(word)) return false;
-    if (arg.codec != nullptr) [[unlikely]] {
-      std::string why;
-      return arg.codec->check(word, why);
-    }
+    if (!arg.choice_list.empty() || arg.codec != nullptr) [[unlikely]]
+      return accepts_beyond_type(arg, word);
     return true;
+  }
+  [[gnu::noinline]] static bool accepts_beyond_type(const Arg& arg, std::string_view word) {
+    if (!arg.is_choice(word)) return false;
+    std::string why;
+    return arg.codec == nullptr || arg.codec->check(word, why);
   }
 
   // Stores a value that `accepts` took.
-  static void store(ArgMatch& slot, const Arg& arg, std::string_view word, std::size_t i) {
+  [[gnu::always_inline]] static void store(ArgMatch& slot, const Arg& arg, std::string_view word, std::size_t i) {
     slot.source = Source::kCommandLine;
     slot.word = static_cast<std::uint32_t>(i);
     switch (arg.type) {
@@ -343,11 +357,13 @@ class Parser {
       case ValueType::kFlag: slot.flag = true; break;
       default: slot.text = word; break;
     }
-    if (!arg.choice_list.empty()) {
-      slot.text = word;
-      for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
-        if (arg.choice_list[c] == word) slot.number = c;
-    }
+    if (!arg.choice_list.empty()) [[unlikely]]
+      store_choice(slot, arg, word);
+  }
+  [[gnu::noinline]] static void store_choice(ArgMatch& slot, const Arg& arg, std::string_view word) {
+    slot.text = word;
+    for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
+      if (arg.choice_list[c] == word) slot.number = c;
   }
 
   // `--name`, `--name=value` or `--name value`. Returns the last index consumed.
@@ -523,18 +539,17 @@ class Parser {
   }
 
   // Whether some argument of `cmd` reads a variable or names a relation.
-  static bool has_after_rules(const Command& cmd) {
-    if (serves(cmd.openings, cmd.arguments)) [[likely]]
-      return cmd.openings->any_after_rules;
+  [[gnu::always_inline]] static bool has_after_rules(const Command& cmd, const ArgOpenings* openings) {
+    if (openings != nullptr) [[likely]]
+      return openings->any_after_rules;
+    if (cmd.arguments.empty()) return false;
     return std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
                        [](const Arg& a) { return cmdline::has_after_rules(a); });
   }
 
   // Values that `cmd`'s words did not give, read from the variables their
   // arguments name: the words first, then the variable, then the default.
-  std::optional<Error> read_environment(const Command& cmd) {
-    if (!has_after_rules(cmd)) [[likely]]
-      return std::nullopt;
+  [[gnu::cold, gnu::noinline]] std::optional<Error> read_environment(const Command& cmd) {
     for (const Arg& arg : cmd.arguments) {
       if (arg.env_var.empty() || arg.kind != ArgKind::kSingle) continue;
       ArgMatch& slot = slot_of(cmd, arg);
@@ -573,10 +588,8 @@ class Parser {
   }
 
   // Conflicts, requirements and groups of the command at `level`.
-  std::optional<Error> check_relations(std::size_t level) {
+  [[gnu::cold, gnu::noinline]] std::optional<Error> check_relations(std::size_t level) {
     const Command& cmd = *path_[level];
-    if (!has_after_rules(cmd) && cmd.groups.empty()) [[likely]]
-      return std::nullopt;
     for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
       const Arg& arg = cmd.arguments[a];
       const ArgMatch& slot = out_.slot_at(level, a);
@@ -653,9 +666,9 @@ class Parser {
   // Whether every argument of `cmd` that must get a value got one. Slots
   // open holding their defaults (see Matches::open), so what is left to
   // find is an argument that `must_be_given` and was not.
-  bool arguments_complete(const Command& cmd) {
-    if (serves(cmd.openings, cmd.arguments)) [[likely]] {
-      for (const std::uint16_t a : cmd.openings->must_give)
+  [[gnu::always_inline]] bool arguments_complete(const Command& cmd, const ArgOpenings* openings) {
+    if (openings != nullptr) [[likely]] {
+      for (const std::uint16_t a : openings->must_give)
         if (out_.innermost_slot(a).source == Source::kAbsent) return false;
       return true;
     }
@@ -899,9 +912,12 @@ class Parser {
   const Environment& env_;
   std::array<const Command*, kMaxDepth> path_{};
   std::size_t depth_ = 1;
+  unsigned levels_with_relations_ = 0;  // a bit per level whose command has variables or relations
   const Arg* trailing_arg_ = nullptr;
   // Completing: where the walk stopped, and whether taking a value did.
-  CursorPlace place_;
+  // (A parse has no cursor: its place is empty, so that it costs nothing to build.)
+  struct NoPlace {};
+  [[no_unique_address]] std::conditional_t<kCompleting, CursorPlace, NoPlace> place_{};
   bool stopped_ = false;
 };
 

@@ -21,7 +21,7 @@ struct OptionWord {
 };
 
 // `word` must satisfy looks_like_option and must not be "--".
-constexpr OptionWord split_option(std::string_view word) noexcept {
+[[gnu::always_inline]] constexpr OptionWord split_option(std::string_view word) noexcept {
   OptionWord out;
   if (word[1] == '-') {
     out.is_long = true;
@@ -38,16 +38,19 @@ constexpr OptionWord split_option(std::string_view word) noexcept {
 
 // Whether `a` is named by `option`: its long name or a long alias, or its
 // short name.
-constexpr bool names_arg(const Arg& a, const OptionWord& option) noexcept {
-  if (!option.is_long) return a.short_name != '\0' && a.short_name == option.name[0];
-  if (!a.long_name.empty() && same_name(a.long_name, option.name)) return true;
+constexpr bool names_by_alias(const Arg& a, const OptionWord& option) noexcept {
   for (const Alias& alias : a.long_aliases)
     if (same_name(alias.name, option.name)) return true;
   return false;
 }
+[[gnu::always_inline]] constexpr bool names_arg(const Arg& a, const OptionWord& option) noexcept {
+  if (!option.is_long) return a.short_name != '\0' && a.short_name == option.name[0];
+  if (!a.long_name.empty() && same_name(a.long_name, option.name)) return true;
+  return !a.long_aliases.empty() && names_by_alias(a, option);
+}
 
 // The declared argument an option word names, or null.
-constexpr const Arg* find_option(const Command& cmd, const OptionWord& option) noexcept {
+[[gnu::always_inline]] constexpr const Arg* find_option(const Command& cmd, const OptionWord& option) noexcept {
   for (const Arg& a : cmd.arguments)
     if (names_arg(a, option)) return &a;
   return nullptr;
