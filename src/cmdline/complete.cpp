@@ -28,7 +28,10 @@ void offer_value(Completion& out, const Arg& arg, std::string_view current, std:
     for (const std::string_view choice : arg.choice_list) offer(out, current, std::string(prefix) + std::string(choice), {});
     return;
   }
-  if (arg.type == ValueType::kPath || arg.hint != ValueHint::kAny) {
+  if (arg.hint == ValueHint::kDirectory) {
+    out.directories = true;
+    out.file_prefix.assign(prefix);
+  } else if (arg.type == ValueType::kPath || arg.hint == ValueHint::kFile) {
     out.files = true;
     out.file_prefix.assign(prefix);
   }
@@ -44,19 +47,32 @@ void offer_subcommands(Completion& out, const Command& cmd, std::string_view cur
   if (with_help) offer(out, current, "help", kHelpCommandAbout);
 }
 
-// Each name of `arg`, the long one first.
+// Each name of `arg` help shows: the long one, the short one, the shown
+// aliases, and a negatable flag's `--no-NAME`.
 void offer_names(Completion& out, std::string_view current, const Arg& arg) {
   for (OptionNames names : {OptionNames::kLong, OptionNames::kShort})
     if (std::string word = option_name(arg, names); !word.empty()) offer(out, current, std::move(word), arg.help);
+  for (const Alias& alias : arg.long_aliases)
+    if (alias.shown) offer(out, current, "--" + std::string(alias.name), arg.help);
+  if (arg.is_negatable && !arg.long_name.empty()) offer(out, current, "--no-" + std::string(arg.long_name), arg.help);
 }
 
-// The options of `cmd` not yet given: the parser refuses one a second time.
-void offer_options(Completion& out, const Command& cmd, const std::bitset<kMaxArgsPerCommand>& given,
-                   std::string_view current) {
+// The named arguments of `cmd` (only its global ones when `globals_only`)
+// that `given` does not hold: the parser refuses those a second time.
+void offer_declared(Completion& out, const Command& cmd, const std::bitset<kMaxArgsPerCommand>& given,
+                    std::string_view current, bool globals_only) {
   for (std::size_t i = 0; i < cmd.arguments.size(); ++i) {
     const Arg& arg = cmd.arguments[i];
-    if (!arg.is_positional() && !(i < given.size() && given.test(i))) offer_names(out, current, arg);
+    if (arg.is_positional() || (globals_only && !arg.is_global) || (i < given.size() && given.test(i))) continue;
+    offer_names(out, current, arg);
   }
+}
+
+void offer_options(Completion& out, const CursorPlace& place, std::string_view current) {
+  const Command& cmd = *place.command;
+  offer_declared(out, cmd, place.given, current, false);
+  for (std::size_t level = 0; level < place.above_count; ++level)
+    offer_declared(out, *place.above[level], place.above_given[level], current, true);
   offer_names(out, current, help_option_of(cmd));
   if (!cmd.version.empty()) offer_names(out, current, version_option_of(cmd));
 }
@@ -72,7 +88,7 @@ Completion complete(const Command& root, ArgList words) {
     case CursorPlace::Kind::kNothing: break;
     case CursorPlace::Kind::kSubcommand:
     case CursorPlace::Kind::kHelpTopic: offer_subcommands(out, *place.command, current, place.help_named); break;
-    case CursorPlace::Kind::kOptionName: offer_options(out, *place.command, place.given, current); break;
+    case CursorPlace::Kind::kOptionName: offer_options(out, place, current); break;
     case CursorPlace::Kind::kValue: offer_value(out, *place.arg, current, place.value_offset); break;
   }
   return out;

@@ -15,6 +15,13 @@
 // option is offered; once a trailing list has its first word, only a file
 // name is offered, where the list holds paths.
 //
+// An option is offered by each name help shows: its long and short names,
+// its shown aliases and, for a negatable flag, `--no-NAME`. Repeated
+// options, counts and negatable flags are offered again once given, as the
+// parser takes them again, and the global options of the commands above
+// are offered below them. A value with choices offers the choices; one
+// hinted as a directory asks for directory names only.
+//
 // Thread-safe and allocation-light: the walk keeps its state on the stack,
 // and only the returned candidates allocate.
 #pragma once
@@ -34,13 +41,17 @@ struct Candidate {
 };
 
 struct Completion {
-  // In declaration order: sub-commands then `help`, or options, each long
-  // spelling before its short one.
+  // In declaration order: sub-commands then `help`, or options (the
+  // command's own, then the global ones from the root down, then help and
+  // version), each long spelling before its short one and its aliases.
   std::vector<Candidate> candidates;
   // A file name is due. It is completed from the part of the current word
   // after `file_prefix` (for example after "--message-file=" or "-f"), and
   // each file name offered keeps that prefix in front of it.
   bool files = false;
+  // A directory name is due, completed as a file name is (`files` is then
+  // false): a value hinted `ValueHint::kDirectory`.
+  bool directories = false;
   std::string file_prefix;  // owned: the caller's words may be gone before it is read
   // The value due at the cursor when one is, as usage names it ("TARGET")
   // and with its help text, for shells that can show a note where nothing

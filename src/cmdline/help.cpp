@@ -106,8 +106,7 @@ void append_note(std::string& text, std::string_view label, std::string_view val
   text += ']';
 }
 
-std::string with_default(const Arg& a) {
-  std::string text(a.help);
+void append_notes(std::string& text, const Arg& a) {
   if (a.has_default) append_note(text, "default", describe_default(a));
   if (!a.env_var.empty()) append_note(text, "env", a.env_var);
   if (!a.choice_list.empty()) {
@@ -119,23 +118,34 @@ std::string with_default(const Arg& a) {
   for (const Alias& alias : a.long_aliases)
     if (alias.shown) aliases += (aliases.empty() ? "--" : ", --") + std::string(alias.name);
   if (!aliases.empty()) append_note(text, "aliases", aliases);
+}
+
+std::string with_default(const Arg& a) {
+  std::string text(a.help);
+  append_notes(text, a);
   return text;
 }
 
 // "-m, --message <MESSAGE>"; an option without a short name is indented so
 // that its long name stands under the others' long names, and one with only
-// a short name starts where the short names do: "-l <LEVEL>". A negatable
-// flag reads "--[no-]color".
-std::string option_spec(const Arg& a) {
-  std::string spec = (a.short_name == '\0' ? "    " : "") + spell_option(a, OptionNames::kEvery);
-  if (a.is_negatable && !a.long_name.empty()) {
-    const std::string long_word = "--" + std::string(a.long_name);
-    if (const auto at = spec.find(long_word); at != std::string::npos) spec.insert(at + 2, "[no-]");
-  }
-  return spec;
-}
+// a short name starts where the short names do: "-l <LEVEL>".
+std::string option_spec(const Arg& a) { return (a.short_name == '\0' ? "    " : "") + list_option(a); }
 
 }  // namespace
+
+std::string list_option(const Arg& arg) {
+  const std::string long_word = "--" + std::string(arg.long_name);
+  return spell_option(
+      arg, OptionNames::kEvery,
+      [&](std::string word) { return arg.is_negatable && word == long_word ? "--[no-]" + word.substr(2) : word; },
+      [](std::string_view value_name) { return "<" + std::string(value_name) + ">"; });
+}
+
+std::string describe_notes(const Arg& arg) {
+  std::string text;
+  append_notes(text, arg);
+  return text;
+}
 
 std::string describe_arg(const Arg& arg) {
   if (!arg.is_positional()) return spell_option(arg);

@@ -101,6 +101,18 @@ std::string render_version(const CommandPath& path);
 // `spell_option`).
 std::string describe_arg(const Arg& arg);
 
+// How help lists an option: every name, the short one first, with its
+// value, and a negatable flag's long name as "--[no-]NAME":
+// "-c, --color[=<WHEN>]", "--[no-]pager". The command reference lists
+// options so too. `arg` is not positional.
+std::string list_option(const Arg& arg);
+
+// The notes help shows after an argument's help text, each in brackets:
+// "[default: auto] [env: KINDS_COLOR] [possible values: auto, always,
+// never] [aliases: --colour]", each only where it applies; empty when none
+// does. The manual page shows them alike.
+std::string describe_notes(const Arg& arg);
+
 // How an argument's default is written wherever it is shown: in help's
 // "[default: listen]", on the manual page and in the command reference. As
 // declared, unless it would not read as itself bare: an empty default would

@@ -262,12 +262,16 @@ class Parser {
       // to an option, which `take_value` finds as it reads the word.
       if (word.size() <= 2 || (word[1] == '-' && word.find('=') == std::string_view::npos)) {
         place_.kind = CursorPlace::Kind::kOptionName;
-        for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
-          const Arg& arg = cmd.arguments[a];
-          // Repeated options and counts may be given again.
-          if (arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
-              slot_of(cmd, arg).source == Source::kCommandLine)
-            place_.given.set(a);
+        for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
+          if (given_for_good(cmd.arguments[a], slot_of(cmd, cmd.arguments[a]))) place_.given.set(a);
+        // The global options of the commands above, whose slots are theirs.
+        place_.above_count = depth_ - 1;
+        for (std::size_t level = 0; level + 1 < depth_; ++level) {
+          const Command& owner = *path_[level];
+          place_.above[level] = &owner;
+          for (std::size_t a = 0; a < owner.arguments.size(); ++a)
+            if (owner.arguments[a].is_global && given_for_good(owner.arguments[a], out_.slot_at(level, a)))
+              place_.above_given[level].set(a);
         }
       } else if (auto taken = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i); !taken) {
         return std::unexpected(taken.error());
@@ -286,6 +290,13 @@ class Parser {
       }
     }
     return kDone;
+  }
+
+  // Completing: whether `arg`, whose match is `slot`, was given and may not
+  // be given again. Repeated options, counts and negatable flags may.
+  static bool given_for_good(const Arg& arg, const ArgMatch& slot) {
+    return arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
+           slot.source == Source::kCommandLine;
   }
 
   // Completing: the walk ends at the cursor with `arg`'s value due there,

@@ -49,6 +49,7 @@
 // is read-only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <bitset>
 #include <cstdint>
@@ -93,7 +94,14 @@ struct CursorPlace {
   // What comes before the value in the word: "--dir=" or "-fm" (0 for a
   // value of a word of its own).
   std::size_t value_offset = 0;
-  std::bitset<kMaxArgsPerCommand> given;  // a bit per argument of `command` given before the cursor
+  // A bit per argument of `command` given before the cursor that may not
+  // be given again (repeated options, counts and negatable flags may).
+  std::bitset<kMaxArgsPerCommand> given;
+  // The commands above `command`, the root first, whose global options it
+  // accepts too (kOptionName), each with its bits as `given` has them.
+  std::array<const Command*, kMaxDepth> above{};
+  std::array<std::bitset<kMaxArgsPerCommand>, kMaxDepth> above_given{};
+  std::size_t above_count = 0;
   bool options_ended = false;  // `--` came before the cursor
   bool help_named = false;     // `help` is taken here (kSubcommand, kHelpTopic)
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the completion cases against the generated bash script in real bash,
-# with bash-completion loaded as it is on an installed system. The script
-# asks the program, which must be found on PATH as `kiv`.
+# with bash-completion loaded as it is on an installed system, then the
+# bash-plain rows without it. The script asks the program, which is put
+# first on PATH under its own name.
 #
 #   completion_bash.sh <kiv.bash> <cases file> <kiv program>
 set -uo pipefail
@@ -10,6 +11,7 @@ source "$(dirname "$0")/completion_cases.sh"
 script=$(realpath "$1")
 cases=$(realpath "$2")
 PATH=$(dirname "$(realpath "$3")"):$PATH
+name=$(basename "$3")
 bash_completion=${BASH_COMPLETION_SCRIPT:-/usr/share/bash-completion/bash_completion}
 
 scratch=$(mktemp -d)
@@ -53,31 +55,28 @@ complete_line() {
     split_line "$line"
     COMPREPLY=()
     local fn
-    fn=$(complete -p kiv | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
-    "$fn" kiv "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
+    fn=$(complete -p "$name" | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+    "$fn" "$name" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
     printf '%s\n' "${COMPREPLY[@]}" | sed 's#/$##' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//'
 }
 
 run_cases bash complete_line "$cases"
+total=$count failed=$failures
 
 # Sourced without bash-completion the script still completes, and rejoins
 # what readline splits at `=`.
-without() {
+complete_plain() {
+    split_line "$1"
     bash --norc --noprofile -c '
         source "$1"; shift
         COMP_WORDS=("$@") COMP_CWORD=$(($# - 1))
-        _kiv
-        printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' _ "$script" "$@"
+        _${COMP_WORDS[0]//-/_}
+        printf "%s\n" "${COMPREPLY[@]}"' _ "$script" "${COMP_WORDS[@]}" |
+        sed 's#/$##' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ *$//'
 }
-for row in "kiv live st|start stop " "kiv new-alarm me 5m --message-file = al|alpha.txt " \
-           "kiv poll myid --timeout = 5 --se|--session-id --setup "; do
-    read -ra words <<<"${row%%|*}"
-    count=$((count + 1))
-    if [[ $(without "${words[@]}") != "${row#*|}" ]]; then
-        printf 'FAIL: without bash-completion, "%s" gave [%s]\n' "${row%%|*}" "$(without "${words[@]}")"
-        failures=$((failures + 1))
-    fi
-done
+
+run_cases bash-plain complete_plain "$cases"
+count=$((total + count)) failures=$((failed + failures))
 
 echo "bash: $count cases, $failures failed"
 ((count > 0 && failures == 0))

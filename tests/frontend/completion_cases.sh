@@ -4,7 +4,8 @@
 #   run_cases SHELL COMPLETER CASES_FILE
 #
 # Rows read "shells | command line ^ | expected words" (shells: `all` or a
-# comma list). COMPLETER is a function that prints the sorted completions of
+# comma list; `all` is bash, zsh and fish, and bash-plain, bash without
+# bash-completion, runs only the rows that name it). COMPLETER is a function that prints the sorted completions of
 # the line it is given, space-separated, and fails (printing why) when the
 # shell could not be driven. Sets `count` and `failures`.
 run_cases() {
@@ -18,7 +19,7 @@ run_cases() {
         line=${rest%%^*}
         expected=${rest#*^ |}
         expected=${expected# }
-        [[ $shells == all || ,$shells, == *,$shell,* ]] || continue
+        [[ ,${shells/#all/bash,zsh,fish}, == *,$shell,* ]] || continue
         count=$((count + 1))
         if ! actual=$("$completer" "$line"); then
             printf 'FAIL: %q: %s could not be driven:\n%s\n' "$line" "$shell" "$actual"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the completion cases against the generated fish script in real fish,
 # through `complete -C`, which answers exactly what the TAB key would offer.
-# The script asks the program, which must be found on PATH as `kiv`.
+# The script asks the program, which is put first on PATH under its own
+# name.
 #
 #   completion_fish.sh <kiv.fish> <cases file> <kiv program>
 set -uo pipefail
@@ -37,18 +38,20 @@ complete_line() {
 
 run_cases fish complete_line "$cases"
 
-# fish shows each candidate's description after a tab.
-for expected in $'live\tLive agent subcommands' $'--reply-to\tReply to a sender (formerly standalone reply command)' \
-                $'help\tPrint this message or the help of the given subcommand(s)' $'start\tStart a live agent'; do
-    count=$((count + 1))
-    line="kiv "
-    [[ $expected == --* ]] && line="kiv deliver --"
-    [[ $expected == start* ]] && line="kiv help live "
-    if ! fish -N -c 'source $argv[1]; complete -C $argv[2]' "$script" "$line" | grep -xF -- "$expected" >/dev/null; then
-        printf 'FAIL: %q lacks the description line %q\n' "$line" "$expected"
-        failures=$((failures + 1))
-    fi
-done
+# fish shows each candidate's description after a tab (kiv's descriptions).
+if [[ $(basename "$3") == kiv ]]; then
+    for expected in $'live\tLive agent subcommands' $'--reply-to\tReply to a sender (formerly standalone reply command)' \
+                    $'help\tPrint this message or the help of the given subcommand(s)' $'start\tStart a live agent'; do
+        count=$((count + 1))
+        line="kiv "
+        [[ $expected == --* ]] && line="kiv deliver --"
+        [[ $expected == start* ]] && line="kiv help live "
+        if ! fish -N -c 'source $argv[1]; complete -C $argv[2]' "$script" "$line" | grep -xF -- "$expected" >/dev/null; then
+            printf 'FAIL: %q lacks the description line %q\n' "$line" "$expected"
+            failures=$((failures + 1))
+        fi
+    done
+fi
 
 echo "fish: $count cases, $failures failed"
 ((count > 0 && failures == 0))

@@ -2,7 +2,8 @@
 # Runs the completion cases against the generated zsh function in real zsh,
 # through zsh_complete.zsh (an interactive zsh in a pseudo-terminal).
 #
-# The function asks the program, which must be found on PATH as `kiv`.
+# The function asks the program, which is put first on PATH under its own
+# name.
 #
 #   completion_zsh.sh <_kiv> <cases file> <kiv program>
 set -uo pipefail
@@ -17,7 +18,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The function alone in its own folder, as it is installed.
 mkdir -p "$scratch/functions" "$scratch/work/notes" "$scratch/home"
-cp "$script" "$scratch/functions/_kiv"
+cp "$script" "$scratch/functions/_$(basename "$3")"
 touch "$scratch/work/alpha.txt" "$scratch/work/beta.md" "$scratch/work/hook-file.txt"
 cd "$scratch/work" || exit 1
 export HOME=$scratch/home ZDOTDIR=$scratch/home

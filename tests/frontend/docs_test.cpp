@@ -24,6 +24,7 @@
 #include "cmdline/help.hpp"
 #include "cmdline/docs.hpp"
 #include "cmdline/docs/model.hpp"
+#include "kinds_grammar.hpp"
 #include "kiv/kiv_page.hpp"
 #include "odd_grammar.hpp"
 
@@ -664,6 +665,189 @@ INSTANTIATE_TEST_SUITE_P(
                     BadNameCase{"ShownAlias", cmdline::command("t", "x").with_subcommands(kBadAliasSubs), "it's"},
                     BadNameCase{"LeadingDash", cmdline::command("t", "x").with_subcommands(kDashSubs), "-run"}),
     [](const testing::TestParamInfo<BadNameCase>& param) { return std::string(param.param.name); });
+
+// ------------------------------------------- every kind of argument
+
+using KindsGrammar = Scratch;
+
+// The page lints clean and says what help says of each kind of argument,
+// and what its tag cannot show: what an optional value means alone, that
+// an option may be given again, where a global option is accepted. Each
+// variable an argument reads is under ENVIRONMENT once, with every option
+// it feeds.
+TEST_F(KindsGrammar, ManPageLintsCleanAndStatesEveryKind) {
+  const auto page = docs::generate(docs::Format::kMan, kinds::kKindsRoot, "2024-01-01");
+  ASSERT_TRUE(page) << page.error();
+  write("kinds.1", *page);
+  ASSERT_EQ(shell("groff -man -Tutf8 -ww -z kinds.1"), 0) << read("err");
+  EXPECT_EQ(read("err"), "");
+  ASSERT_EQ(shell("mandoc -Tlint -W style kinds.1"), 0) << read("out") << read("err");
+  EXPECT_EQ(read("out") + read("err"), "");
+
+  ASSERT_EQ(shell("groff -man -Tutf8 -P-cbou kinds.1"), 0) << read("err");
+  const std::string shown = squeeze_blanks(read("out"));
+  for (std::string_view text : {
+           "-v, --verbose Say more, once for each -v. May be given more than once; it counts the times given. "
+           "Accepted by every command below kinds too. --color",
+           "--color[=WHEN] When to colour the output. --color alone means --color=always. Accepted by every "
+           "command below kinds too. [default: auto] [possible values: auto, always, never] [aliases: --colour] "
+           "--[no-]pager",
+           "--[no-]pager Page long output COMMANDS",
+           "--dir DIR Where to put the files [env: KINDS_DIR] -x",
+           "-x, --exclude EXCLUDE Leave out the files matching a pattern. May be given more than once. --mode",
+           "--mode MODE How to copy [default: fast] [possible values: fast, safe] [aliases: --method] "
+           "--[no-]progress",
+           "--[no-]progress Show progress [default: true] --token",
+           "--host HOST The host to talk to. Accepted by every command below kinds remote too. "
+           "[env: KINDS_HOST] Its commands",
+           "These variables give arguments their values when the command line does not: KINDS_DIR Where to put "
+           "the files. Gives --dir of kinds sync its value when the command line does not. KINDS_TOKEN Token to "
+           "sign in with. Gives --token of kinds sync its value when the command line does not. Token of the new "
+           "remote. Gives --token of kinds remote add its value when the command line does not. KINDS_HOST The "
+           "host to talk to. Gives --host of kinds remote its value when the command line does not.",
+       })
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\nnot in:\n" << shown;
+
+  // Global options once, where declared; hidden aliases never.
+  const auto count = [&](std::string_view text) {
+    int n = 0;
+    for (std::size_t at = page->find(text); at != std::string::npos; at = page->find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(".TP\n\\fB\\-v\\fR, \\fB\\-\\-verbose\\fR\n"), 1) << *page;
+  EXPECT_EQ(count(".TP\n\\fB\\-\\-host\\fR"), 1) << *page;
+  EXPECT_EQ(page->find("\\-\\-how"), std::string::npos) << *page;
+}
+
+// Only a grammar whose arguments read variables has them on its page.
+TEST(ManPage, ListsArgumentVariablesOnlyWhereThereAreAny) {
+  for (const Command* root : {&cli::grammar::kRoot, &kOneNameRoot, &kOddRoot}) {
+    const std::string page = docs::man_page(*root, "2024-01-01");
+    EXPECT_EQ(page.find("These variables give arguments"), std::string::npos) << root->name;
+  }
+}
+
+// The cells of every argument row of a command reference, as GFM shows them.
+std::vector<std::pair<std::string, std::string>> argument_rows(const std::string& md) {
+  std::istringstream in(md);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("|") || line == "| Argument | Description |" || line == "|---|---|") continue;
+    const std::vector<std::string> cells = gfm_cells(line);
+    EXPECT_EQ(cells.size(), 2u) << line;
+    if (cells.size() == 2) rows.emplace_back(shown_text(cells[0]), shown_text(cells[1]));
+  }
+  return rows;
+}
+
+// The command reference's cells say the same of each kind as the page.
+TEST(Markdown, CellsStateEveryKind) {
+  const auto md = docs::generate(docs::Format::kMarkdown, kinds::kKindsRoot, "");
+  ASSERT_TRUE(md) << md.error();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"-v, --verbose",
+       "Say more, once for each -v. May be given more than once; it counts the times given. Accepted by every "
+       "command below kinds too."},
+      {"--color[=<WHEN>]",
+       "When to colour the output. Default: auto. Possible values: auto, always, never. --color alone means "
+       "--color=always. Aliases: --colour. Accepted by every command below kinds too."},
+      {"--[no-]pager", "Page long output"},
+      {"--dir <DIR>", "Where to put the files. Read from KINDS_DIR when not given."},
+      {"-x, --exclude <EXCLUDE>", "Leave out the files matching a pattern. May be given more than once."},
+      {"--mode <MODE>", "How to copy. Default: fast. Possible values: fast, safe. Aliases: --method."},
+      {"--[no-]progress", "Show progress. Default: true."},
+      {"--token <TOKEN>", "Token to sign in with. Read from KINDS_TOKEN when not given."},
+      {"<SOURCE>", "Required."},
+      {"--host <HOST>",
+       "The host to talk to. Read from KINDS_HOST when not given. Accepted by every command below kinds remote "
+       "too."},
+      {"<URL>", "Required."},
+      {"--token <TOKEN>", "Token of the new remote. Read from KINDS_TOKEN when not given."},
+  };
+  EXPECT_EQ(argument_rows(*md), expected) << *md;
+  EXPECT_EQ(md->find("--how"), std::string::npos) << *md;
+}
+
+// The grammar as JSON validates against its schema with every kind in it,
+// says what each argument has beyond the common fields, and the schema
+// refuses those fields written wrong.
+TEST_F(KindsGrammar, JsonValidatesAndTheSchemaHoldsTheNewFields) {
+  const auto json = docs::generate(docs::Format::kJson, kinds::kKindsRoot, "");
+  ASSERT_TRUE(json) << json.error();
+  write("kinds.json", *json);
+  write("schema.json", docs::json_schema());
+  write("check.py",
+        "import copy, json, jsonschema\n"
+        "d = json.load(open('kinds.json', encoding='utf-8'))\n"
+        "v = jsonschema.Draft202012Validator(json.load(open('schema.json')))\n"
+        "v.validate(d)\n"
+        "common = {'id', 'kind', 'long', 'short', 'value_name', 'value_type', 'required', 'default', 'help'}\n"
+        "for c in d['commands']:\n"
+        "    for a in c['arguments']:\n"
+        "        extra = {k: a[k] for k in a if k not in common}\n"
+        "        print(' '.join(c['path']), a['id'], a['kind'], json.dumps(extra, sort_keys=True))\n"
+        "def arg(doc, path, id):\n"
+        "    return next(a for c in doc['commands'] if c['path'] == path for a in c['arguments'] if a['id'] == id)\n"
+        "broken = {\n"
+        "    'negatable false': lambda d: arg(d, ['kinds'], 'pager').update(negatable=False),\n"
+        "    'global false': lambda d: arg(d, ['kinds'], 'verbose').update({'global': False}),\n"
+        "    'a file hint': lambda d: arg(d, ['kinds', 'sync'], 'dir').update(value_hint='file'),\n"
+        "    'an empty variable': lambda d: arg(d, ['kinds', 'sync'], 'dir').update(env=''),\n"
+        "    'choices as text': lambda d: arg(d, ['kinds', 'sync'], 'mode').update(choices='fast'),\n"
+        "    'an unknown kind': lambda d: arg(d, ['kinds'], 'verbose').update(kind='counted'),\n"
+        "}\n"
+        "for name, tamper in broken.items():\n"
+        "    b = copy.deepcopy(d)\n"
+        "    tamper(b)\n"
+        "    if v.is_valid(b):\n"
+        "        print('the schema accepts', name)\n");
+  ASSERT_EQ(shell("/usr/bin/python3 check.py"), 0) << read("err");
+  EXPECT_EQ(read("out"),
+            "kinds verbose count {\"global\": true}\n"
+            "kinds color option {\"aliases\": [\"colour\"], \"choices\": [\"auto\", \"always\", \"never\"], "
+            "\"global\": true, \"missing_value\": \"always\"}\n"
+            "kinds pager flag {\"negatable\": true}\n"
+            "kinds sync dir option {\"env\": \"KINDS_DIR\", \"value_hint\": \"directory\"}\n"
+            "kinds sync exclude repeated {}\n"
+            "kinds sync mode option {\"aliases\": [\"method\"], \"choices\": [\"fast\", \"safe\"]}\n"
+            "kinds sync progress flag {\"negatable\": true}\n"
+            "kinds sync token option {\"env\": \"KINDS_TOKEN\"}\n"
+            "kinds sync source positional {}\n"
+            "kinds remote host option {\"env\": \"KINDS_HOST\", \"global\": true}\n"
+            "kinds remote add url positional {}\n"
+            "kinds remote add token option {\"env\": \"KINDS_TOKEN\"}\n");
+}
+
+// A completion script holds the code for the answers its program gives and
+// no more, so that kiv's scripts stay as they were: the directory branch
+// only where a value is hinted as a directory, bash's handling of choices
+// attached with `=` only where an option has choices; and no mark of the
+// template is left in any.
+TEST(CompletionScripts, HoldOnlyTheBranchesTheirGrammarNeeds) {
+  struct Row {
+    docs::Format format;
+    std::string_view directory_code;
+    std::string_view choice_code;  // empty: the shell needs none
+  };
+  const Row rows[] = {
+      {docs::Format::kBash, "compgen \"${only:--f}\"", "${cur%=*}="},
+      {docs::Format::kZsh, "_files -/", ""},
+      {docs::Format::kFish, "__fish_complete_directories", ""},
+  };
+  for (const Row& row : rows) {
+    const std::string with = *docs::generate(row.format, kinds::kKindsRoot, "");
+    const std::string without = *docs::generate(row.format, cli::grammar::kRoot, "");
+    EXPECT_NE(with.find(row.directory_code), std::string::npos) << with;
+    EXPECT_EQ(without.find(row.directory_code), std::string::npos) << without;
+    EXPECT_EQ(without.find("directories"), std::string::npos) << without;
+    if (!row.choice_code.empty()) {
+      EXPECT_NE(with.find(row.choice_code), std::string::npos) << with;
+      EXPECT_EQ(without.find(row.choice_code), std::string::npos) << without;
+    }
+    for (const std::string& script : {with, without})
+      for (std::string_view mark : {"\n@+", "\n@-"}) EXPECT_EQ(script.find(mark), std::string::npos) << script;
+  }
+}
 
 TEST(GoodNames, IncludeTheRealGrammarAndHiddenOddities) {
   EXPECT_TRUE(docs::check_names(cli::grammar::kRoot));

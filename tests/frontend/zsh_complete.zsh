@@ -7,8 +7,10 @@
 # and the folder first in $fpath, the line is typed and TAB pressed, so the
 # completion function runs inside a real completion widget with _arguments,
 # _describe and _files doing their usual work. Only compadd is wrapped: it
-# records the matches it would have added instead of adding them, and a
-# post-completion hook prints them between markers. Markers are assembled at
+# records the matches it adds, and a post-completion hook prints them
+# between markers. The matches are added too, so that the completion
+# functions see what they found (`_files -/` falls back to every file only
+# where no directory matched). Markers are assembled at
 # run time so that the echo of the typed setup never contains them.
 emulate -L zsh
 zmodload zsh/zpty || { print -u2 "zsh/zpty is not available"; exit 1 }
@@ -30,7 +32,7 @@ local -a setup=(
      local -a hits
      builtin compadd -A hits "$@"
      kiv_hits+=("${hits[@]}")
-     (( $#hits ))
+     builtin compadd "$@"
    }'
   'kiv_report() { print -r -- "<<KIV-""BEGIN>>"; print -rl -- $kiv_hits; print -r -- "<<KIV-""END>>"; exit }'
   'comppostfuncs=(kiv_report)'

@@ -16,6 +16,7 @@
 #include "cmdline/complete.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
+#include "../frontend/kinds_grammar.hpp"
 
 namespace engine_test {
 namespace {
@@ -28,17 +29,20 @@ struct CompleteCase {
 
 void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
 
-std::string offered(const std::vector<std::string>& words) {
-  const cmdline::Completion completion = cmdline::complete(kTool, std::span<const std::string>(words));
+std::string offered_by(const cmdline::Command& root, const std::vector<std::string>& words) {
+  const cmdline::Completion completion = cmdline::complete(root, std::span<const std::string>(words));
   std::vector<std::string> names;
   for (const cmdline::Candidate& c : completion.candidates) names.push_back(c.word);
   std::sort(names.begin(), names.end());
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
   if (completion.files) out += (out.empty() ? "" : " ") + std::string("files:") + std::string(completion.file_prefix);
+  if (completion.directories) out += (out.empty() ? "" : " ") + std::string("dirs:") + completion.file_prefix;
   if (!completion.value_name.empty()) out += (out.empty() ? "" : " ") + std::string("value:") + std::string(completion.value_name);
   return out;
 }
+
+std::string offered(const std::vector<std::string>& words) { return offered_by(kTool, words); }
 
 const std::vector<CompleteCase> kCompleteCases = {
     // Command position: shown names and `help`, filtered by what is typed.
@@ -113,6 +117,57 @@ TEST_P(CompleteTable, Offers) { EXPECT_EQ(offered(GetParam().words), GetParam().
 INSTANTIATE_TEST_SUITE_P(Engine, CompleteTable, testing::ValuesIn(kCompleteCases),
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
 
+// The grammar of every kind of argument (see "kinds_grammar.hpp"): what a
+// person is offered for each kind, "dirs:PREFIX" where only directory
+// names are due.
+const std::vector<CompleteCase> kKindsCases = {
+    // Choices, in a word of their own or attached after any name, shown or
+    // hidden; an optional value only attached.
+    {"Choices", {"kinds", "sync", "--mode", ""}, "fast safe value:MODE"},
+    {"ChoicesAttached", {"kinds", "sync", "--mode=s"}, "--mode=safe value:MODE"},
+    {"ChoicesAfterShownAlias", {"kinds", "sync", "--method=f"}, "--method=fast value:MODE"},
+    {"ChoicesAfterHiddenAlias", {"kinds", "sync", "--how="}, "--how=fast --how=safe value:MODE"},
+    {"OptionalValueAttached", {"kinds", "--color="}, "--color=always --color=auto --color=never value:WHEN"},
+    {"OptionalValueAloneLeavesTheNextWord", {"kinds", "--color", ""}, "help remote sync"},
+
+    // A directory value asks for directories only; a path for any file.
+    {"DirectoryValue", {"kinds", "sync", "--dir", ""}, "dirs: value:DIR"},
+    {"DirectoryValueAttached", {"kinds", "sync", "--dir=no"}, "dirs:--dir= value:DIR"},
+    {"PathPositional", {"kinds", "sync", ""}, "files: value:SOURCE"},
+
+    // Every name help shows, and no hidden alias.
+    {"RootOptions", {"kinds", "-"}, "--color --colour --help --no-pager --pager --verbose --version -V -h -v"},
+    {"HiddenAliasNeverOffered", {"kinds", "sync", "--h"}, "--help"},
+    {"NegatableBothWays", {"kinds", "sync", "--"},
+     "--color --colour --dir --exclude --help --method --mode --no-progress --progress --token --verbose"},
+
+    // Given once: repeated options, counts and negatable flags again, the
+    // others not, by whichever name they were given.
+    {"RepeatedAgain", {"kinds", "sync", "-x", "a", "--exclude=b", "--e"}, "--exclude"},
+    {"CountAgain", {"kinds", "-vv", "--verb"}, "--verbose"},
+    {"NegatableAgain", {"kinds", "sync", "--no-progress", "--p"}, "--progress"},
+    {"GivenNotAgain", {"kinds", "sync", "--dir", "d", "--token", "t", "--progress", "--d"}, ""},
+    {"AliasGivenHidesEveryName", {"kinds", "sync", "--method", "fast", "--m"}, ""},
+    {"HiddenAliasGivenHidesEveryName", {"kinds", "sync", "--how", "fast", "--m"}, ""},
+
+    // Global options below the commands declaring them, from every level,
+    // until given above or below; a sibling's never.
+    {"GlobalsFromEveryLevel", {"kinds", "remote", "add", "u", "-"},
+     "--color --colour --help --host --token --verbose -h -v"},
+    {"GlobalsGivenAbove", {"kinds", "--colour", "remote", "--host", "h", "add", "--"}, "--help --token --verbose"},
+    {"GlobalGivenBelow", {"kinds", "remote", "add", "--color=never", "--c"}, ""},
+    {"GlobalCountAgainBelow", {"kinds", "-v", "sync", "-v", "--v"}, "--verbose"},
+    {"GlobalValueBelow", {"kinds", "sync", "--colour=n"}, "--colour=never value:WHEN"},
+    {"NoGlobalOfASibling", {"kinds", "sync", "--ho"}, ""},
+};
+
+class CompleteKindsTable : public testing::TestWithParam<CompleteCase> {};
+
+TEST_P(CompleteKindsTable, Offers) { EXPECT_EQ(offered_by(kinds::kKindsRoot, GetParam().words), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Engine, CompleteKindsTable, testing::ValuesIn(kKindsCases),
+                         [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
+
 TEST(Complete, DescribesWithTheGrammarsTexts) {
   const auto completion = cmdline::complete(kTool, std::span<const std::string>(std::vector<std::string>{"tool", "f"}));
   ASSERT_EQ(completion.candidates.size(), 1u);
@@ -137,22 +192,19 @@ TEST(Complete, OutlivesTheWordsItWasAskedAbout) {
 }
 
 // Every offered word, put in place of the word under the cursor, gets past
-// the parser's recognition: no "unrecognized" error points at it.
-TEST(Complete, OffersOnlyWhatTheParserAccepts) {
-  const std::vector<std::vector<std::string>> lines = {
-      {"tool", ""},          {"tool", "-"},          {"tool", "group", ""},
-      {"tool", "help", ""},  {"tool", "fetch", "a", "-"}, {"tool", "get", "-m", "x", "a", "-"},
-      {"tool", "note", "t", "-"}, {"tool", "group", "--verbose", ""}, {"tool", "box", "-"},
-  };
+// the parser's recognition: no "unrecognized" error points at it, and no
+// "used multiple times" either.
+void expect_offers_only_what_the_parser_accepts(const cmdline::Command& root,
+                                                const std::vector<std::vector<std::string>>& lines) {
   for (const auto& line : lines) {
-    const auto completion = cmdline::complete(kTool, std::span<const std::string>(line));
+    const auto completion = cmdline::complete(root, std::span<const std::string>(line));
     EXPECT_FALSE(completion.candidates.empty()) << testing::PrintToString(line);
     for (const cmdline::Candidate& candidate : completion.candidates) {
       std::vector<std::string> words = line;
       words.back() = candidate.word;
       // A value the option would take next is supplied, so that the line can parse on.
       words.push_back("1");
-      const auto parsed = run(kTool, words);
+      const auto parsed = run(root, words);
       if (parsed->result) continue;
       const cmdline::Error& e = parsed->result.error();
       const bool unrecognized = e.kind() == cmdline::ErrorKind::CommandNotRecognized ||
@@ -161,6 +213,25 @@ TEST(Complete, OffersOnlyWhatTheParserAccepts) {
           << candidate.word << " in " << testing::PrintToString(line) << ": " << e.message();
     }
   }
+}
+
+TEST(Complete, OffersOnlyWhatTheParserAccepts) {
+  expect_offers_only_what_the_parser_accepts(
+      kTool, {
+                 {"tool", ""},          {"tool", "-"},          {"tool", "group", ""},
+                 {"tool", "help", ""},  {"tool", "fetch", "a", "-"}, {"tool", "get", "-m", "x", "a", "-"},
+                 {"tool", "note", "t", "-"}, {"tool", "group", "--verbose", ""}, {"tool", "box", "-"},
+             });
+  expect_offers_only_what_the_parser_accepts(
+      kinds::kKindsRoot, {
+                             {"kinds", "-"},
+                             {"kinds", "-v", "--pager", "-"},
+                             {"kinds", "sync", "s", "-x", "a", "--no-progress", "-"},
+                             {"kinds", "sync", "s", "--mode="},
+                             {"kinds", "--color="},
+                             {"kinds", "-v", "remote", "--host", "h", "add", "u", "-"},
+                             {"kinds", "remote", "add", "u", "-v", "--"},
+                         });
 }
 
 // A command's own arguments end where its sub-command begins, so the parser

@@ -8,23 +8,26 @@
 #include "cmdline/layout.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
+#include "../frontend/kinds_grammar.hpp"
 
 namespace engine_test {
 namespace {
 
 using cmdline::ErrorKind;
 
-// The help text answered for `words`, which must ask for help.
-std::string help_for(std::vector<std::string> words) {
-  const auto parsed = run(kTool, std::move(words));
+// The help text `root` answers for `words`, which must ask for help.
+std::string help_of(const cmdline::Command& root, std::vector<std::string> words) {
+  const auto parsed = run(root, std::move(words));
   if (parsed->result) {
-    ADD_FAILURE() << "parsed: " << render_matches(kTool, parsed->matches);
+    ADD_FAILURE() << "parsed: " << render_matches(root, parsed->matches);
     return {};
   }
   const cmdline::Error& e = parsed->result.error();
   EXPECT_TRUE(e.kind() == ErrorKind::HelpShown || e.kind() == ErrorKind::HelpOnEmptyInput) << e.message();
   return e.message();
 }
+
+std::string help_for(std::vector<std::string> words) { return help_of(kTool, std::move(words)); }
 
 // Two layouts in full: a command with sub-commands and one with arguments.
 TEST(EngineHelp, RootLayout) {
@@ -63,6 +66,68 @@ TEST(EngineHelp, CommandWithArgumentsLayout) {
             "      --force              Overwrite the target\n"
             "  -m, --message <MESSAGE>\n"
             "  -h, --help               Print help\n");
+}
+
+// Every kind of argument as help lists it: a negatable flag's two names,
+// an optional value attached, the notes after the help text, hidden aliases
+// left out, and a command's global options from every command above it,
+// in a section of their own below its own options.
+TEST(EngineHelp, EveryKindOfArgumentLayout) {
+  EXPECT_EQ(help_of(kinds::kKindsRoot, {"kinds", "--help"}),
+            "Exercise every kind of argument\n"
+            "\n"
+            "Usage: kinds [OPTIONS] [COMMAND]\n"
+            "\n"
+            "Commands:\n"
+            "  sync    Copy files to a place\n"
+            "  remote  Manage remotes\n"
+            "  help    Print this message or the help of the given subcommand(s)\n"
+            "\n"
+            "Options:\n"
+            "  -v, --verbose         Say more, once for each -v\n"
+            "      --color[=<WHEN>]  When to colour the output [default: auto] [possible values: auto, always,\n"
+            "                        never] [aliases: --colour]\n"
+            "      --[no-]pager      Page long output\n"
+            "  -h, --help            Print help\n"
+            "  -V, --version         Print version\n");
+  EXPECT_EQ(help_of(kinds::kKindsRoot, {"kinds", "sync", "--help"}),
+            "Copy files to a place\n"
+            "\n"
+            "Usage: kinds sync [OPTIONS] <SOURCE>\n"
+            "\n"
+            "Arguments:\n"
+            "  <SOURCE>\n"
+            "\n"
+            "Options:\n"
+            "      --dir <DIR>          Where to put the files [env: KINDS_DIR]\n"
+            "  -x, --exclude <EXCLUDE>  Leave out the files matching a pattern\n"
+            "      --mode <MODE>        How to copy [default: fast] [possible values: fast, safe] [aliases:\n"
+            "                           --method]\n"
+            "      --[no-]progress      Show progress [default: true]\n"
+            "      --token <TOKEN>      Token to sign in with [env: KINDS_TOKEN]\n"
+            "  -h, --help               Print help\n"
+            "\n"
+            "Global options:\n"
+            "  -v, --verbose         Say more, once for each -v\n"
+            "      --color[=<WHEN>]  When to colour the output [default: auto] [possible values: auto, always,\n"
+            "                        never] [aliases: --colour]\n");
+  EXPECT_EQ(help_of(kinds::kKindsRoot, {"kinds", "remote", "add", "--help"}),
+            "Add a remote\n"
+            "\n"
+            "Usage: kinds remote add [OPTIONS] <URL>\n"
+            "\n"
+            "Arguments:\n"
+            "  <URL>\n"
+            "\n"
+            "Options:\n"
+            "      --token <TOKEN>  Token of the new remote [env: KINDS_TOKEN]\n"
+            "  -h, --help           Print help\n"
+            "\n"
+            "Global options:\n"
+            "  -v, --verbose         Say more, once for each -v\n"
+            "      --color[=<WHEN>]  When to colour the output [default: auto] [possible values: auto, always,\n"
+            "                        never] [aliases: --colour]\n"
+            "      --host <HOST>     The host to talk to [env: KINDS_HOST]\n");
 }
 
 TEST(EngineHelp, HiddenCommandsAndAliasesAreNeverListed) {

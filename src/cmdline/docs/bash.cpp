@@ -35,15 +35,20 @@ constexpr std::string_view kScript = R"(# bash completion for @P@               
     local -a lines
     mapfile -t lines < <(COMPLETE=bash "${words[0]}" -- "${words[@]:0:cword}" "$cur" 2>/dev/null)
     local mode=${lines[0]%%$'\t'*}
+@+directories@    # Directory names are completed as file names are, the others left out.
+@+directories@    local only=
+@+directories@    [[ $mode == directories ]] && mode=files only=-d
     if [[ $mode == files ]]; then
         local prefix=${lines[0]#*$'\t'}
         cur=${cur#"$prefix"}
         if declare -F _filedir >/dev/null 2>&1; then
-            _filedir
+@-directories@            _filedir
+@+directories@            _filedir $only
         else
             compopt -o filenames 2>/dev/null
             local IFS=$'\n'
-            COMPREPLY=($(compgen -f -- "$cur"))
+@-directories@            COMPREPLY=($(compgen -f -- "$cur"))
+@+directories@            COMPREPLY=($(compgen "${only:--f}" -- "$cur"))
         fi
         # Readline replaces only what follows the last word break.
         if [[ -n $prefix && ($prefix != *= || $COMP_WORDBREAKS != *=*) ]]; then
@@ -51,6 +56,10 @@ constexpr std::string_view kScript = R"(# bash completion for @P@               
         fi
     else
         COMPREPLY=("${lines[@]:1}")
+@+choices@        # A value attached with `=`: readline replaces only what follows it.
+@+choices@        if [[ $cur == *=* && $COMP_WORDBREAKS == *=* ]]; then
+@+choices@            COMPREPLY=("${COMPREPLY[@]#"${cur%=*}="}")
+@+choices@        fi
     fi
     return 0
 }

@@ -24,6 +24,13 @@ function @F@_complete
             printf '%s%s\n' "$prefix" "$path"
         end
     end
+@+directories@    if test "$directive[1]" = directories
+@+directories@        set -l prefix "$directive[2]"
+@+directories@        set -l value (string sub -s (math (string length -- "$prefix") + 1) -- "$current")
+@+directories@        for path in (__fish_complete_directories "$value")
+@+directories@            printf '%s%s\n' "$prefix" "$path"
+@+directories@        end
+@+directories@    end
     string join \n -- $lines
 end
 

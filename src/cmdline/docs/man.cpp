@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cmdline/builtin_texts.hpp"
 #include "cmdline/docs.hpp"
@@ -70,13 +71,35 @@ std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::s
   return rest.empty() ? bold(words) : bold(words) + " " + man_text(rest);
 }
 
+// A help text as the first sentence of a paragraph that goes on.
+std::string sentence(std::string_view help) {
+  std::string text = man_line(help);
+  if (!text.empty() && !text.ends_with('.') && !text.ends_with('!') && !text.ends_with('?')) text += '.';
+  return text;
+}
+
 // The description under an argument's tag, or nothing: the tag already says
 // how the argument is written, and filler such as "Flag." says no more.
-std::string arg_body(const cmdline::Arg& arg) {
-  std::string text(arg.help);
-  if (arg.has_default)
-    text += std::string(text.empty() ? "" : " ") + "[default: " + cmdline::describe_default(arg) + "]";
-  return text.empty() ? std::string() : man_line(text) + "\n";
+// After the help text, what the tag cannot show: what an option with an
+// optional value means alone, that an option may be given again, that a
+// global one is accepted below `where` (the command declaring it, as
+// typed), then the notes help shows.
+std::string arg_body(const cmdline::Arg& arg, std::string_view where) {
+  std::vector<std::string> facts;
+  if (arg.has_missing_value) {
+    const std::string name = cmdline::option_name(arg);
+    facts.push_back(bold(name) + " alone means " +
+                    bold(name + (arg.long_name.empty() ? "" : "=") + std::string(arg.missing_text)) + ".");
+  }
+  if (!arg.is_positional() && arg.kind == cmdline::ArgKind::kAppend) facts.emplace_back("May be given more than once.");
+  if (arg.kind == cmdline::ArgKind::kCount)
+    facts.emplace_back("May be given more than once; it counts the times given.");
+  if (arg.is_global) facts.push_back("Accepted by every command below " + bold(where) + " too.");
+  std::string text = facts.empty() ? man_line(arg.help) : sentence(arg.help);
+  for (const std::string& fact : facts) text += (text.empty() ? "" : " ") + fact;
+  if (const std::string notes = cmdline::describe_notes(arg); !notes.empty())
+    text += (text.empty() ? "" : " ") + man_text(notes);
+  return text.empty() ? std::string() : text + "\n";
 }
 
 // Text lines of at most `kWidth` bytes, broken at blanks, as the linters
@@ -115,14 +138,24 @@ std::string break_text_lines(std::string_view page) {
   return out;
 }
 
+// Every name, as help lists them; a negatable flag's long name reads
+// "--[no-]color", the brackets in roman.
 std::string option_tag(const cmdline::Arg& arg) {
-  return cmdline::spell_option(arg, cmdline::OptionNames::kEvery, bold, italic);
+  const std::string long_word = "--" + std::string(arg.long_name);
+  return cmdline::spell_option(
+      arg, cmdline::OptionNames::kEvery,
+      [&](const std::string& word) {
+        return arg.is_negatable && word == long_word ? bold("--") + "[" + bold("no-") + "]" + bold(arg.long_name)
+                                                     : bold(word);
+      },
+      italic);
 }
 
-void arg_entry(std::string& out, const cmdline::Arg& arg) {
+// `where`: the command declaring the argument, as typed ("tool remote").
+void arg_entry(std::string& out, const cmdline::Arg& arg, std::string_view where) {
   out += ".TP\n";
   out += arg.is_positional() ? italic(cmdline::describe_arg(arg)) : option_tag(arg);
-  out += "\n" + arg_body(arg);
+  out += "\n" + arg_body(arg, where);
 }
 
 // "COMMANDS" for the root's, "REMOTE COMMANDS" for those of `tool remote`.
@@ -143,7 +176,7 @@ void command_entry(std::string& out, const std::vector<const cmdline::Command*>&
   for (const cmdline::Alias& alias : command.aliases)
     if (alias.shown) shown_aliases += (shown_aliases.empty() ? "" : ", ") + bold(alias.name);
   if (!shown_aliases.empty()) out += ".PP\nAliases: " + shown_aliases + "\n";
-  for (const cmdline::Arg& arg : command.arguments) arg_entry(out, arg);
+  for (const cmdline::Arg& arg : command.arguments) arg_entry(out, arg, heading);
   if (!shown_subcommands(command).empty())
     out += ".PP\nIts commands are described under " + bold(section_title(chain)) + " below.\n";
 }
@@ -194,10 +227,43 @@ void completion_section(std::string& out, const std::string& program, std::span<
   out += man_text("in ~/.bashrc, in ~/.zshrc after compinit, or in ~/.config/fish/config.fish.") + "\n";
 }
 
+// The variables the shown commands' arguments read, each once, in the
+// order the page lists the arguments, with every argument it gives a value.
+void argument_variables(std::string& out, const cmdline::Command& root) {
+  struct Reader {
+    std::string_view variable;
+    const cmdline::Arg* arg;
+    std::string where;  // the command declaring it, as typed
+  };
+  std::vector<Reader> readers;
+  for (const detail::Node& node : detail::shown_nodes(root))
+    for (const cmdline::Arg& arg : node.command->arguments)
+      if (!arg.env_var.empty()) readers.push_back({arg.env_var, &arg, node.joined()});
+  if (readers.empty()) return;
+  out += ".PP\n" + man_text("These variables give arguments their values when the command line does not:") + "\n";
+  std::vector<std::string_view> listed;
+  for (const Reader& first : readers) {
+    if (std::find(listed.begin(), listed.end(), first.variable) != listed.end()) continue;
+    listed.push_back(first.variable);
+    std::string text;
+    for (const Reader& reader : readers) {
+      if (reader.variable != first.variable) continue;
+      const cmdline::Arg& arg = *reader.arg;
+      const std::string name =
+          arg.is_positional() ? italic(cmdline::describe_arg(arg)) : bold(cmdline::option_name(arg));
+      if (const std::string said = sentence(arg.help); !said.empty()) text += (text.empty() ? "" : " ") + said;
+      text += (text.empty() ? "Gives " : " Gives ") + name + " of " + bold(reader.where) +
+              " its value when the command line does not.";
+    }
+    out += ".TP\n" + bold(first.variable) + "\n" + text + "\n";
+  }
+}
+
 // Every variable that changes what the program does: those the engine reads
 // for it (cmdline::report's colour and width rules, the completion entry's
-// COMPLETE), then the program's own.
-void environment_section(std::string& out, const std::string& program, std::span<const Variable> own) {
+// COMPLETE), the program's own, then those the arguments read.
+void environment_section(std::string& out, const cmdline::Command& root, const std::string& program,
+                         std::span<const Variable> own) {
   const auto entry = [&out](std::string_view name, std::string_view text) {
     out += ".TP\n" + bold(name) + "\n" + man_text(text) + "\n";
   };
@@ -220,6 +286,7 @@ void environment_section(std::string& out, const std::string& program, std::span
             "completion script for that shell; followed by -- and the words of a command line it prints "
             "what may come next. The installed completion scripts set it; nothing else should.");
   for (const Variable& variable : own) entry(variable.name, variable.meaning);
+  argument_variables(out, root);
 }
 
 }  // namespace
@@ -321,7 +388,7 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
   out += ".TP\n" + option_tag(cmdline::kHelpOption) + "\n" + man_text(kHelpOptionAbout) + ".\n";
   if (!root.version.empty())
     out += ".TP\n" + option_tag(cmdline::kVersionOption) + "\n" + man_text(kVersionOptionAbout) + ".\n";
-  for (const cmdline::Arg& arg : root.arguments) arg_entry(out, arg);
+  for (const cmdline::Arg& arg : root.arguments) arg_entry(out, arg, program);
 
   if (!shown_subcommands(root).empty()) {
     std::vector<const cmdline::Command*> chain{&root};
@@ -334,7 +401,7 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
 
   completion_section(out, program, docs.completion_setup);
 
-  environment_section(out, program, docs.environment);
+  environment_section(out, root, program, docs.environment);
 
   if (!docs.examples.empty()) {
     out += ".SH EXAMPLES\n";

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cmdline/docs.hpp"
 #include "cmdline/docs/model.hpp"
@@ -88,10 +89,40 @@ std::string anchor(const Node& node) {
   return out;
 }
 
-// As help lists it: "<ID>", "-l, --level <LEVEL>", "-C <PATH>".
+// As help lists it: "<ID>", "-l, --level <LEVEL>", "-C <PATH>", "--[no-]pager".
 std::string argument_cell(const cmdline::Arg& arg) {
-  return md_cell_code(arg.is_positional() ? cmdline::describe_arg(arg)
-                                          : cmdline::spell_option(arg, cmdline::OptionNames::kEvery));
+  return md_cell_code(arg.is_positional() ? cmdline::describe_arg(arg) : cmdline::list_option(arg));
+}
+
+// What the description cell says after the help text, each a sentence:
+// what help's notes say and what the manual page adds to them. `where` is
+// the command declaring the argument, as typed.
+std::vector<std::string> argument_facts(const cmdline::Arg& arg, const std::string& where) {
+  const auto code_list = [](const auto& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : ", ") + md_cell_code(item);
+    return out;
+  };
+  std::vector<std::string> facts;
+  if (arg.is_required) facts.emplace_back("Required.");
+  if (arg.has_default) facts.push_back("Default: " + md_cell_code(cmdline::describe_default(arg)) + ".");
+  if (!arg.choice_list.empty())
+    facts.push_back("Possible values: " + code_list(arg.choice_list) + ".");
+  if (arg.has_missing_value) {
+    const std::string name = cmdline::option_name(arg);
+    facts.push_back(md_cell_code(name) + " alone means " +
+                    md_cell_code(name + (arg.long_name.empty() ? "" : "=") + std::string(arg.missing_text)) + ".");
+  }
+  if (!arg.env_var.empty()) facts.push_back("Read from " + md_cell_code(arg.env_var) + " when not given.");
+  std::vector<std::string> aliases;
+  for (const cmdline::Alias& alias : arg.long_aliases)
+    if (alias.shown) aliases.push_back("--" + std::string(alias.name));
+  if (!aliases.empty())
+    facts.push_back("Aliases: " + code_list(aliases) + ".");
+  if (!arg.is_positional() && arg.kind == cmdline::ArgKind::kAppend) facts.emplace_back("May be given more than once.");
+  if (arg.kind == cmdline::ArgKind::kCount) facts.emplace_back("May be given more than once; it counts the times given.");
+  if (arg.is_global) facts.push_back("Accepted by every command below " + md_cell_code(where) + " too.");
+  return facts;
 }
 
 }  // namespace
@@ -125,10 +156,9 @@ std::string markdown_reference(const cmdline::Command& root, const ProgramDocs& 
       out += "\n| Argument | Description |\n|---|---|\n";
       for (const cmdline::Arg& arg : command.arguments) {
         std::string text = md_text(arg.help);
-        if (!text.empty() && !text.ends_with('.') && (arg.is_required || arg.has_default)) text += '.';
-        if (arg.is_required) text += std::string(text.empty() ? "" : " ") + "Required.";
-        if (arg.has_default)
-          text += std::string(text.empty() ? "" : " ") + "Default: " + md_cell_code(cmdline::describe_default(arg)) + ".";
+        const std::vector<std::string> facts = argument_facts(arg, node.joined());
+        if (!text.empty() && !text.ends_with('.') && !facts.empty()) text += '.';
+        for (const std::string& fact : facts) text += (text.empty() ? "" : " ") + fact;
         out += "| " + argument_cell(arg) + " | " + text + " |\n";
       }
     }

@@ -32,6 +32,14 @@ std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& c
 // becomes the program's name, every @F@ the prefix of the functions it
 // defines ("_tool" for `tool`, '-' turned into '_'), every @G@ the
 // generator named in ProgramDocs.
+//
+// A script holds only the code for the answers its program can give. A
+// line starting with @+NAME@ is kept (without the mark) only when the
+// grammar, hidden commands included, needs NAME, and one starting with
+// @-NAME@ only when it does not:
+//   directories  a value hinted as a directory (the `directories` answer);
+//   choices      an option whose value has choices, which may be attached
+//                with `=`.
 std::string fill_shim(std::string_view text, const cmdline::Command& root, const ProgramDocs& docs);
 
 }  // namespace cmdline::docs::detail

@@ -22,6 +22,9 @@ constexpr std::string_view kScript = R"(#compdef @P@
   if [[ $mode == files ]]; then
     [[ -n $note ]] && compset -P "${(b)note}"
     _files
+@+directories@  elif [[ $mode == directories ]]; then
+@+directories@    [[ -n $note ]] && compset -P "${(b)note}"
+@+directories@    _files -/
   elif (( $#candidates )); then
     if [[ $candidates[1] == -* ]]; then
       _describe -t options option candidates
