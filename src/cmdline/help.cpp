@@ -106,7 +106,9 @@ void append_note(std::string& text, std::string_view label, std::string_view val
   text += ']';
 }
 
-std::string with_default(const Arg& a) {
+}  // namespace
+
+std::string describe_help(const Arg& a) {
   std::string text(a.help);
   if (a.has_default) append_note(text, "default", describe_default(a));
   if (!a.env_var.empty()) append_note(text, "env", a.env_var);
@@ -121,6 +123,8 @@ std::string with_default(const Arg& a) {
   if (!aliases.empty()) append_note(text, "aliases", aliases);
   return text;
 }
+
+namespace {
 
 // "-m, --message <MESSAGE>"; an option without a short name is indented so
 // that its long name stands under the others' long names, and one with only
@@ -144,8 +148,9 @@ std::string describe_arg(const Arg& arg) {
   s += arg.value_name;
   s += arg.is_required ? '>' : ']';
   if (arg.is_list()) s += "...";
-  // Given only after `--`: "[-- <PATH>...]".
-  if (arg.is_last) s = "[-- " + s + "]";
+  // Given only after `--`: "[-- [PATH]...]", or "-- <COMMAND>..." when it
+  // must be given, so that the `--` does not read as optional.
+  if (arg.is_last) s = arg.is_required ? "-- " + s : "[-- " + s + "]";
   return s;
 }
 
@@ -215,12 +220,12 @@ HelpDocument help_document(const CommandPath& path) {
   if (has_positionals(cmd)) {
     Section& arguments = help.sections.emplace_back(Section{"Arguments:", {}});
     for (const Arg& a : cmd.arguments)
-      if (a.is_positional()) arguments.rows.push_back({describe_arg(a), with_default(a)});
+      if (a.is_positional()) arguments.rows.push_back({describe_arg(a), describe_help(a)});
   }
 
   Section& options = help.sections.emplace_back(Section{"Options:", {}});
   for (const Arg& a : cmd.arguments)
-    if (!a.is_positional()) options.rows.push_back({option_spec(a), with_default(a)});
+    if (!a.is_positional()) options.rows.push_back({option_spec(a), describe_help(a)});
   // The engine's own options, under the names the grammar left them.
   if (const Arg help_option = help_option_of(cmd); !help_option.is_positional())
     options.rows.push_back({option_spec(help_option), std::string(kHelpOption.help)});
@@ -232,7 +237,7 @@ HelpDocument help_document(const CommandPath& path) {
   Section globals{"Global options:", {}};
   for (std::size_t d = 0; d + 1 < path.depth; ++d)
     for (const Arg& a : path.commands[d].arguments)
-      if (a.is_global) globals.rows.push_back({option_spec(a), with_default(a)});
+      if (a.is_global) globals.rows.push_back({option_spec(a), describe_help(a)});
   if (!globals.rows.empty()) help.sections.push_back(std::move(globals));
   return help;
 }

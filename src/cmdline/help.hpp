@@ -101,6 +101,11 @@ std::string render_version(const CommandPath& path);
 // `spell_option`).
 std::string describe_arg(const Arg& arg);
 
+// What help says of an argument beside its name, as the manual page says it
+// too: its help text, then the notes that apply: "[default: 10]",
+// "[env: GIT_DIR]", "[possible values: auto, never]", "[aliases: --get]".
+std::string describe_help(const Arg& arg);
+
 // How an argument's default is written wherever it is shown: in help's
 // "[default: listen]", on the manual page and in the command reference. As
 // declared, unless it would not read as itself bare: an empty default would

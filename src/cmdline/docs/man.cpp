@@ -70,12 +70,11 @@ std::string usage_line(const std::vector<const cmdline::Command*>& chain, std::s
   return rest.empty() ? bold(words) : bold(words) + " " + man_text(rest);
 }
 
-// The description under an argument's tag, or nothing: the tag already says
-// how the argument is written, and filler such as "Flag." says no more.
+// The description under an argument's tag, as help gives it, or nothing:
+// the tag already says how the argument is written, and filler such as
+// "Flag." says no more.
 std::string arg_body(const cmdline::Arg& arg) {
-  std::string text(arg.help);
-  if (arg.has_default)
-    text += std::string(text.empty() ? "" : " ") + "[default: " + cmdline::describe_default(arg) + "]";
+  const std::string text = cmdline::describe_help(arg);
   return text.empty() ? std::string() : man_line(text) + "\n";
 }
 
@@ -115,8 +114,13 @@ std::string break_text_lines(std::string_view page) {
   return out;
 }
 
+// A negatable flag's tag reads "--[no-]NAME", as in help.
 std::string option_tag(const cmdline::Arg& arg) {
-  return cmdline::spell_option(arg, cmdline::OptionNames::kEvery, bold, italic);
+  const auto name = [&arg](std::string word) {
+    if (arg.is_negatable && word.starts_with("--")) word.insert(2, "[no-]");
+    return bold(word);
+  };
+  return cmdline::spell_option(arg, cmdline::OptionNames::kEvery, name, italic);
 }
 
 void arg_entry(std::string& out, const cmdline::Arg& arg) {
@@ -196,8 +200,10 @@ void completion_section(std::string& out, const std::string& program, std::span<
 
 // Every variable that changes what the program does: those the engine reads
 // for it (cmdline::report's colour and width rules, the completion entry's
-// COMPLETE), then the program's own.
-void environment_section(std::string& out, const std::string& program, std::span<const Variable> own) {
+// COMPLETE, the variables of arguments declared with `env`), then the
+// program's own.
+void environment_section(std::string& out, const cmdline::Command& root, const std::string& program,
+                         std::span<const Variable> own) {
   const auto entry = [&out](std::string_view name, std::string_view text) {
     out += ".TP\n" + bold(name) + "\n" + man_text(text) + "\n";
   };
@@ -219,6 +225,12 @@ void environment_section(std::string& out, const std::string& program, std::span
             " does not parse its command line but answers a completion request: alone it prints the "
             "completion script for that shell; followed by -- and the words of a command line it prints "
             "what may come next. The installed completion scripts set it; nothing else should.");
+  // The variables that arguments fall back to (`Arg::env`).
+  for (const detail::Node& node : detail::shown_nodes(root))
+    for (const cmdline::Arg& arg : node.command->arguments)
+      if (!arg.env_var.empty())
+        entry(arg.env_var, "Gives " + cmdline::describe_arg(arg) + " of " + node.joined() +
+                               " when the command line does not.");
   for (const Variable& variable : own) entry(variable.name, variable.meaning);
 }
 
@@ -334,7 +346,7 @@ std::string man_page(const cmdline::Command& root, std::string_view date, const 
 
   completion_section(out, program, docs.completion_setup);
 
-  environment_section(out, program, docs.environment);
+  environment_section(out, root, program, docs.environment);
 
   if (!docs.examples.empty()) {
     out += ".SH EXAMPLES\n";
