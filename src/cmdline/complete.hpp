@@ -7,7 +7,10 @@
 // option names not yet given, or that a file name is due. Anything the
 // parser would reject before the cursor (an unknown word, a repeated option,
 // a value of the wrong type) leaves nothing to offer, because no completion
-// could make that command line valid.
+// could make that command line valid. Options are offered by every name the
+// parser takes that help shows: the long name, shown aliases, `--no-NAME`
+// of a negatable flag and the short name; then the engine's own; then the
+// global options of the commands above.
 //
 // Hidden commands and hidden aliases are never offered (shown aliases are,
 // as help lists them), but one typed in full is
@@ -41,6 +44,7 @@ struct Completion {
   // after `file_prefix` (for example after "--message-file=" or "-f"), and
   // each file name offered keeps that prefix in front of it.
   bool files = false;
+  bool directories_only = false;  // with `files`: the value names a folder (ValueHint::kDirectory)
   std::string file_prefix;  // owned: the caller's words may be gone before it is read
   // The value due at the cursor when one is, as usage names it ("TARGET")
   // and with its help text, for shells that can show a note where nothing

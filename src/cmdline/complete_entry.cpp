@@ -30,7 +30,7 @@ void append_description(std::string& out, std::string_view text, Shell shell) {
 std::string render(const cmdline::Completion& completion, Shell shell) {
   std::string out;
   if (completion.files) {
-    out += "files\t";
+    out += completion.directories_only ? "dirs\t" : "files\t";
     out += completion.file_prefix;
   } else if (completion.candidates.empty() && !completion.value_name.empty() && shell == Shell::kZsh) {
     out += "note\t";

@@ -12,6 +12,7 @@
 //   `words`                 the candidates are all there is;
 //   `files<TAB>PREFIX`      complete file names after PREFIX, a part of the
 //                           word under the cursor such as "--name=";
+//   `dirs<TAB>PREFIX`       the same with folder names only;
 //   `note<TAB>TEXT`         nothing fits; TEXT names the value due (zsh only).
 // Candidates are the word alone for bash, `word:description` for zsh's
 // _describe and `word<TAB>description` for fish.

@@ -237,6 +237,13 @@ class Parser {
     return at < cmd.arguments.size() && is_signed_type(cmd.arguments[at].type);
   }
 
+  // Completing: whether `arg` was given before the cursor and may not be
+  // given again. Repeated options, counts and negatable flags may.
+  static bool given_once(const Arg& arg, const ArgMatch& slot) {
+    return arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
+           slot.source == Source::kCommandLine;
+  }
+
   // Completing, after the words of `cmd` before the cursor: what the word
   // under it may be, unless taking an option's value stopped the walk there.
   Result<std::size_t> at_cursor(const Command& cmd, bool options_ended, bool in_list, std::size_t next_positional) {
@@ -253,12 +260,15 @@ class Parser {
       // to an option, which `take_value` finds as it reads the word.
       if (word.size() <= 2 || (word[1] == '-' && word.find('=') == std::string_view::npos)) {
         place_.kind = CursorPlace::Kind::kOptionName;
-        for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
-          const Arg& arg = cmd.arguments[a];
-          // Repeated options and counts may be given again.
-          if (arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
-              slot_of(cmd, arg).source == Source::kCommandLine)
-            place_.given.set(a);
+        for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
+          if (given_once(cmd.arguments[a], out_.innermost_slot(a))) place_.given.set(a);
+        // The global options of the commands above, which this one accepts too.
+        place_.above_count = depth_ - 1;
+        for (std::size_t level = 0; level + 1 < depth_; ++level) {
+          const Command& owner = *path_[level];
+          place_.above[level] = &owner;
+          for (std::size_t a = 0; a < owner.arguments.size(); ++a)
+            if (given_once(owner.arguments[a], out_.slot_at(level, a))) place_.given_above[level].set(a);
         }
       } else if (auto taken = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i); !taken) {
         return std::unexpected(taken.error());

@@ -49,6 +49,7 @@
 // is read-only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <bitset>
 #include <cstdint>
@@ -94,6 +95,12 @@ struct CursorPlace {
   // value of a word of its own).
   std::size_t value_offset = 0;
   std::bitset<kMaxArgsPerCommand> given;  // a bit per argument of `command` given before the cursor
+  // kOptionName: the commands above `command`, the root first, whose global
+  // options it accepts too, and for each a bit per argument given before
+  // the cursor that may not be given again.
+  std::array<const Command*, kMaxDepth> above{};
+  std::array<std::bitset<kMaxArgsPerCommand>, kMaxDepth> given_above{};
+  std::size_t above_count = 0;
   bool options_ended = false;  // `--` came before the cursor
   bool help_named = false;     // `help` is taken here (kSubcommand, kHelpTopic)
 };

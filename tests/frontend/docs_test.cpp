@@ -643,6 +643,30 @@ TEST_F(OddCompletion, BashCompletesWithoutBashCompletion) {
   EXPECT_EQ(read("err"), "");
 }
 
+// A value that names a folder completes folders only, in each shell: the
+// program answers `dirs` and the scripts ask each shell for folders (zsh's
+// `_files -/` offered the file beside the folder too; `_path_files -/` does not).
+TEST_F(OddCompletion, FolderValuesCompleteFoldersOnly) {
+  fs::create_directories(dir_ / "tree" / "notes");
+  write("tree/stock.txt", "rice\n");
+  write("tool.bash", *docs::generate(docs::Format::kBash, kOddRoot, ""));
+  write("tool.fish", *docs::generate(docs::Format::kFish, kOddRoot, ""));
+  fs::create_directory(dir_ / "functions");
+  write("functions/_tool", *docs::generate(docs::Format::kZsh, kOddRoot, ""));
+  ASSERT_EQ(shell(path_ + "bash --norc -c 'cd tree; source ../tool.bash; COMP_WORDS=(tool odd --into \"\"); "
+                  "COMP_CWORD=3; _tool; echo \"${COMPREPLY[*]}\"'"),
+            0)
+      << read("err");
+  EXPECT_EQ(read("out"), "notes\n");
+  const std::string driver = KIV_ZSH_DRIVER;
+  ASSERT_EQ(shell("cd tree && " + path_ + "zsh -f '" + driver + "' \"$PWD/../functions\" 'tool odd --into '"), 0)
+      << read("err");
+  EXPECT_EQ(read("out"), "notes\n");
+  ASSERT_EQ(shell("cd tree && " + path_ + "fish -N -c 'source ../tool.fish; complete -C \"tool odd --into \"'"), 0)
+      << read("err");
+  EXPECT_EQ(read("out"), "notes/\n");
+}
+
 // The program prints the same script as the installed one, for loading by
 // hand (`source <(COMPLETE=bash tool)`).
 TEST_F(OddCompletion, ProgramPrintsTheInstalledScripts) {

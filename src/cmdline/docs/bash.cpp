@@ -35,15 +35,19 @@ constexpr std::string_view kScript = R"(# bash completion for @P@               
     local -a lines
     mapfile -t lines < <(COMPLETE=bash "${words[0]}" -- "${words[@]:0:cword}" "$cur" 2>/dev/null)
     local mode=${lines[0]%%$'\t'*}
-    if [[ $mode == files ]]; then
+    if [[ $mode == files || $mode == dirs ]]; then
         local prefix=${lines[0]#*$'\t'}
         cur=${cur#"$prefix"}
         if declare -F _filedir >/dev/null 2>&1; then
-            _filedir
+            if [[ $mode == dirs ]]; then _filedir -d; else _filedir; fi
         else
             compopt -o filenames 2>/dev/null
             local IFS=$'\n'
-            COMPREPLY=($(compgen -f -- "$cur"))
+            if [[ $mode == dirs ]]; then
+                COMPREPLY=($(compgen -d -- "$cur"))
+            else
+                COMPREPLY=($(compgen -f -- "$cur"))
+            fi
         fi
         # Readline replaces only what follows the last word break.
         if [[ -n $prefix && ($prefix != *= || $COMP_WORDBREAKS != *=*) ]]; then
@@ -51,6 +55,12 @@ constexpr std::string_view kScript = R"(# bash completion for @P@               
         fi
     else
         COMPREPLY=("${lines[@]:1}")
+        # The same for a value attached with `=` (`--color=al`): the
+        # candidates hold the option, which is before the word break.
+        if [[ $cur == *=* && $COMP_WORDBREAKS == *=* ]]; then
+            local attached=${cur%"${cur##*=}"}
+            COMPREPLY=("${COMPREPLY[@]#"$attached"}")
+        fi
     fi
     return 0
 }

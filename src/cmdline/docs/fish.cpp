@@ -17,10 +17,16 @@ function @F@_complete
     or return
     set -l directive (string split -m 1 \t -- $lines[1])
     set -e lines[1]
-    if test "$directive[1]" = files
+    if test "$directive[1]" = files -o "$directive[1]" = dirs
         set -l prefix "$directive[2]"
         set -l value (string sub -s (math (string length -- "$prefix") + 1) -- "$current")
-        for path in (__fish_complete_path "$value")
+        set -l paths
+        if test "$directive[1]" = dirs
+            set paths (__fish_complete_directories "$value" "")
+        else
+            set paths (__fish_complete_path "$value")
+        end
+        for path in $paths
             printf '%s%s\n' "$prefix" "$path"
         end
     end

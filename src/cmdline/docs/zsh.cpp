@@ -19,9 +19,9 @@ constexpr std::string_view kScript = R"(#compdef @P@
   mode=${lines[1]%%$'\t'*}
   note=${lines[1]#*$'\t'}
   candidates=("${(@)lines[2,-1]}")
-  if [[ $mode == files ]]; then
+  if [[ $mode == files || $mode == dirs ]]; then
     [[ -n $note ]] && compset -P "${(b)note}"
-    _files
+    if [[ $mode == dirs ]]; then _path_files -/; else _files; fi
   elif (( $#candidates )); then
     if [[ $candidates[1] == -* ]]; then
       _describe -t options option candidates
