@@ -69,7 +69,8 @@ struct ProgramDocs {
   // ends by introducing that line.
   std::span<const Phrase> completion_setup{};
   // Variables the program reads itself, after those the engine reads for
-  // it (the colour and width rules of cmdline::report, and COMPLETE).
+  // it (the colour and width rules of cmdline::report, COMPLETE, and those
+  // the grammar's arguments name with `env`).
   std::span<const Variable> environment{};
   std::span<const Example> examples{};
   // Under SEE ALSO, related pages ("bash(1)") and a paragraph after them.

@@ -154,8 +154,9 @@ std::string describe_arg(const Arg& arg) {
   s += arg.value_name;
   s += arg.is_required ? '>' : ']';
   if (arg.is_list()) s += "...";
-  // Given only after `--`: "[-- <PATH>...]".
-  if (arg.is_last) s = "[-- " + s + "]";
+  // Given only after `--`: "[-- [PATH]...]", or "-- <COMMAND>..." when it
+  // must be given, so that the `--` does not read as optional.
+  if (arg.is_last) s = arg.is_required ? "-- " + s : "[-- " + s + "]";
   return s;
 }
 

@@ -96,11 +96,13 @@ struct FieldOf {
   static constexpr auto kPointer = Member;
   static constexpr std::string_view kName = member_name<Member>();
 };
+// A template parameter object of class type is const, and g++ says so in
+// the type `decltype` gives it.
 template <auto Member>
-  requires is_named_field<decltype(Member)>
+  requires is_named_field<std::remove_cvref_t<decltype(Member)>>
 struct FieldOf<Member> {
-  static constexpr auto kPointer = decltype(Member)::kMember;
-  static constexpr std::string_view kName = decltype(Member)::kId;
+  static constexpr auto kPointer = std::remove_cvref_t<decltype(Member)>::kMember;
+  static constexpr std::string_view kName = std::remove_cvref_t<decltype(Member)>::kId;
 };
 }  // namespace record_detail
 

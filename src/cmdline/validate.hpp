@@ -341,18 +341,27 @@ struct Finder {
     ids.reserve(args.size());
     for (const Arg& a : args) ids.push_back(a.id);
     const std::vector<unsigned char> id_earlier = find_repeats(ids).earlier;
-    std::size_t negations = 0;
+    // Every "no-NAME" one after another: storage that the views below keep
+    // reading, reserved whole so that it never moves. Characters, not
+    // strings: clang cannot evaluate libstdc++ 12's short strings in a
+    // constant expression.
+    std::size_t negated_size = 0;
     for (const Arg& a : args)
-      if (a.is_negatable) negations += (a.long_name.empty() ? 0 : 1) + a.long_aliases.size();
-    std::vector<std::string> negated;  // "no-NAME": storage that the views below keep reading
-    negated.reserve(negations);
+      any_long_name(a, [&](std::string_view name, bool is_negation) {
+        if (is_negation) negated_size += 3 + name.size();
+        return false;
+      });
+    std::vector<char> negated;
+    negated.reserve(negated_size);
     std::vector<std::string_view> longs;
     std::vector<std::size_t> long_owner;
     for (std::size_t i = 0; i < args.size(); ++i) {
       any_long_name(args[i], [&](std::string_view name, bool is_negation) {
         if (is_negation) {
-          negated.push_back("no-" + std::string(name));
-          longs.push_back(negated.back());
+          const std::size_t start = negated.size();
+          for (const char c : std::string_view("no-")) negated.push_back(c);
+          for (const char c : name) negated.push_back(c);
+          longs.push_back(std::string_view(negated.data() + start, negated.size() - start));
         } else {
           longs.push_back(name);
         }

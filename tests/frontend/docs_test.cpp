@@ -193,6 +193,34 @@ TEST(Markdown, OptionsWithOneNameShowTheNameTheyHave) {
   EXPECT_EQ(md.find(", --"), md.find(", --file")) << md;  // a long name left empty
 }
 
+// The page says of each argument what help says beside it (its default,
+// variable, choices and shown aliases), writes a negatable flag's two names
+// as help does, and names each argument's variable under ENVIRONMENT.
+constexpr std::string_view kWhen[] = {"auto", "never"};
+constexpr cmdline::Alias kGetAlias[] = {{"get", true}, {"fetch", false}};
+constexpr cmdline::Arg kNotedArgs[] = {
+    cmdline::option<"file">().env("TOOL_FILE").with_help("Where"),
+    cmdline::option<"color">().choices(kWhen).default_value("auto"),
+    cmdline::flag<"extract">().aliases(kGetAlias),
+    cmdline::flag<"recursion">().negatable().default_value("true"),
+};
+constexpr cmdline::Command kNotedSubs[] = {cmdline::command("run", "Run it").args<kNotedArgs>()};
+constexpr cmdline::Command kNotedRoot = cmdline::command("tool", "A tool").with_subcommands(kNotedSubs);
+
+TEST(ManPage, ShowsWhatHelpNotesBesideEachArgument) {
+  const std::string page = docs::man_page(kNotedRoot, "2024-01-01");
+  for (std::string_view entry : {
+           ".TP\n\\fB\\-\\-file\\fR \\fIFILE\\fR\nWhere [env: TOOL_FILE]\n",
+           ".TP\n\\fB\\-\\-color\\fR \\fICOLOR\\fR\n[default: auto] [possible values: auto, never]\n",
+           ".TP\n\\fB\\-\\-extract\\fR\n[aliases: \\-\\-get]\n",
+           ".TP\n\\fB\\-\\-[no\\-]recursion\\fR\n[default: true]\n",
+           ".TP\n\\fBTOOL_FILE\\fR\nGives \\-\\-file <FILE> of tool run when the command line does not.\n",
+       })
+    EXPECT_NE(page.find(entry), std::string::npos) << entry << "\nnot in:\n" << page;
+  EXPECT_EQ(page.find("fetch"), std::string::npos) << page;
+  EXPECT_LT(page.find(".SH ENVIRONMENT"), page.find("TOOL_FILE\\fR\nGives"));
+}
+
 // Every variable that changes what kiv does is described, and the page
 // makes no claim the program breaks: CLICOLOR_FORCE colours a pipe.
 TEST(ManPage, EnvironmentNamesEveryVariableTheProgramReads) {
@@ -614,6 +642,30 @@ TEST_F(OddCompletion, BashCompletesWithoutBashCompletion) {
       << read("err");
   EXPECT_EQ(read("out"), "odd plain help\n");
   EXPECT_EQ(read("err"), "");
+}
+
+// A value that names a folder completes folders only, in each shell: the
+// program answers `dirs` and the scripts ask each shell for folders (zsh's
+// `_files -/` offered the file beside the folder too; `_path_files -/` does not).
+TEST_F(OddCompletion, FolderValuesCompleteFoldersOnly) {
+  fs::create_directories(dir_ / "tree" / "notes");
+  write("tree/stock.txt", "rice\n");
+  write("tool.bash", *docs::generate(docs::Format::kBash, kOddRoot, ""));
+  write("tool.fish", *docs::generate(docs::Format::kFish, kOddRoot, ""));
+  fs::create_directory(dir_ / "functions");
+  write("functions/_tool", *docs::generate(docs::Format::kZsh, kOddRoot, ""));
+  ASSERT_EQ(shell(path_ + "bash --norc -c 'cd tree; source ../tool.bash; COMP_WORDS=(tool odd --into \"\"); "
+                  "COMP_CWORD=3; _tool; echo \"${COMPREPLY[*]}\"'"),
+            0)
+      << read("err");
+  EXPECT_EQ(read("out"), "notes\n");
+  const std::string driver = KIV_ZSH_DRIVER;
+  ASSERT_EQ(shell("cd tree && " + path_ + "zsh -f '" + driver + "' \"$PWD/../functions\" 'tool odd --into '"), 0)
+      << read("err");
+  EXPECT_EQ(read("out"), "notes\n");
+  ASSERT_EQ(shell("cd tree && " + path_ + "fish -N -c 'source ../tool.fish; complete -C \"tool odd --into \"'"), 0)
+      << read("err");
+  EXPECT_EQ(read("out"), "notes/\n");
 }
 
 // The program prints the same script as the installed one, for loading by

@@ -1,9 +1,9 @@
 # Installs a build tree into a scratch prefix, checks the installed layout,
-# and builds and runs tests/frontend/consumer and the example against the
-# installed package.
+# and builds and runs tests/frontend/consumer against the installed package.
+# The examples are built the same way by example_package.cmake.
 #
 #   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=...
-#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...] [-DEXAMPLE_DIR=examples/pantry]
+#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...]
 #         [-DINSTALLED_SHELLS_SCRIPT=installed_shells.sh] -P install_package.cmake
 
 foreach(required BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR CXX_COMPILER)
@@ -142,13 +142,5 @@ if(NOT err MATCHES "${version_pattern}")
   message(FATAL_ERROR "find_package(kiv_cli ${next_major}.0) failed for another reason:\n${err}")
 endif()
 
-# A tool of its own grammar, built from the installed engine alone, with
-# its own tests.
-if(EXAMPLE_DIR)
-  run("configuring the example" ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example ${configure_args})
-  run("building the example" ${CMAKE_COMMAND} --build ${WORK_DIR}/example)
-  run("the example's tests" ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/example --output-on-failure)
-endif()
-
 file(REMOVE_RECURSE ${WORK_DIR})
-message(STATUS "installed package, layout, consumer and example: ok")
+message(STATUS "installed package, layout and consumer: ok")

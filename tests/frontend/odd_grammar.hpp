@@ -18,6 +18,7 @@ inline constexpr Arg kOddArgs[] = {
     cmdline::flag("quote", "quote", "QUOTE").with_help("'starts like a request too; it's $HOME"),
     cmdline::option("level", "level", "LEVEL").with_short('l').with_help("back\\slash \\fB not bold -- `ticks`"),
     cmdline::positional("word", "WORD").with_help("a [bracketed]: word"),
+    cmdline::option("into", "into", "DIR").value_hint(cmdline::ValueHint::kDirectory).with_help("a folder: $(touch pwned)"),
 };
 inline constexpr Command kOddSubs[] = {
     cmdline::command("odd", kOddAbout).args<kOddArgs>(),

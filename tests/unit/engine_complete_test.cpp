@@ -255,5 +255,65 @@ TEST(Complete, NothingPastASubcommandWhoseParentMissesARequiredArgument) {
   EXPECT_EQ(offered_by_needs({"needs", "--"}), "--level --help");
 }
 
+// The vocabulary beyond one value once: an option is offered by every name
+// help shows, repeated options, counts and negatable flags again once given,
+// global options of the commands above below them, and a folder's value as
+// folders only.
+constexpr cmdline::Alias kExtractAliases[] = {{"get", true}, {"take", false}};
+constexpr Arg kPackArgs[] = {
+    cmdline::flag<"extract">().with_short('x').aliases(kExtractAliases),
+    cmdline::flag<"recursion">().negatable(),
+    cmdline::option<"exclude">().repeated(),
+    cmdline::count<"quiet">().with_short('q'),
+    cmdline::option<"into">().value_hint(cmdline::ValueHint::kDirectory),
+};
+constexpr Arg kPackerArgs[] = {
+    cmdline::count<"verbose">().with_short('v').global(),
+    cmdline::option<"color">().optional_value("always").global(),
+    cmdline::flag<"dry_run">(),
+};
+constexpr cmdline::Command kPackerCommands[] = {command("pack", "Pack").args<kPackArgs>()};
+constexpr auto kPacker = command("packer", "").args<kPackerArgs>().with_subcommands<kPackerCommands>();
+
+TEST(Complete, OffersEveryNameOfTheVocabulary) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string expected;  // sorted; "dirs:PREFIX" or "files:PREFIX" when a name is due
+  };
+  const Case cases[] = {
+      // The hidden alias and the root's own --dry-run are not offered below it.
+      {{"packer", "pack", "-"},
+       "--color --exclude --extract --get --help --into --no-recursion --quiet --recursion --verbose -h -q -v -x"},
+      {{"packer", "pack", "--no"}, "--no-recursion"},
+      {{"packer", "-"}, "--color --dry-run --help --verbose -h -v"},
+      // Given once: the flag and the global option with a value are not offered again.
+      {{"packer", "--color", "pack", "-x", "--exclude", "a", "--no-recursion", "-qv", "-"},
+       "--exclude --help --into --no-recursion --quiet --recursion --verbose -h -q -v"},
+      {{"packer", "pack", "--into", ""}, "dirs:"},
+      {{"packer", "pack", "--into=sr"}, "dirs:--into="},
+  };
+  for (const Case& c : cases) {
+    const cmdline::Completion completion = cmdline::complete(kPacker, std::span<const std::string>(c.words));
+    std::vector<std::string> names;
+    for (const cmdline::Candidate& candidate : completion.candidates) names.push_back(candidate.word);
+    std::sort(names.begin(), names.end());
+    if (completion.files)
+      names.push_back((completion.directories_only ? "dirs:" : "files:") + completion.file_prefix);
+    std::string got;
+    for (const std::string& name : names) got += (got.empty() ? "" : " ") + name;
+    EXPECT_EQ(got, c.expected) << testing::PrintToString(c.words);
+    // What is offered is a name the parser takes there.
+    for (const cmdline::Candidate& candidate : completion.candidates) {
+      std::vector<std::string> words = c.words;
+      words.back() = candidate.word;
+      const auto parsed = run(kPacker, words);
+      if (parsed->result) continue;
+      const cmdline::Error& e = parsed->result.error();
+      EXPECT_FALSE(e.kind() == cmdline::ErrorKind::ArgumentNotRecognized && e.word_index() == words.size() - 1)
+          << candidate.word << ": " << e.message();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine_test

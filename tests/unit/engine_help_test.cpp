@@ -168,6 +168,25 @@ TEST(EngineHelp, UsageLineForms) {
   }
 }
 
+// How usage lines and messages write an argument; one given only after
+// `--` shows that `--` as optional only when the argument is.
+TEST(EngineHelp, DescribeArgForms) {
+  struct Row {
+    cmdline::Arg arg;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {cmdline::positional<"source">().required(), "<SOURCE>"},
+      {cmdline::positional<"target">(), "[TARGET]"},
+      {cmdline::positional<"words">().trailing(), "[WORDS]..."},
+      {cmdline::positional<"paths">().repeated().last(), "[-- [PATHS]...]"},
+      {cmdline::positional<"command">().trailing().last().required(), "-- <COMMAND>..."},
+      {cmdline::option<"color">().optional_value("always"), "--color[=<COLOR>]"},
+      {cmdline::option<"level">().with_short('l'), "--level <LEVEL>"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(cmdline::describe_arg(row.arg), row.shown);
+}
+
 TEST(EngineHelp, VersionOptionListedOnlyWhereAVersionIsSet) {
   EXPECT_NE(help_for({"tool", "-h"}).find("\n  -V, --version  Print version\n"), std::string::npos);
   const std::vector<std::vector<std::string>> others = {

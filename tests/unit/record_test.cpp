@@ -337,6 +337,29 @@ TEST(RecordRoundTrip, EmptyRequiredListNamesTheField) {
   expect_round_trip(Exec{.argv = {""}}, "exec ''");
 }
 
+// An argument whose id is a C++ keyword binds a member of another name
+// under that id: parsed, written back and shown by the id.
+constexpr Arg kPruneArgs[] = {cmdline::flag<"delete">(), cmdline::option<"class">().default_value("all")};
+constexpr auto kPruneRoot = command("prune", "Prune").args<kPruneArgs>();
+
+struct Prune {
+  static constexpr std::string_view kName = "Prune";
+  bool delete_{};
+  std::string class_;
+  static constexpr const cmdline::Command& kCommand = kPruneRoot;
+  static constexpr auto kFields =
+      cmdline::fields<cmdline::field<"delete", &Prune::delete_>, cmdline::field<"class", &Prune::class_>>;
+  friend bool operator==(const Prune&, const Prune&) = default;
+};
+
+TEST(RecordKeywordId, BindsTheMemberUnderTheId) {
+  const auto parsed = cmdline::parse_record<Prune>({"prune", "--delete", "--class", "old"});
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  EXPECT_EQ(*parsed, (Prune{.delete_ = true, .class_ = "old"}));
+  EXPECT_EQ(cmdline::to_text(*parsed), R"(Prune { delete: true, class: "old" })");
+  expect_round_trip(Prune{.delete_ = true, .class_ = "old"}, "prune --delete --class old");
+}
+
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};

@@ -1,0 +1,78 @@
+# Fails unless SOURCE holds what README's table of the argument vocabulary
+# says: each row's name (its first column, as written) and every inline code
+# span of its other columns, verbatim. The table is the one whose header
+# starts with "| What you want |"; it ends at the first line that is not a
+# table row.
+#
+#   cmake -DREADME=README.md -DSOURCE=tests/unit/readme_vocabulary_test.cpp -P readme_vocabulary.cmake
+foreach(required README SOURCE)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+# CMake lists split at ';' and group at brackets: hide both in every text.
+function(hide out text)
+  string(REPLACE ";" "@SEMICOLON@" text "${text}")
+  string(REPLACE "[" "@OPEN@" text "${text}")
+  string(REPLACE "]" "@CLOSE@" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+function(shown out text)
+  string(REPLACE "@SEMICOLON@" ";" text "${text}")
+  string(REPLACE "@OPEN@" "[" text "${text}")
+  string(REPLACE "@CLOSE@" "]" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${README} readme)
+file(READ ${SOURCE} source)
+hide(readme "${readme}")
+hide(source "${source}")
+string(REPLACE "\n" ";" lines "${readme}")
+
+set(state before)
+set(rows 0)
+set(missing "")
+foreach(line IN LISTS lines)
+  if(state STREQUAL "before")
+    if(line MATCHES "^\\| What you want \\|")
+      set(state header)
+    endif()
+    continue()
+  endif()
+  if(state STREQUAL "header")  # the |---| line
+    set(state rows)
+    continue()
+  endif()
+  if(NOT line MATCHES "^\\| ")
+    break()
+  endif()
+  math(EXPR rows "${rows} + 1")
+  # "| name | declaration | type |": the name, then the rest.
+  string(REGEX MATCH "^\\| ([^|]*[^ |]) \\|(.*)$" row "${line}")
+  set(name "${CMAKE_MATCH_1}")
+  set(rest "${CMAKE_MATCH_2}")
+  string(FIND "${source}" "\"${name}\"" at)
+  if(at EQUAL -1)
+    shown(name "${name}")
+    string(APPEND missing "\n  the row \"${name}\"")
+  endif()
+  string(REGEX MATCHALL "`[^`]+`" spans "${rest}")
+  foreach(span IN LISTS spans)
+    string(REGEX REPLACE "^`(.*)`$" "\\1" code "${span}")
+    string(FIND "${source}" "${code}" at)
+    if(at EQUAL -1)
+      shown(code "${code}")
+      string(APPEND missing "\n  ${code}")
+    endif()
+  endforeach()
+endforeach()
+
+if(rows EQUAL 0)
+  message(FATAL_ERROR "no table of the vocabulary (a header starting \"| What you want |\") in ${README}")
+endif()
+if(NOT missing STREQUAL "")
+  message(FATAL_ERROR "${SOURCE} does not hold what ${README}'s table of the vocabulary says:${missing}")
+endif()
+message(STATUS "the ${rows} rows of the vocabulary table are in ${SOURCE}")
