@@ -375,20 +375,20 @@ std::vector<std::string> offered(const std::vector<std::string>& words) {
 TEST(SatchelCompletion, OffersWhatTheParserAccepts) {
   using V = std::vector<std::string>;
   EXPECT_EQ(offered({"satchel", ""}), (V{"archive", "a", "exec", "help"}));
-  // Every name help shows, but those given once already; then the global options.
+  // Every name help shows, but those given once already; then the global options, then help.
   EXPECT_EQ(offered({"satchel", "archive", "-c", "-f", "o", "--no-recursion", "-"}),
-            (V{"--extract", "--get", "-x", "--list", "-t", "--delete", "--zstd", "--level",
+            (V{"--extract", "-x", "--get", "--list", "-t", "--delete", "--zstd", "--level",
                "--volume-size", "--rate-limit", "--format", "--exclude", "--recursion", "--no-recursion",
-               "--dereference", "-h", "--help", "--verbose", "-v", "--color", "--directory", "-C"}));
+               "--dereference", "-h", "--verbose", "-v", "--color", "--directory", "-C", "--help"}));
   EXPECT_EQ(offered({"satchel", "-C", "/srv", "exec", "--k"}), (V{"--keep"}));
   EXPECT_EQ(offered({"satchel", "--color="}), (V{"--color=auto", "--color=always", "--color=never"}));
   EXPECT_EQ(offered({"satchel", "a", "--format", "p"}), (V{"pax"}));
   const V folder_due = {"satchel", "-C", ""};
   const auto folder = cmdline::complete(satchel::kSatchel, folder_due);
-  EXPECT_TRUE(folder.files && folder.directories_only);
+  EXPECT_TRUE(folder.directories && !folder.files);
   const V file_due = {"satchel", "a", "-c", "-f", ""};
   const auto file = cmdline::complete(satchel::kSatchel, file_due);
-  EXPECT_TRUE(file.files && !file.directories_only);
+  EXPECT_TRUE(file.files && !file.directories);
   EXPECT_EQ(offered({"satchel", "exec", "-f", "t.tar", "--", "-"}), V{});
 }
 
@@ -485,11 +485,15 @@ TEST(SatchelInstalled, ManualPageDocumentsEveryKindOfArgument) {
        {"satchel archive", "satchel exec", "satchel exec [OPTIONS] --file <ARCHIVE> -- <COMMAND>...",
         "-x, --extract", "Take members out, all or those named [aliases: --get]",
         "The archive to read or write [env: SATCHEL_ARCHIVE]", "--color[=WHEN]",
-        "Colour the output [default: auto] [possible values: auto, always, never]", "--[no-]recursion",
+        "--[no-]recursion",
         "-h, --dereference", "SATCHEL_ARCHIVE",
-        "Gives --file <ARCHIVE> of satchel archive when the command line does not.", "-- <COMMAND>...",
+        "-- <COMMAND>...",
         "ENVIRONMENT", "EXAMPLES"})
     EXPECT_EQ(lines.count(line), 1u) << line << " is not a line of:\n" << page.out;
+  // Notes and the variable's entry, inside their paragraphs.
+  for (const char* part : {"Accepted by every command below satchel too. [default: auto] [possible values: auto, always, never]",
+                           "Gives --file of satchel archive its value"})
+    EXPECT_NE(page.out.find(part), std::string::npos) << part << " is not in:\n" << page.out;
   if (shell("command -v groff").status == 0) {
     const Outcome groff = shell("groff -man -Tutf8 -ww -z '" + source + "'");
     EXPECT_EQ(groff.status, 0);

@@ -297,8 +297,8 @@ TEST(Complete, OffersEveryNameOfTheVocabulary) {
     std::vector<std::string> names;
     for (const cmdline::Candidate& candidate : completion.candidates) names.push_back(candidate.word);
     std::sort(names.begin(), names.end());
-    if (completion.files)
-      names.push_back((completion.directories_only ? "dirs:" : "files:") + completion.file_prefix);
+    if (completion.files || completion.directories)
+      names.push_back((completion.directories ? "dirs:" : "files:") + completion.file_prefix);
     std::string got;
     for (const std::string& name : names) got += (got.empty() ? "" : " ") + name;
     EXPECT_EQ(got, c.expected) << testing::PrintToString(c.words);

@@ -357,8 +357,13 @@ constexpr std::array<Arg, N> optional_positionals() {
 
 constexpr auto kMostArgs = optional_positionals<cmdline::kMaxArgsPerCommand>();
 constexpr auto kTooManyArgs = optional_positionals<cmdline::kMaxArgsPerCommand + 1>();
-static_assert(failed_checks(with_args(kMostArgs)) == 0);
-static_assert(failed_checks(with_args(kTooManyArgs)) == kLimits);
+// Checked at run time: the checks of a command of 512 arguments are more
+// steps than clang allows a constant evaluation by default (a grammar
+// that size compiles its own checks once, not six times as here).
+TEST(Limits, ArgumentsPerCommandAtTheEdge) {
+  EXPECT_EQ(failed_checks(with_args(kMostArgs)), 0u);
+  EXPECT_EQ(failed_checks(with_args(kTooManyArgs)), kLimits);
+}
 
 // Two full commands on one path fill the matches; one more argument does not fit.
 constexpr auto kMostOptions = [] {
@@ -369,8 +374,10 @@ constexpr auto kMostOptions = [] {
 constexpr Command kFullLeaf[] = {command("leaf", "Leaf").args(kMostOptions)};
 constexpr Command kFullMid[] = {command("mid", "Mid").args(kMostOptions).with_subcommands(kFullLeaf)};
 constexpr Arg kOneMore[] = {option("more", "more", "MORE")};
-static_assert(failed_checks(command("root", "Root").with_subcommands(kFullMid)) == 0);
-static_assert(failed_checks(command("root", "Root").args(kOneMore).with_subcommands(kFullMid)) == kLimits);
+TEST(Limits, ArgumentsAlongAPathAtTheEdge) {
+  EXPECT_EQ(failed_checks(command("root", "Root").with_subcommands(kFullMid)), 0u);
+  EXPECT_EQ(failed_checks(command("root", "Root").args(kOneMore).with_subcommands(kFullMid)), kLimits);
+}
 
 // Eight levels fit, the root included; a ninth does not.
 constexpr Command kLevel9[] = {command("l9", "Nine")};
@@ -514,7 +521,9 @@ static_assert(kTwoLevelsProblem.rule == cmdline::Rule::kDuplicateLongName);
 static_assert(kTwoLevelsProblem.command.view() == "root remote add");
 static_assert(kTwoLevelsProblem.culprit.view() == "--level");
 static_assert(cmdline::find_problem(with_subs(kSameName)).culprit.view() == "a");
-static_assert(cmdline::find_problem(with_args(kTooManyArgs)).rule == cmdline::Rule::kTooManyArguments);
+TEST(Limits, TooManyArgumentsIsNamed) {
+  EXPECT_EQ(cmdline::find_problem(with_args(kTooManyArgs)).rule, cmdline::Rule::kTooManyArguments);
+}
 static_assert(!cmdline::find_problem(engine_test::kTool));
 
 // A grammar built at run time gets the same answer as an error value.
