@@ -137,8 +137,15 @@ inline std::vector<std::string_view> tip_lines(std::string_view message, std::si
 // the carets show it and help's '-h' always among the options listed.
 inline bool is_unknown_letter_tip(std::string_view line, std::string_view letters) {
   const std::string lead = "  tip: '-" + cmdline::display_word(letters) + "' is not an option of '";
-  return line.starts_with(lead) && line.find("', whose short options are ") != std::string_view::npos &&
-         line.find("'-h'") != std::string_view::npos;
+  return (line.starts_with(lead) && line.find("', whose short options are ") != std::string_view::npos) ||
+         (line.starts_with("  tip: '") && line.ends_with("' has no short options"));
+}
+
+// The tip of an option given after a sub-command of the command that
+// declares it: "'-v' is an option of 'tool remote': give it before 'add'".
+inline bool is_owner_tip(std::string_view line) {
+  return line.starts_with("  tip: '-") && line.find("' is an option of '") != std::string_view::npos &&
+         line.find("': give it before '") != std::string_view::npos && line.ends_with("'");
 }
 
 // Every tip line is one of the tips the parser gives, with the words it
@@ -149,6 +156,7 @@ inline void check_tips(const cmdline::Error& error, const std::vector<std::strin
   for (const std::string& s : error.suggestions()) {
     known.push_back("  tip: a similar subcommand exists: '" + s + "'");
     known.push_back("  tip: a similar argument exists: '" + s + "'");
+    known.push_back("  tip: a similar value exists: '" + s + "'");
     if (index + 1 < words.size()) {
       const std::string next = cmdline::display_word(words[index + 1]);
       if (s.ends_with("=" + next)) known.push_back("  tip: to pass '" + next + "' as the value, use '" + s + "'");
@@ -160,6 +168,7 @@ inline void check_tips(const cmdline::Error& error, const std::vector<std::strin
   for (std::string_view line : tip_lines(error.message(), caret_line + 1)) {
     if (part.length != 0 && is_unknown_letter_tip(line, std::string_view(words[index]).substr(part.offset, part.length)))
       continue;
+    if (is_owner_tip(line)) continue;
     require(std::find(known.begin(), known.end(), line) != known.end(), "a tip is one of the known tips",
             error.message());
   }

@@ -12,7 +12,8 @@
 //    with no control characters;
 //  - an error passes the checks of every grammar's messages (see
 //    "message_checks.hpp"), and, kiv's grammar having no short options but
-//    -h and -V, blames whole words only;
+//    -h and -V, blames whole words, or the unknown first letter of a word
+//    of short options;
 //  - a success round-trips: cli::to_args of its record gives words without
 //    NUL that parse to an equal record, or, when a parsed value holds a NUL
 //    byte (which no argv word can carry), an error that names the field;
@@ -58,10 +59,13 @@ std::vector<std::string> decode(const std::uint8_t* data, std::size_t size) {
 }
 
 // The kiv grammar's own limits on top of the checks every grammar meets:
-// its only short flags are -h and -V, so no error blames a letter of a
-// word of short options run together.
+// its only short flags are -h and -V, so an error blames a whole word, or
+// the first letter of a word of short options, which no option of kiv's
+// takes.
 void check_usage_error(const cli::ParseError& error) {
-  if (error.word_index()) require(error.word_part().length == 0, "kiv's grammar blames whole words", error.message());
+  if (error.word_index())
+    require(error.word_part().length == 0 || error.word_part().offset == 1,
+            "kiv's grammar blames whole words or the first letter", error.message());
 }
 
 using Result = std::expected<cli::Cli, cli::ParseError>;
