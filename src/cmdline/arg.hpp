@@ -75,6 +75,10 @@ struct Arg {
   bool is_last = false;          // a positional given only after `--`
   ValueHint hint = ValueHint::kAny;
   const ValueCodec* codec = nullptr;              // with ValueType::kCustom: the type's reader
+  // Set with `codec`. The checks read this flag: with -fsanitize=undefined
+  // g++ does not evaluate a constant's address compared with null at
+  // compile time.
+  bool has_codec = false;
   std::span<const std::string_view> conflict_ids{};  // arguments that must not be given with this one
   std::span<const std::string_view> required_ids{};  // arguments that must be given with this one
 
@@ -136,6 +140,7 @@ struct Arg {
     Arg a = *this;
     a.type = ValueType::kCustom;
     a.codec = &kCodecOf<T>;
+    a.has_codec = true;
     if (a.value_name.empty()) a.value_name = kCodecOf<T>.name;
     return a;
   }

@@ -254,7 +254,10 @@ struct FieldCodec<T> {
   static constexpr bool kIsFieldType = true;
   static constexpr bool kMayBeAbsent = false;
   static constexpr bool fits(const Arg& arg) {
-    return record_detail::holds_one(arg, ValueType::kCustom) && arg.codec == &kCodecOf<T>;
+    // By the codec's name, not its address: g++ with -fsanitize=undefined
+    // does not compare constants' addresses at compile time.
+    return record_detail::holds_one(arg, ValueType::kCustom) && arg.has_codec &&
+           arg.codec->name == kCodecOf<T>.name;
   }
   static bool read(const ArgMatch& m, const MatchesView&, T& out) { return parse(m.text, out); }
   static bool parse(std::string_view word, T& out) {

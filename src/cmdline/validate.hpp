@@ -450,7 +450,7 @@ struct Finder {
         return true;
       if (a.is_required && a.has_default && fail(Rule::kRequiredWithDefault, path, &a)) return true;
       if (a.is_list() && a.has_default && fail(Rule::kListWithDefault, path, &a)) return true;
-      if (a.type == ValueType::kCustom && a.codec == nullptr && fail(Rule::kCustomWithoutCodec, path, &a))
+      if (a.type == ValueType::kCustom && !a.has_codec && fail(Rule::kCustomWithoutCodec, path, &a))
         return true;
       if (a.takes_value() && a.has_default && !a.default_is_valid() && fail(Rule::kInvalidDefault, path, &a))
         return true;
