@@ -19,13 +19,24 @@ void offer(Completion& out, std::string_view current, std::string word, std::str
   if (std::string_view(word).starts_with(current)) out.candidates.push_back({std::move(word), description});
 }
 
+// Whether the parser reads `word` at the cursor as the value due there,
+// not as an option.
+bool read_as_value(const CursorPlace& place, std::string_view word) {
+  if (!place.options_read || word.size() < 2 || word[0] != '-') return true;
+  if (looks_like_option(word)) return is_signed_type(place.arg->type) && is_negative_number(word);
+  // `-1`: a positional's value unless a digit names an option there.
+  return !place.arg->is_positional() || !place.digit_options.test(static_cast<std::size_t>(word[1] - '0'));
+}
+
 // A value: one of its choices, or a file name where it names one.
-void offer_value(Completion& out, const Arg& arg, std::string_view current, std::size_t value_offset) {
+void offer_value(Completion& out, const CursorPlace& place, std::string_view current) {
+  const Arg& arg = *place.arg;
   out.value_name = arg.value_name;
   out.value_help = arg.help;
-  const std::string_view prefix = current.substr(0, value_offset);
+  const std::string_view prefix = current.substr(0, place.value_offset);
   if (!arg.choice_list.empty()) {
-    for (const std::string_view choice : arg.choice_list) offer(out, current, std::string(prefix) + std::string(choice), {});
+    for (const std::string_view choice : arg.choice_list)
+      if (read_as_value(place, choice)) offer(out, current, std::string(prefix) + std::string(choice), {});
     return;
   }
   if (arg.type == ValueType::kPath || arg.hint != ValueHint::kAny) {
@@ -44,18 +55,35 @@ void offer_subcommands(Completion& out, const Command& cmd, std::string_view cur
   if (with_help) offer(out, current, "help", kHelpCommandAbout);
 }
 
-// Each name of `arg`, the long one first.
+// Each name of `arg`, as help lists them: the long one, with its `--no-`
+// form for a negatable flag, then its shown aliases likewise, then the short one.
 void offer_names(Completion& out, std::string_view current, const Arg& arg) {
-  for (OptionNames names : {OptionNames::kLong, OptionNames::kShort})
-    if (std::string word = option_name(arg, names); !word.empty()) offer(out, current, std::move(word), arg.help);
+  auto offer_long = [&](std::string_view name) {
+    offer(out, current, "--" + std::string(name), arg.help);
+    if (arg.is_negatable) offer(out, current, "--no-" + std::string(name), arg.help);
+  };
+  if (!arg.long_name.empty()) offer_long(arg.long_name);
+  for (const Alias& alias : arg.long_aliases)
+    if (alias.shown) offer_long(alias.name);
+  if (std::string word = option_name(arg, OptionNames::kShort); !word.empty())
+    offer(out, current, std::move(word), arg.help);
 }
 
-// The options of `cmd` not yet given: the parser refuses one a second time.
-void offer_options(Completion& out, const Command& cmd, const std::bitset<kMaxArgsPerCommand>& given,
-                   std::string_view current) {
+// The options of `cmd` not yet given, then the global ones of the commands
+// above it: the parser refuses one a second time.
+void offer_options(Completion& out, const CursorPlace& place, std::string_view current) {
+  const Command& cmd = *place.command;
   for (std::size_t i = 0; i < cmd.arguments.size(); ++i) {
     const Arg& arg = cmd.arguments[i];
-    if (!arg.is_positional() && !(i < given.size() && given.test(i))) offer_names(out, current, arg);
+    if (!arg.is_positional() && !(i < place.given.size() && place.given.test(i))) offer_names(out, current, arg);
+  }
+  std::size_t bit = 0;
+  for (std::size_t level = 0; level < place.above_count; ++level) {
+    for (const Arg& arg : place.above[level]->arguments) {
+      if (arg.is_global && !arg.is_positional() && !(bit < place.given_above.size() && place.given_above.test(bit)))
+        offer_names(out, current, arg);
+      ++bit;
+    }
   }
   offer_names(out, current, help_option_of(cmd));
   if (!cmd.version.empty()) offer_names(out, current, version_option_of(cmd));
@@ -72,8 +100,8 @@ Completion complete(const Command& root, ArgList words) {
     case CursorPlace::Kind::kNothing: break;
     case CursorPlace::Kind::kSubcommand:
     case CursorPlace::Kind::kHelpTopic: offer_subcommands(out, *place.command, current, place.help_named); break;
-    case CursorPlace::Kind::kOptionName: offer_options(out, *place.command, place.given, current); break;
-    case CursorPlace::Kind::kValue: offer_value(out, *place.arg, current, place.value_offset); break;
+    case CursorPlace::Kind::kOptionName: offer_options(out, place, current); break;
+    case CursorPlace::Kind::kValue: offer_value(out, place, current); break;
   }
   return out;
 }

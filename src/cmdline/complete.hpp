@@ -4,7 +4,9 @@
 // (empty when the cursor follows a blank), `complete` asks the parser's own
 // walk where it stands at the cursor (`walk_to_cursor` in
 // "cmdline/parser.hpp") and says what may come there: sub-command names,
-// option names not yet given, or that a file name is due. Anything the
+// option names not yet given (the global ones of the commands above
+// included), a value's choices that the parser reads there as values, or
+// that a file name is due. Anything the
 // parser would reject before the cursor (an unknown word, a repeated option,
 // a value of the wrong type) leaves nothing to offer, because no completion
 // could make that command line valid.
@@ -35,7 +37,8 @@ struct Candidate {
 
 struct Completion {
   // In declaration order: sub-commands then `help`, or options, each long
-  // spelling before its short one.
+  // spelling (then its `--no-` form, for a negatable flag, and its shown
+  // aliases) before its short one.
   std::vector<Candidate> candidates;
   // A file name is due. It is completed from the part of the current word
   // after `file_prefix` (for example after "--message-file=" or "-f"), and

@@ -253,12 +253,19 @@ class Parser {
       // to an option, which `take_value` finds as it reads the word.
       if (word.size() <= 2 || (word[1] == '-' && word.find('=') == std::string_view::npos)) {
         place_.kind = CursorPlace::Kind::kOptionName;
-        for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
-          const Arg& arg = cmd.arguments[a];
-          // Repeated options and counts may be given again.
-          if (arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
-              slot_of(cmd, arg).source == Source::kCommandLine)
-            place_.given.set(a);
+        // Repeated options, counts and negatable flags may be given again.
+        auto given_once = [](const Arg& arg, const ArgMatch& slot) {
+          return arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
+                 slot.source == Source::kCommandLine;
+        };
+        for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
+          if (given_once(cmd.arguments[a], slot_of(cmd, cmd.arguments[a]))) place_.given.set(a);
+        std::size_t bit = 0;
+        for (std::size_t level = 0; level + 1 < depth_; ++level) {
+          const Command& above = *path_[level];
+          place_.above[place_.above_count++] = &above;
+          for (std::size_t a = 0; a < above.arguments.size(); ++a, ++bit)
+            if (given_once(above.arguments[a], out_.slot_at(level, a))) place_.given_above.set(bit);
         }
       } else if (auto taken = word[1] == '-' ? match_long(cmd, i) : match_short(cmd, i); !taken) {
         return std::unexpected(taken.error());
@@ -274,6 +281,9 @@ class Parser {
       if (last != nullptr || at < cmd.arguments.size()) {
         place_.kind = CursorPlace::Kind::kValue;
         place_.arg = last != nullptr ? last : &cmd.arguments[at];
+        place_.options_read = !options_ended;
+        for (char d = '0'; d <= '9'; ++d)
+          if (declares_short(cmd, d)) place_.digit_options.set(static_cast<std::size_t>(d - '0'));
       }
     }
     return kDone;
@@ -287,6 +297,7 @@ class Parser {
     place_.command = &cmd;
     place_.arg = &arg;
     place_.value_offset = offset;
+    place_.options_read = offset == 0 && !arg.takes_hyphen_values;
   }
 
   // The match slot of `arg`, an argument of `cmd`: slots are added in
@@ -343,10 +354,13 @@ class Parser {
       case ValueType::kFlag: slot.flag = true; break;
       default: slot.text = word; break;
     }
+    // A choice is kept as its word too, and one of another type than an
+    // integer as its position among the choices (an enum's enumerator).
     if (!arg.choice_list.empty()) {
       slot.text = word;
-      for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
-        if (arg.choice_list[c] == word) slot.number = c;
+      if (!is_integer_type(arg.type))
+        for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
+          if (arg.choice_list[c] == word) slot.number = c;
     }
   }
 

@@ -49,6 +49,7 @@
 // is read-only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <bitset>
 #include <cstdint>
@@ -94,7 +95,21 @@ struct CursorPlace {
   // value of a word of its own).
   std::size_t value_offset = 0;
   std::bitset<kMaxArgsPerCommand> given;  // a bit per argument of `command` given before the cursor
+  // kOptionName: the commands above `command`, from the root, whose global
+  // options it accepts too, and a bit per argument of theirs given before
+  // the cursor, numbered along the path (the root's first).
+  std::array<const Command*, kMaxDepth> above{};
+  std::size_t above_count = 0;
+  std::bitset<kMaxArgsOnPath> given_above;
   bool options_ended = false;  // `--` came before the cursor
+  // kValue: the value is a word of its own that the parser reads as an
+  // option when it looks like one (a negative number aside, where `arg`
+  // takes one): not attached to its option, not after `--`, not in a
+  // trailing list, not for an option that takes hyphen values.
+  bool options_read = false;
+  // kValue of a positional: the digits that name short options there, so
+  // that `-1` is an option and no value (`ls -1`).
+  std::bitset<10> digit_options;
   bool help_named = false;     // `help` is taken here (kSubcommand, kHelpTopic)
 };
 

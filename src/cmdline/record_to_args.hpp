@@ -8,7 +8,8 @@
 //
 // `parse_record<R>(*to_args(r))` gives a record equal to `r` for every record
 // that any argument list can give. The words are the shortest that do so:
-// defaults and absent values are left out, flags are written only when true,
+// defaults and absent values are left out (but for a default that a
+// requirement or a group needs given), flags only where they differ from it,
 // a value that would read as an option is attached (`--name=-x`), and `--`
 // comes before the first positional that would read as an option. Options
 // stand before positionals that `--` or a trailing list would swallow. The
@@ -67,8 +68,9 @@ class CommandWords {
  public:
   // `shows_help_on_empty`: the command answers with help when given no
   // words of its own, so at least one is written (see `append_to`).
-  explicit CommandWords(std::string path, bool shows_help_on_empty = false)
-      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty) {}
+  // `groups`: the command's groups, which a value left out may be needed for.
+  explicit CommandWords(std::string path, bool shows_help_on_empty = false, std::span<const ArgGroup> groups = {})
+      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty), groups_(groups) {}
 
   std::optional<ArgsError> error;
 
@@ -95,16 +97,27 @@ class CommandWords {
     std::vector<std::string> words;
     Need need;
   };
+  // A named argument whose value is its default, and the words that give
+  // it: left out unless a relation needs it given, or it is the only word
+  // that keeps a command that shows help on empty from doing so.
+  struct LeftOut {
+    const Arg* arg;
+    std::vector<std::string> words;
+  };
+  static void append_option(std::vector<std::string>& out, const Arg& arg, std::string word);
   void add_option(const Arg& arg, std::string word);
+  bool is_written(std::string_view id) const;
+  bool write_left_out(std::string_view id);
+  bool may_write(const Arg& arg) const;
+  void write_needed_defaults();
   bool fail(const Arg& arg, std::string reason);
 
   std::string path_;
   bool shows_help_on_empty_;
-  // The first option whose value is its default, left out unless it is the
-  // only word that keeps a command that shows help on empty from doing so.
-  const Arg* default_option_ = nullptr;
-  std::string default_option_word_;
+  std::span<const ArgGroup> groups_;
+  std::vector<LeftOut> left_out_;
   std::vector<std::string> options_;
+  std::vector<const Arg*> written_;  // the named arguments that options_ gives
   std::vector<Positional> positionals_;
 };
 
@@ -176,7 +189,7 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
     }
     return true;
   });
-  CommandWords words(path, command.help_on_empty && !selects_subcommand);
+  CommandWords words(path, command.help_on_empty && !selects_subcommand, command.groups);
   for_each_field(record, [&]<class T>(const FieldInfo& info, const T& field) {
     if constexpr (is_subcommand_field<T>) {
       return true;

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdline/complete.hpp"
@@ -28,8 +29,8 @@ struct CompleteCase {
 
 void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
 
-std::string offered(const std::vector<std::string>& words) {
-  const cmdline::Completion completion = cmdline::complete(kTool, std::span<const std::string>(words));
+std::string offered(const cmdline::Command& root, const std::vector<std::string>& words) {
+  const cmdline::Completion completion = cmdline::complete(root, std::span<const std::string>(words));
   std::vector<std::string> names;
   for (const cmdline::Candidate& c : completion.candidates) names.push_back(c.word);
   std::sort(names.begin(), names.end());
@@ -108,9 +109,44 @@ const std::vector<CompleteCase> kCompleteCases = {
 
 class CompleteTable : public testing::TestWithParam<CompleteCase> {};
 
-TEST_P(CompleteTable, Offers) { EXPECT_EQ(offered(GetParam().words), GetParam().expected); }
+TEST_P(CompleteTable, Offers) { EXPECT_EQ(offered(kTool, GetParam().words), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CompleteTable, testing::ValuesIn(kCompleteCases),
+                         [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
+
+// The vocabulary beyond one value once, as completion offers it:
+//   tool [-v/--verbose (global)] [--[no-]color (aliases: colour shown, colr hidden)] <COMMAND>
+//     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1]
+constexpr cmdline::Alias kColorAliases[] = {{"colour", true}, {"colr", false}};
+constexpr std::string_view kModes[] = {"auto", "-x", "-1"};
+constexpr Arg kVocabularyArgs[] = {flag("verbose", "verbose").with_short('v').global(),
+                                   flag("color", "color").negatable().aliases(kColorAliases)};
+constexpr Arg kVocabularyRunArgs[] = {flag("one", "one").with_short('1'), option("mode", "mode", "MODE").choices(kModes),
+                                      positional("kind", "KIND").choices(kModes)};
+constexpr cmdline::Command kVocabularySubcommands[] = {command("run", "Run").args<kVocabularyRunArgs>()};
+constexpr auto kVocabulary =
+    command("tool", "").args<kVocabularyArgs>().with_subcommands<kVocabularySubcommands>().require_subcommand();
+
+const std::vector<CompleteCase> kVocabularyCases = {
+    // A negatable flag's `--no-` form and shown aliases, never hidden ones.
+    {"NegationAndShownAliases", {"tool", "-"}, "--color --colour --help --no-color --no-colour --verbose -h -v"},
+    // A command below a global option takes it too, once.
+    {"GlobalBelow", {"tool", "run", "-"}, "--help --mode --one --verbose -1 -h -v"},
+    {"GlobalGivenAbove", {"tool", "-v", "run", "-"}, "--help --mode --one -1 -h"},
+    // A choice is offered where the parser reads it as a value: a word of
+    // its own that looks like an option is one; `-1` is one where a digit
+    // names an option, but not as an option's value.
+    {"OptionValueChoices", {"tool", "run", "--mode", ""}, "-1 auto value:MODE"},
+    {"AttachedValueChoices", {"tool", "run", "--mode="}, "--mode=-1 --mode=-x --mode=auto value:MODE"},
+    {"PositionalChoices", {"tool", "run", ""}, "auto value:KIND"},
+    {"PositionalChoicesAfterDashDash", {"tool", "run", "--", ""}, "-1 -x auto value:KIND"},
+};
+
+class CompleteVocabulary : public testing::TestWithParam<CompleteCase> {};
+
+TEST_P(CompleteVocabulary, Offers) { EXPECT_EQ(offered(kVocabulary, GetParam().words), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Engine, CompleteVocabulary, testing::ValuesIn(kVocabularyCases),
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
 
 TEST(Complete, DescribesWithTheGrammarsTexts) {

@@ -337,6 +337,75 @@ TEST(RecordRoundTrip, EmptyRequiredListNamesTheField) {
   expect_round_trip(Exec{.argv = {""}}, "exec ''");
 }
 
+// Values at their defaults are left out of the words, but those given for
+// a relation, which counts a value given at its default as given, and one
+// that keeps a command that shows help on empty from doing so: a negatable
+// flag's too, by an alias where it has no long name.
+constexpr std::string_view kNeedsLevel[] = {"level"};
+constexpr std::string_view kOutputs[] = {"mode", "color"};
+constexpr cmdline::ArgGroup kRelatedGroups[] = {cmdline::at_least_one("output", kOutputs)};
+constexpr Arg kRelatedArgs[] = {
+    cmdline::flag("color", "color").negatable(),
+    cmdline::option("level", "level", "LEVEL").with_type(ValueType::kU32).default_value("3"),
+    cmdline::flag("deep", "deep").requires_args(kNeedsLevel),
+    cmdline::option("mode", "mode", "MODE").default_value("fast"),
+};
+constexpr auto kRelatedRoot = command("tool", "A tool").args<kRelatedArgs>().with_groups(kRelatedGroups);
+
+struct Related {
+  bool color{};
+  std::uint32_t level{};
+  bool deep{};
+  std::string mode;
+  static constexpr const cmdline::Command& kCommand = kRelatedRoot;
+  static constexpr auto kFields = cmdline::fields<&Related::color, &Related::level, &Related::deep, &Related::mode>;
+  friend bool operator==(const Related&, const Related&) = default;
+};
+
+constexpr cmdline::Alias kQuietAliases[] = {{"silent", true}};
+constexpr Arg kQuietArgs[] = {
+    cmdline::flag("quiet", "").with_short('q').aliases(kQuietAliases).negatable().default_value("true")};
+constexpr auto kQuietRoot = command("tool", "A tool").args<kQuietArgs>().show_help_on_empty();
+
+struct Quiet {
+  bool quiet{};
+  static constexpr const cmdline::Command& kCommand = kQuietRoot;
+  static constexpr auto kFields = cmdline::fields<&Quiet::quiet>;
+  friend bool operator==(const Quiet&, const Quiet&) = default;
+};
+
+TEST(RecordRoundTrip, DefaultsARelationNeedsAreWritten) {
+  expect_round_trip(Related{.level = 3, .deep = true, .mode = "fast"}, "tool --deep --level 3 --mode fast");
+  expect_round_trip(Related{.level = 3, .mode = "fast"}, "tool --mode fast");
+  expect_round_trip(Related{.level = 3, .mode = "slow"}, "tool --mode slow");
+  expect_round_trip(Quiet{.quiet = true}, "tool -q");
+  expect_round_trip(Quiet{.quiet = false}, "tool --no-silent");
+}
+
+// A positional given after `--` is written after the others and the
+// options, and only when it is given; the options stand before a trailing
+// list, which would take them.
+constexpr Arg kLastArgs[] = {
+    cmdline::positional("extra", "EXTRA").last().default_value("none"),
+    cmdline::positional("files", "FILE").trailing(),
+    cmdline::flag("force", "force"),
+};
+constexpr auto kLastRoot = command("tool", "A tool").args<kLastArgs>();
+
+struct Last {
+  std::string extra;
+  std::vector<std::string> files;
+  bool force{};
+  static constexpr const cmdline::Command& kCommand = kLastRoot;
+  static constexpr auto kFields = cmdline::fields<&Last::extra, &Last::files, &Last::force>;
+  friend bool operator==(const Last&, const Last&) = default;
+};
+
+TEST(RecordRoundTrip, LastPositionalApartFromTheOthers) {
+  expect_round_trip(Last{.extra = "none", .files = {"a", "--b"}, .force = true}, "tool --force a --b");
+  expect_round_trip(Last{.extra = "x y", .files = {}, .force = true}, "tool --force -- 'x y'");
+}
+
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};
