@@ -49,8 +49,8 @@
 //    (argument, value) per level, are written back as words by the engine's
 //    own planning of a command's words (record_detail::CommandWords, which
 //    `to_args` uses), and those words parse, with the same environment, to
-//    an equal record, or, when a value holds NUL, the writing fails naming
-//    the field;
+//    an equal record, or, when a value holds NUL or came from a variable,
+//    the writing fails naming the field;
 //  - completion agrees with the parser at every position of the line: each
 //    word offered is accepted there, and each sub-command name (not hidden,
 //    aliases aside, `help` included) and option (long names with their
@@ -816,8 +816,14 @@ void check_round_trip(const Command& root, const Line& line, const cmdline::Matc
   if (!written) {
     bool has_nul = false;
     for (const std::string& w : line.words) has_nul = has_nul || w.find('\0') != std::string::npos;
-    if (!has_nul)
-      fail("every record parsed from words without NUL is written", shown(line) + "\n" + written.error().message());
+    // Words alone may not give what a variable gave (a positional after
+    // one left out, or a second last() one).
+    bool from_environment = false;
+    for (const Level& level : record)
+      from_environment = from_environment || std::ranges::find(level.sources, Source::kEnvironment) != level.sources.end();
+    if (!has_nul && !from_environment)
+      fail("every record parsed from words without NUL or variables is written",
+           shown(line) + "\n" + written.error().message());
     require(!written.error().field.empty(), "the writing names the field it cannot write", written.error().message());
     return;
   }

@@ -243,6 +243,9 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
   for (std::size_t i = 0; i < positionals_.size(); ++i) {
     const Positional& p = positionals_[i];
     if (p.arg->is_last) {
+      // The parser gives the words after `--` to the first one alone.
+      if (p.need == Positional::Need::kWritten && has_last)
+        return fail(*p.arg, "only the first positional declared last() takes the words after '--'");
       has_last = true;
       if (p.need == Positional::Need::kWritten) last_words.insert(last_words.end(), p.words.begin(), p.words.end());
       continue;

@@ -401,9 +401,29 @@ struct Last {
   friend bool operator==(const Last&, const Last&) = default;
 };
 
+// Only the first positional declared last() takes the words after `--`: a
+// second one has a value only from its variable, which no words can give.
+constexpr Arg kTwoLastArgs[] = {cmdline::positional("first", "FIRST").last(),
+                                cmdline::positional("second", "SECOND").last().env("SECOND")};
+constexpr auto kTwoLastRoot = command("tool", "A tool").args<kTwoLastArgs>();
+
+struct TwoLast {
+  std::optional<std::string> first;
+  std::optional<std::string> second;
+  static constexpr const cmdline::Command& kCommand = kTwoLastRoot;
+  static constexpr auto kFields = cmdline::fields<&TwoLast::first, &TwoLast::second>;
+  friend bool operator==(const TwoLast&, const TwoLast&) = default;
+};
+
 TEST(RecordRoundTrip, LastPositionalApartFromTheOthers) {
   expect_round_trip(Last{.extra = "none", .files = {"a", "--b"}, .force = true}, "tool --force a --b");
   expect_round_trip(Last{.extra = "x y", .files = {}, .force = true}, "tool --force -- 'x y'");
+  expect_round_trip(TwoLast{.first = "-x", .second = std::nullopt}, "tool -- -x");
+  const auto words = cmdline::to_args(TwoLast{.first = std::nullopt, .second = "v"});
+  ASSERT_FALSE(words) << cmdline::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'tool' field 'second' as arguments: only the first positional declared last() takes the "
+            "words after '--'");
 }
 
 // The engine's parse takes a vector of words as the records' parse does.
