@@ -238,6 +238,7 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
     if (!positionals_[i].arg->is_last && positionals_[i].need == Positional::Need::kWritten) count = i + 1;
   std::vector<std::string_view> words;
   std::vector<std::string_view> last_words;
+  const Arg* last_positional = nullptr;  // the one given
   bool has_last = false;
   std::size_t trailing_start = std::string::npos;
   for (std::size_t i = 0; i < positionals_.size(); ++i) {
@@ -247,7 +248,10 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
       if (p.need == Positional::Need::kWritten && has_last)
         return fail(*p.arg, "only the first positional declared last() takes the words after '--'");
       has_last = true;
-      if (p.need == Positional::Need::kWritten) last_words.insert(last_words.end(), p.words.begin(), p.words.end());
+      if (p.need == Positional::Need::kWritten) {
+        last_positional = p.arg;
+        last_words.insert(last_words.end(), p.words.begin(), p.words.end());
+      }
       continue;
     }
     if (i >= count) continue;
@@ -269,8 +273,12 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
           return fail(*p.arg,
                       "'" + p.words[w] + "' reads as an option, and the words after '--' are another positional's");
     }
-    // Options go before a trailing list, which would take them.
+    // Options go before a trailing list, which would take them, and so
+    // would it `--` and the words after it.
     const std::size_t split = std::min(trailing_start, words.size());
+    if (split < words.size() && !last_words.empty())
+      return fail(*last_positional,
+                  "a trailing list given takes the words after '--' that a positional declared last() would need");
     out.insert(out.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(split));
     out.insert(out.end(), options_.begin(), options_.end());
     out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(split), words.end());

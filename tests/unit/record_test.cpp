@@ -424,6 +424,10 @@ TEST(RecordRoundTrip, LastPositionalApartFromTheOthers) {
   EXPECT_EQ(words.error().message(),
             "cannot write 'tool' field 'second' as arguments: only the first positional declared last() takes the "
             "words after '--'");
+  // A trailing list once started takes `--` and every word after it.
+  const auto swallowed = cmdline::to_args(Last{.extra = "x", .files = {"a"}, .force = false});
+  ASSERT_FALSE(swallowed) << cmdline::to_shell_line(*swallowed);
+  EXPECT_EQ(swallowed.error().field, "extra");
 }
 
 // The engine's parse takes a vector of words as the records' parse does.
