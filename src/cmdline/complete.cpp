@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -69,6 +70,21 @@ void offer_names(Completion& out, std::string_view current, const Arg& arg) {
     offer(out, current, std::move(word), arg.help);
 }
 
+// The engine's -h/--help or -V/--version as offered at `place`: without a
+// name that the command, or a global option of a command above it, takes.
+Arg builtin_at(const CursorPlace& place, const Arg& builtin) {
+  Arg a = builtin_option_of(*place.command, builtin);
+  for (std::size_t level = 0; level < place.above_count; ++level) {
+    for (const Arg& global : place.above[level]->arguments) {
+      if (!global.is_global) continue;
+      if (!a.long_name.empty() && names_arg(global, OptionWord{a.long_name, std::nullopt, true})) a.long_name = {};
+      if (a.short_name != '\0' && names_arg(global, OptionWord{std::string_view(&builtin.short_name, 1), std::nullopt, false}))
+        a.short_name = '\0';
+    }
+  }
+  return a;
+}
+
 // The options of `cmd` not yet given, then the global ones of the commands
 // above it: the parser refuses one a second time.
 void offer_options(Completion& out, const CursorPlace& place, std::string_view current) {
@@ -85,8 +101,8 @@ void offer_options(Completion& out, const CursorPlace& place, std::string_view c
       ++bit;
     }
   }
-  offer_names(out, current, help_option_of(cmd));
-  if (!cmd.version.empty()) offer_names(out, current, version_option_of(cmd));
+  offer_names(out, current, builtin_at(place, kHelpOption));
+  if (!cmd.version.empty()) offer_names(out, current, builtin_at(place, kVersionOption));
 }
 
 }  // namespace

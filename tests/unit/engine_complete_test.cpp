@@ -115,24 +115,26 @@ INSTANTIATE_TEST_SUITE_P(Engine, CompleteTable, testing::ValuesIn(kCompleteCases
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
 
 // The vocabulary beyond one value once, as completion offers it:
-//   tool [-v/--verbose (global)] [--[no-]color (aliases: colour shown, colr hidden)] <COMMAND>
-//     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1]
+//   tool [-V/--verbose (global)] [--[no-]color (aliases: colour shown, colr hidden)] <COMMAND>
+//     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1]    version 1.0
 constexpr cmdline::Alias kColorAliases[] = {{"colour", true}, {"colr", false}};
 constexpr std::string_view kModes[] = {"auto", "-x", "-1"};
-constexpr Arg kVocabularyArgs[] = {flag("verbose", "verbose").with_short('v').global(),
+constexpr Arg kVocabularyArgs[] = {flag("verbose", "verbose").with_short('V').global(),
                                    flag("color", "color").negatable().aliases(kColorAliases)};
 constexpr Arg kVocabularyRunArgs[] = {flag("one", "one").with_short('1'), option("mode", "mode", "MODE").choices(kModes),
                                       positional("kind", "KIND").choices(kModes)};
-constexpr cmdline::Command kVocabularySubcommands[] = {command("run", "Run").args<kVocabularyRunArgs>()};
+constexpr cmdline::Command kVocabularySubcommands[] = {
+    command("run", "Run").args<kVocabularyRunArgs>().with_version("1.0")};
 constexpr auto kVocabulary =
     command("tool", "").args<kVocabularyArgs>().with_subcommands<kVocabularySubcommands>().require_subcommand();
 
 const std::vector<CompleteCase> kVocabularyCases = {
     // A negatable flag's `--no-` form and shown aliases, never hidden ones.
-    {"NegationAndShownAliases", {"tool", "-"}, "--color --colour --help --no-color --no-colour --verbose -h -v"},
-    // A command below a global option takes it too, once.
-    {"GlobalBelow", {"tool", "run", "-"}, "--help --mode --one --verbose -1 -h -v"},
-    {"GlobalGivenAbove", {"tool", "-v", "run", "-"}, "--help --mode --one -1 -h"},
+    {"NegationAndShownAliases", {"tool", "-"}, "--color --colour --help --no-color --no-colour --verbose -V -h"},
+    // A command below a global option takes it too, once, and the name it
+    // takes is not the engine's there (-V is not the version).
+    {"GlobalBelow", {"tool", "run", "-"}, "--help --mode --one --verbose --version -1 -V -h"},
+    {"GlobalGivenAbove", {"tool", "-V", "run", "-"}, "--help --mode --one --version -1 -h"},
     // A choice is offered where the parser reads it as a value: a word of
     // its own that looks like an option is one; `-1` is one where a digit
     // names an option, but not as an option's value.
