@@ -278,7 +278,11 @@ class Parser {
     } else {
       const Arg* last = options_ended ? last_positional(cmd) : nullptr;
       const std::size_t at = next_positional_from(cmd, next_positional, options_ended);
-      if (last != nullptr || at < cmd.arguments.size()) {
+      // A positional declared last() takes one word, unless it is a list:
+      // the parser refuses a second one.
+      const bool last_taken =
+          last != nullptr && !last->is_list() && slot_of(cmd, *last).source == Source::kCommandLine;
+      if (!last_taken && (last != nullptr || at < cmd.arguments.size())) {
         place_.kind = CursorPlace::Kind::kValue;
         place_.arg = last != nullptr ? last : &cmd.arguments[at];
         place_.options_read = !options_ended;

@@ -116,13 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Engine, CompleteTable, testing::ValuesIn(kCompleteCases
 
 // The vocabulary beyond one value once, as completion offers it:
 //   tool [-V/--verbose (global)] [--[no-]color (aliases: colour shown, colr hidden)] <COMMAND>
-//     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1]    version 1.0
+//     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1] [-- REST: auto|-x|-1]    version 1.0
 constexpr cmdline::Alias kColorAliases[] = {{"colour", true}, {"colr", false}};
 constexpr std::string_view kModes[] = {"auto", "-x", "-1"};
 constexpr Arg kVocabularyArgs[] = {flag("verbose", "verbose").with_short('V').global(),
                                    flag("color", "color").negatable().aliases(kColorAliases)};
 constexpr Arg kVocabularyRunArgs[] = {flag("one", "one").with_short('1'), option("mode", "mode", "MODE").choices(kModes),
-                                      positional("kind", "KIND").choices(kModes)};
+                                      positional("kind", "KIND").choices(kModes),
+                                      positional("rest", "REST").choices(kModes).last()};
 constexpr cmdline::Command kVocabularySubcommands[] = {
     command("run", "Run").args<kVocabularyRunArgs>().with_version("1.0")};
 constexpr auto kVocabulary =
@@ -141,7 +142,9 @@ const std::vector<CompleteCase> kVocabularyCases = {
     {"OptionValueChoices", {"tool", "run", "--mode", ""}, "-1 auto value:MODE"},
     {"AttachedValueChoices", {"tool", "run", "--mode="}, "--mode=-1 --mode=-x --mode=auto value:MODE"},
     {"PositionalChoices", {"tool", "run", ""}, "auto value:KIND"},
-    {"PositionalChoicesAfterDashDash", {"tool", "run", "--", ""}, "-1 -x auto value:KIND"},
+    {"PositionalChoicesAfterDashDash", {"tool", "run", "--", ""}, "-1 -x auto value:REST"},
+    // The positional given after `--` takes one word.
+    {"NothingAfterLast", {"tool", "run", "--", "auto", ""}, ""},
 };
 
 class CompleteVocabulary : public testing::TestWithParam<CompleteCase> {};
