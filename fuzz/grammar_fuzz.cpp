@@ -765,11 +765,15 @@ Record read_record(const Command& root, const cmdline::Matches& matches) {
 std::expected<std::vector<std::string>, cmdline::ArgsError> write_record(const Record& record) {
   std::vector<std::string> out{std::string(record.front().command->name)};
   std::string path;
+  std::uint16_t global_digits = 0;
   for (std::size_t d = 0; d < record.size(); ++d) {
     const Level& level = record[d];
     if (d != 0) path += (path.empty() ? "" : " ") + level.name;
-    cmdline::record_detail::CommandWords words(path, level.command->help_on_empty && d + 1 == record.size(),
-                                               level.command->groups);
+    const auto& declared = level.command->arguments;
+    cmdline::record_detail::CommandWords words(
+        path, level.command->help_on_empty && d + 1 == record.size(), level.command->groups,
+        static_cast<std::uint16_t>(global_digits | cmdline::record_detail::digit_options(declared)));
+    global_digits = static_cast<std::uint16_t>(global_digits | cmdline::record_detail::digit_options(declared, true));
     const auto& args = level.command->arguments;
     bool ok = true;
     for (std::size_t i = 0; i < args.size() && ok; ++i) {

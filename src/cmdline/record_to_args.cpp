@@ -269,7 +269,7 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
       const Positional& p = positionals_[i];
       if (p.arg->is_last) continue;
       for (std::size_t w = 0; w < p.words.size() && (w == 0 || p.arg->kind != ArgKind::kTrailing); ++w)
-        if (looks_like_option(p.words[w]) && !(is_signed_type(p.arg->type) && is_negative_number(p.words[w])))
+        if (reads_as_option(p.words[w], p.arg))
           return fail(*p.arg,
                       "'" + p.words[w] + "' reads as an option, and the words after '--' are another positional's");
     }
@@ -291,12 +291,21 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
   // Options go before the first positional word after which they would not
   // be read: one that needs `--` in front, or the start of a trailing list.
   std::size_t split = 0;
-  while (split < words.size() && split != trailing_start && !looks_like_option(words[split])) ++split;
+  while (split < words.size() && split != trailing_start && !reads_as_option(words[split], nullptr)) ++split;
   out.insert(out.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(split));
   out.insert(out.end(), options_.begin(), options_.end());
-  if (split < words.size() && looks_like_option(words[split])) out.emplace_back("--");
+  if (split < words.size() && reads_as_option(words[split], nullptr)) out.emplace_back("--");
   out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(split), words.end());
   return true;
+}
+
+// Whether the parser reads `word`, where a positional's value may stand, as
+// an option: one that looks like one (but a negative number where `arg`, if
+// known, takes one), or `-` and a digit that names an option (`ls -1`).
+bool CommandWords::reads_as_option(std::string_view word, const Arg* arg) const {
+  if (word.size() < 2 || word[0] != '-') return false;
+  if (word[1] >= '0' && word[1] <= '9') return ((digit_options_ >> (word[1] - '0')) & 1u) != 0;
+  return looks_like_option(word) && !(arg != nullptr && is_signed_type(arg->type) && is_negative_number(word));
 }
 
 // The value goes in a word of its own unless the parser would read it as an

@@ -69,8 +69,12 @@ class CommandWords {
   // `shows_help_on_empty`: the command answers with help when given no
   // words of its own, so at least one is written (see `append_to`).
   // `groups`: the command's groups, which a value left out may be needed for.
-  explicit CommandWords(std::string path, bool shows_help_on_empty = false, std::span<const ArgGroup> groups = {})
-      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty), groups_(groups) {}
+  // `digit_options`: the digits that name short options there (see
+  // `digit_options`), which make `-1` an option and no positional's value.
+  explicit CommandWords(std::string path, bool shows_help_on_empty = false, std::span<const ArgGroup> groups = {},
+                        std::uint16_t digit_options = 0)
+      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty), groups_(groups),
+        digit_options_(digit_options) {}
 
   std::optional<ArgsError> error;
 
@@ -105,6 +109,7 @@ class CommandWords {
     std::vector<std::string> words;
   };
   static void append_option(std::vector<std::string>& out, const Arg& arg, std::string word);
+  bool reads_as_option(std::string_view word, const Arg* arg) const;
   void add_option(const Arg& arg, std::string word);
   bool is_written(std::string_view id) const;
   bool write_left_out(std::string_view id);
@@ -115,6 +120,7 @@ class CommandWords {
   std::string path_;
   bool shows_help_on_empty_;
   std::span<const ArgGroup> groups_;
+  std::uint16_t digit_options_;
   std::vector<LeftOut> left_out_;
   std::vector<std::string> options_;
   std::vector<const Arg*> written_;  // the named arguments that options_ gives
@@ -150,12 +156,25 @@ bool plan_field(CommandWords& words, const Arg& arg, const T& field) {
   }
 }
 
+// The digits that name short options among `args` (only global ones when
+// `global_only`), a bit each: where one does, the parser reads `-1` as that
+// option and not as a positional's value.
+constexpr std::uint16_t digit_options(std::span<const Arg> args, bool global_only = false) {
+  std::uint16_t out = 0;
+  for (const Arg& a : args)
+    if (a.short_name >= '0' && a.short_name <= '9' && (!global_only || a.is_global))
+      out = static_cast<std::uint16_t>(out | (1u << (a.short_name - '0')));
+  return out;
+}
+
 // Where a command's words go: below the root (`parent` names the commands
 // between, empty for a top-level one) or the root itself, whose place in
-// the words the program name takes.
+// the words the program name takes; `global_digits`, the digits of the
+// global options above it (see `digit_options`).
 struct Placement {
   bool is_root;
   std::string parent;
+  std::uint16_t global_digits = 0;
 };
 
 template <class Site>
@@ -189,7 +208,8 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
     }
     return true;
   });
-  CommandWords words(path, command.help_on_empty && !selects_subcommand, command.groups);
+  CommandWords words(path, command.help_on_empty && !selects_subcommand, command.groups,
+                     static_cast<std::uint16_t>(at.global_digits | digit_options(command.arguments)));
   for_each_field(record, [&]<class T>(const FieldInfo& info, const T& field) {
     if constexpr (is_subcommand_field<T>) {
       return true;
@@ -206,7 +226,8 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
     return std::move(words.error);
   }
 
-  const Placement below{false, at.is_root ? std::string() : path};
+  const Placement below{false, at.is_root ? std::string() : path,
+                        static_cast<std::uint16_t>(at.global_digits | digit_options(command.arguments, true))};
   std::optional<ArgsError> error;
   for_each_field(record, [&]<class T>(const FieldInfo&, const T& field) {
     if constexpr (is_subcommand_field<T>) {

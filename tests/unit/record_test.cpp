@@ -430,6 +430,43 @@ TEST(RecordRoundTrip, LastPositionalApartFromTheOthers) {
   EXPECT_EQ(swallowed.error().field, "extra");
 }
 
+// A digit that names an option, the command's own or a global one above it,
+// makes `-1` that option: such a positional value comes after `--`.
+constexpr Arg kDigitArgs[] = {cmdline::flag("one", "").with_short('1').global(),
+                              cmdline::flag("two", "").with_short('2')};
+constexpr Arg kSetArgs[] = {cmdline::positional("value", "VALUE").with_type(ValueType::kI32).required()};
+constexpr cmdline::Command kDigitCommands[] = {command("set", "Set a value").args<kSetArgs>()};
+constexpr auto kDigitRoot =
+    command("tool", "A tool").args<kDigitArgs>().with_subcommands<kDigitCommands>().require_subcommand();
+
+struct Set {
+  static constexpr std::string_view kName = "Set";
+  std::int32_t value{};
+  static constexpr auto kFields = cmdline::fields<&Set::value>;
+  friend bool operator==(const Set&, const Set&) = default;
+};
+
+struct DigitCommands : std::variant<Set> {
+  using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = kDigitCommands;
+  friend bool operator==(const DigitCommands&, const DigitCommands&) = default;
+};
+
+struct Digits {
+  bool one{};
+  bool two{};
+  DigitCommands command;
+  static constexpr const cmdline::Command& kCommand = kDigitRoot;
+  static constexpr auto kFields = cmdline::fields<&Digits::one, &Digits::two, &Digits::command>;
+  friend bool operator==(const Digits&, const Digits&) = default;
+};
+
+TEST(RecordRoundTrip, NegativeNumbersWhereDigitsNameOptions) {
+  expect_round_trip(Digits{.one = false, .two = false, .command = Set{.value = -1}}, "tool set -- -1");
+  expect_round_trip(Digits{.one = false, .two = true, .command = Set{.value = -2}}, "tool -2 set -2");
+  expect_round_trip(Digits{.one = true, .two = false, .command = Set{.value = -3}}, "tool -1 set -3");
+}
+
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};
