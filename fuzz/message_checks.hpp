@@ -6,7 +6,9 @@
 //    its debug string is one line;
 //  - a usage error has the shape of its kind: its detail first, the hint
 //    last; the word it blames (or the letters of it) stands under the carets
-//    exactly as the escaping renders it; every tip is one of the known tips,
+//    exactly as the escaping renders it; every tip is one of the known tips
+//    (a similar command, argument or value, a value that needs `=` or `--`,
+//    a letter no short option has, an option of a command above),
 //    quoting the words it names as the escaping renders them. A user's word
 //    read as a template ("{}", "%s") breaks one of these.
 #pragma once
@@ -148,6 +150,13 @@ inline bool is_owner_tip(std::string_view line) {
          line.find("': give it before '") != std::string_view::npos && line.ends_with("'");
 }
 
+// The tip of an option that a command above declares: "'-v' is an option
+// of 'tool remote': give it before 'add'".
+inline bool is_owner_tip(std::string_view line, std::string_view option) {
+  const std::string lead = "  tip: '" + std::string(option) + "' is an option of '";
+  return line.starts_with(lead) && line.find("': give it before '") != std::string_view::npos && line.ends_with("'");
+}
+
 // Every tip line is one of the tips the parser gives, with the words it
 // quotes as the escaping renders them.
 inline void check_tips(const cmdline::Error& error, const std::vector<std::string>& words, std::size_t index,
@@ -165,10 +174,14 @@ inline void check_tips(const cmdline::Error& error, const std::vector<std::strin
   const std::string word = cmdline::display_word(words[index]);
   known.push_back("  tip: to pass '" + word + "' as a value, use '-- " + word + "'");
   const cmdline::WordPart part = error.word_part();
+  // An option of a command above, given below it, names the option as the carets show it.
+  const std::string option = part.length != 0
+                                 ? "-" + cmdline::display_word(std::string_view(words[index]).substr(part.offset, part.length))
+                                 : cmdline::display_word(std::string_view(words[index]).substr(0, words[index].find('=')));
   for (std::string_view line : tip_lines(error.message(), caret_line + 1)) {
     if (part.length != 0 && is_unknown_letter_tip(line, std::string_view(words[index]).substr(part.offset, part.length)))
       continue;
-    if (is_owner_tip(line)) continue;
+    if (is_owner_tip(line, option)) continue;
     require(std::find(known.begin(), known.end(), line) != known.end(), "a tip is one of the known tips",
             error.message());
   }
@@ -198,7 +211,7 @@ inline void check_usage_error(const cmdline::Error& error, const std::vector<std
 
 // Every error: its message, its renderings and, for a usage error, its shape.
 inline void check_error(const cmdline::Error& error, const std::vector<std::string>& words) {
-  require(error.kind() <= cmdline::ErrorKind::GrammarInvalid, "the error kind is one of the enumerators");
+  require(error.kind() <= cmdline::ErrorKind::ArgumentConflict, "the error kind is one of the enumerators");
   const std::string& message = error.message();
   require(!message.empty(), "an error message is not empty");
   require(message.find('\x1b') == std::string::npos, "a plain message has no ESC", message);

@@ -21,9 +21,10 @@ struct ArgMatch {
   // The word that gave the value last, for messages that point at it; 0
   // (the program's name) when no word did.
   std::uint32_t word;
-  // u64, u32 and counts as they are; i64 and i32 as their two's complement;
-  // for a choice, its position among the choices; for a repeated list, the
-  // last of its values (see `list_begin`).
+  // u64, u32 and counts as they are; i64 and i32 as their two's complement
+  // (chosen among choices too); for a choice of another type, its position
+  // among the choices; for a repeated list, the last of its values (see
+  // `list_begin`).
   std::uint64_t number;
   std::string_view text;  // text, path, decimal and custom values, and choices
   // A trailing list: the words [list_begin, list_end). A repeated list

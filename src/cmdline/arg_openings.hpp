@@ -20,10 +20,10 @@
 
 namespace cmdline {
 
-// The number a valid default of `a` is stored as: a choice's position, an
-// integer's bits, or 0.
+// The number a valid default of `a` is stored as: an integer's bits, the
+// position of a choice of another type, or 0.
 constexpr std::uint64_t number_of_default(const Arg& a) noexcept {
-  if (!a.choice_list.empty()) {
+  if (!a.choice_list.empty() && !is_integer_type(a.type)) {
     for (std::size_t i = 0; i < a.choice_list.size(); ++i)
       if (a.choice_list[i] == a.default_text) return i;
     return 0;

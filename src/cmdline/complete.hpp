@@ -4,7 +4,9 @@
 // (empty when the cursor follows a blank), `complete` asks the parser's own
 // walk where it stands at the cursor (`walk_to_cursor` in
 // "cmdline/parser.hpp") and says what may come there: sub-command names,
-// option names not yet given, or that a file name is due. Anything the
+// option names not yet given (the global ones of the commands above
+// included), a value's choices that the parser reads there as values, or
+// that a file name is due. Anything the
 // parser would reject before the cursor (an unknown word, a repeated option,
 // a value of the wrong type) leaves nothing to offer, because no completion
 // could make that command line valid.
@@ -43,7 +45,8 @@ struct Candidate {
 struct Completion {
   // In declaration order: sub-commands then `help`, or options (the
   // command's own, then the global ones from the root down, then help and
-  // version), each long spelling before its short one and its aliases.
+  // version): the long spelling, the short one, then the shown aliases,
+  // each long one followed by its `--no-` form for a negatable flag.
   std::vector<Candidate> candidates;
   // A file name is due. It is completed from the part of the current word
   // after `file_prefix` (for example after "--message-file=" or "-f"), and

@@ -284,9 +284,16 @@ class Parser {
     } else {
       const Arg* last = options_ended ? last_positional(cmd) : nullptr;
       const std::size_t at = next_positional_from(cmd, next_positional, options_ended);
-      if (last != nullptr || at < cmd.arguments.size()) {
+      // A positional declared last() takes one word, unless it is a list:
+      // the parser refuses a second one.
+      const bool last_taken =
+          last != nullptr && !last->is_list() && slot_of(cmd, *last).source == Source::kCommandLine;
+      if (!last_taken && (last != nullptr || at < cmd.arguments.size())) {
         place_.kind = CursorPlace::Kind::kValue;
         place_.arg = last != nullptr ? last : &cmd.arguments[at];
+        place_.options_read = !options_ended;
+        for (char d = '0'; d <= '9'; ++d)
+          if (declares_short(cmd, d)) place_.digit_options.set(static_cast<std::size_t>(d - '0'));
       }
     }
     return kDone;
@@ -307,6 +314,7 @@ class Parser {
     place_.command = &cmd;
     place_.arg = &arg;
     place_.value_offset = offset;
+    place_.options_read = offset == 0 && !arg.takes_hyphen_values;
   }
 
   // The match slot of `arg`, an argument of `cmd`: slots are added in
@@ -371,8 +379,11 @@ class Parser {
     if (!arg.choice_list.empty()) [[unlikely]]
       store_choice(slot, arg, word);
   }
+  // A choice is kept as its word too, and one of another type than an
+  // integer as its position among the choices (an enum's enumerator).
   [[gnu::noinline]] static void store_choice(ArgMatch& slot, const Arg& arg, std::string_view word) {
     slot.text = word;
+    if (is_integer_type(arg.type)) return;
     for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
       if (arg.choice_list[c] == word) slot.number = c;
   }

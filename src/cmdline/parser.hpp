@@ -103,6 +103,14 @@ struct CursorPlace {
   std::array<std::bitset<kMaxArgsPerCommand>, kMaxDepth> above_given{};
   std::size_t above_count = 0;
   bool options_ended = false;  // `--` came before the cursor
+  // kValue: the value is a word of its own that the parser reads as an
+  // option when it looks like one (a negative number aside, where `arg`
+  // takes one): not attached to its option, not after `--`, not in a
+  // trailing list, not for an option that takes hyphen values.
+  bool options_read = false;
+  // kValue of a positional: the digits that name short options there, so
+  // that `-1` is an option and no value (`ls -1`).
+  std::bitset<10> digit_options;
   bool help_named = false;     // `help` is taken here (kSubcommand, kHelpTopic)
 };
 

@@ -8,7 +8,8 @@
 //
 // `parse_record<R>(*to_args(r))` gives a record equal to `r` for every record
 // that any argument list can give. The words are the shortest that do so:
-// defaults and absent values are left out, flags are written only when true,
+// defaults and absent values are left out (but for a default that a
+// requirement or a group needs given), flags only where they differ from it,
 // a value that would read as an option is attached (`--name=-x`), and `--`
 // comes before the first positional that would read as an option. Options
 // stand before positionals that `--` or a trailing list would swallow. The
@@ -67,8 +68,13 @@ class CommandWords {
  public:
   // `shows_help_on_empty`: the command answers with help when given no
   // words of its own, so at least one is written (see `append_to`).
-  explicit CommandWords(std::string path, bool shows_help_on_empty = false)
-      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty) {}
+  // `groups`: the command's groups, which a value left out may be needed for.
+  // `digit_options`: the digits that name short options there (see
+  // `digit_options`), which make `-1` an option and no positional's value.
+  explicit CommandWords(std::string path, bool shows_help_on_empty = false, std::span<const ArgGroup> groups = {},
+                        std::uint16_t digit_options = 0)
+      : path_(std::move(path)), shows_help_on_empty_(shows_help_on_empty), groups_(groups),
+        digit_options_(digit_options) {}
 
   std::optional<ArgsError> error;
 
@@ -95,16 +101,29 @@ class CommandWords {
     std::vector<std::string> words;
     Need need;
   };
+  // A named argument whose value is its default, and the words that give
+  // it: left out unless a relation needs it given, or it is the only word
+  // that keeps a command that shows help on empty from doing so.
+  struct LeftOut {
+    const Arg* arg;
+    std::vector<std::string> words;
+  };
+  static void append_option(std::vector<std::string>& out, const Arg& arg, std::string word);
+  bool reads_as_option(std::string_view word, const Arg* arg) const;
   void add_option(const Arg& arg, std::string word);
+  bool is_written(std::string_view id) const;
+  bool write_left_out(std::string_view id);
+  bool may_write(const Arg& arg) const;
+  void write_needed_defaults();
   bool fail(const Arg& arg, std::string reason);
 
   std::string path_;
   bool shows_help_on_empty_;
-  // The first option whose value is its default, left out unless it is the
-  // only word that keeps a command that shows help on empty from doing so.
-  const Arg* default_option_ = nullptr;
-  std::string default_option_word_;
+  std::span<const ArgGroup> groups_;
+  std::uint16_t digit_options_;
+  std::vector<LeftOut> left_out_;
   std::vector<std::string> options_;
+  std::vector<const Arg*> written_;  // the named arguments that options_ gives
   std::vector<Positional> positionals_;
 };
 
@@ -137,12 +156,25 @@ bool plan_field(CommandWords& words, const Arg& arg, const T& field) {
   }
 }
 
+// The digits that name short options among `args` (only global ones when
+// `global_only`), a bit each: where one does, the parser reads `-1` as that
+// option and not as a positional's value.
+constexpr std::uint16_t digit_options(std::span<const Arg> args, bool global_only = false) {
+  std::uint16_t out = 0;
+  for (const Arg& a : args)
+    if (a.short_name >= '0' && a.short_name <= '9' && (!global_only || a.is_global))
+      out = static_cast<std::uint16_t>(out | (1u << (a.short_name - '0')));
+  return out;
+}
+
 // Where a command's words go: below the root (`parent` names the commands
 // between, empty for a top-level one) or the root itself, whose place in
-// the words the program name takes.
+// the words the program name takes; `global_digits`, the digits of the
+// global options above it (see `digit_options`).
 struct Placement {
   bool is_root;
   std::string parent;
+  std::uint16_t global_digits = 0;
 };
 
 template <class Site>
@@ -176,7 +208,8 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
     }
     return true;
   });
-  CommandWords words(path, command.help_on_empty && !selects_subcommand);
+  CommandWords words(path, command.help_on_empty && !selects_subcommand, command.groups,
+                     static_cast<std::uint16_t>(at.global_digits | digit_options(command.arguments)));
   for_each_field(record, [&]<class T>(const FieldInfo& info, const T& field) {
     if constexpr (is_subcommand_field<T>) {
       return true;
@@ -193,7 +226,8 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
     return std::move(words.error);
   }
 
-  const Placement below{false, at.is_root ? std::string() : path};
+  const Placement below{false, at.is_root ? std::string() : path,
+                        static_cast<std::uint16_t>(at.global_digits | digit_options(command.arguments, true))};
   std::optional<ArgsError> error;
   for_each_field(record, [&]<class T>(const FieldInfo&, const T& field) {
     if constexpr (is_subcommand_field<T>) {

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,7 @@ enum class Rule : std::uint8_t {
   kMissingValueName,
   kCustomWithoutCodec,
   kListWithDefault,
+  kInvalidChoice,
   // limits
   kTooManyArguments,
   kTooManyArgumentsOnPath,
@@ -80,7 +82,7 @@ constexpr RuleGroup group_of(Rule rule) noexcept {
   if (rule <= Rule::kBadCommandName) return RuleGroup::kNames;
   if (rule <= Rule::kGlobalNameTaken) return RuleGroup::kArguments;
   if (rule <= Rule::kPositionalFlag) return RuleGroup::kPositionals;
-  if (rule <= Rule::kListWithDefault) return RuleGroup::kValues;
+  if (rule <= Rule::kInvalidChoice) return RuleGroup::kValues;
   return RuleGroup::kLimits;
 }
 
@@ -124,6 +126,7 @@ constexpr std::string_view rule_text(Rule rule) noexcept {
     case Rule::kMissingValueName: return "an argument that takes a value needs a value name";
     case Rule::kCustomWithoutCodec: return "a value of a program's own type needs its codec (with_codec<T>())";
     case Rule::kListWithDefault: return "a list (trailing or repeated) cannot have a default";
+    case Rule::kInvalidChoice: return "each choice must be a value of its argument's type";
     case Rule::kTooManyArguments: return "a command declares more arguments than kMaxArgsPerCommand";
     case Rule::kTooManyArgumentsOnPath:
       return "the commands along one path declare more arguments than kMaxArgsOnPath";
@@ -437,6 +440,17 @@ struct Finder {
     return false;
   }
 
+  // Whether `word` is a value of `a`'s type. A program's own type is read
+  // by its codec, which can only be called at run time.
+  static constexpr bool is_value_of(const Arg& a, std::string_view word) {
+    if (!value_problem(a.type, word).empty()) return false;
+    if !consteval {
+      std::string why;
+      if (a.codec != nullptr && !a.codec->check(word, why)) return false;
+    }
+    return true;
+  }
+
   constexpr bool values(const Command& cmd, const CommandLink& path) {
     for (const Arg& a : cmd.arguments) {
       if ((a.kind == ArgKind::kSetTrue) != (a.type == ValueType::kFlag) && fail(Rule::kFlagKindAndType, path, &a))
@@ -452,12 +466,14 @@ struct Finder {
       if (a.is_list() && a.has_default && fail(Rule::kListWithDefault, path, &a)) return true;
       if (a.type == ValueType::kCustom && !a.has_codec && fail(Rule::kCustomWithoutCodec, path, &a))
         return true;
-      if (a.takes_value() && a.has_default && !a.default_is_valid() && fail(Rule::kInvalidDefault, path, &a))
-        return true;
-      if (a.takes_value() && a.has_missing_value && !(value_problem(a.type, a.missing_text).empty() &&
-                                                       a.is_choice(a.missing_text)) &&
+      if (a.takes_value() && a.has_default && !(a.default_is_valid() && is_value_of(a, a.default_text)) &&
           fail(Rule::kInvalidDefault, path, &a))
         return true;
+      if (a.takes_value() && a.has_missing_value && !(is_value_of(a, a.missing_text) && a.is_choice(a.missing_text)) &&
+          fail(Rule::kInvalidDefault, path, &a))
+        return true;
+      for (const std::string_view choice : a.choice_list)
+        if (a.takes_value() && !is_value_of(a, choice) && fail(Rule::kInvalidChoice, path, &a)) return true;
       if (a.takes_value() && a.value_name.empty() && fail(Rule::kMissingValueName, path, &a)) return true;
     }
     return false;
@@ -554,8 +570,8 @@ constexpr bool positionals_are_ordered(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kPositionals));
 }
 
-// Kinds fit types, defaults parse as their type, and neither a required
-// argument nor a trailing list has a default.
+// Kinds fit types, defaults and choices parse as their type, and neither a
+// required argument nor a list has a default.
 constexpr bool values_are_consistent(const Command& root) {
   return !detail::first_problem(root, detail::group_bit(RuleGroup::kValues));
 }
@@ -582,8 +598,8 @@ struct GrammarCheck {
                 "positionals: no required one after an optional one, a list only last, none beside "
                 "sub-commands, no flag without a name (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kValues,
-                "values: kinds fit types, defaults are values of their type, nothing required and no list has a default "
-                "(the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
+                "values: kinds fit types, defaults and choices are values of their type, nothing required and no list has a "
+                "default (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
   static_assert(group_of(P.rule) != RuleGroup::kLimits || P.rule == Rule::kNone,
                 "limits: at most kMaxArgsPerCommand arguments per command and kMaxArgsOnPath along a path, "
                 "kMaxDepth levels and kMaxSubcommands sub-commands (the rule, the command and the culprit are in "

@@ -155,6 +155,11 @@ constexpr bool is_number_type(ValueType type) noexcept {
          type == ValueType::kF64;
 }
 
+// Whether a value of `type` is kept as a number (see `ArgMatch::number`).
+constexpr bool is_integer_type(ValueType type) noexcept {
+  return type == ValueType::kU64 || type == ValueType::kU32 || type == ValueType::kI64 || type == ValueType::kI32;
+}
+
 // Whether a value of `type` may start with '-'.
 constexpr bool is_signed_type(ValueType type) noexcept {
   return type == ValueType::kI64 || type == ValueType::kI32 || type == ValueType::kF64;

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdline/complete.hpp"
@@ -41,8 +42,6 @@ std::string offered_by(const cmdline::Command& root, const std::vector<std::stri
   if (!completion.value_name.empty()) out += (out.empty() ? "" : " ") + std::string("value:") + std::string(completion.value_name);
   return out;
 }
-
-std::string offered(const std::vector<std::string>& words) { return offered_by(kTool, words); }
 
 const std::vector<CompleteCase> kCompleteCases = {
     // Command position: shown names and `help`, filtered by what is typed.
@@ -112,7 +111,7 @@ const std::vector<CompleteCase> kCompleteCases = {
 
 class CompleteTable : public testing::TestWithParam<CompleteCase> {};
 
-TEST_P(CompleteTable, Offers) { EXPECT_EQ(offered(GetParam().words), GetParam().expected); }
+TEST_P(CompleteTable, Offers) { EXPECT_EQ(offered_by(kTool, GetParam().words), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CompleteTable, testing::ValuesIn(kCompleteCases),
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
@@ -166,6 +165,46 @@ class CompleteKindsTable : public testing::TestWithParam<CompleteCase> {};
 TEST_P(CompleteKindsTable, Offers) { EXPECT_EQ(offered_by(kinds::kKindsRoot, GetParam().words), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CompleteKindsTable, testing::ValuesIn(kKindsCases),
+                         [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
+
+// The vocabulary beyond one value once, as completion offers it:
+//   tool [-V/--verbose (global)] [--[no-]color (aliases: colour shown, colr hidden)] <COMMAND>
+//     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1] [-- REST: auto|-x|-1]    version 1.0
+constexpr cmdline::Alias kColorAliases[] = {{"colour", true}, {"colr", false}};
+constexpr std::string_view kModes[] = {"auto", "-x", "-1"};
+constexpr Arg kVocabularyArgs[] = {flag("verbose", "verbose").with_short('V').global(),
+                                   flag("color", "color").negatable().aliases(kColorAliases)};
+constexpr Arg kVocabularyRunArgs[] = {flag("one", "one").with_short('1'), option("mode", "mode", "MODE").choices(kModes),
+                                      positional("kind", "KIND").choices(kModes),
+                                      positional("rest", "REST").choices(kModes).last()};
+constexpr cmdline::Command kVocabularySubcommands[] = {
+    command("run", "Run").args<kVocabularyRunArgs>().with_version("1.0")};
+constexpr auto kVocabulary =
+    command("tool", "").args<kVocabularyArgs>().with_subcommands<kVocabularySubcommands>().require_subcommand();
+
+const std::vector<CompleteCase> kVocabularyCases = {
+    // A negatable flag's `--no-` form and shown aliases, never hidden ones.
+    {"NegationAndShownAliases", {"tool", "-"}, "--color --colour --help --no-color --no-colour --verbose -V -h"},
+    // A command below a global option takes it too, once, and the name it
+    // takes is not the engine's there (-V is not the version).
+    {"GlobalBelow", {"tool", "run", "-"}, "--help --mode --one --verbose --version -1 -V -h"},
+    {"GlobalGivenAbove", {"tool", "-V", "run", "-"}, "--help --mode --one --version -1 -h"},
+    // A choice is offered where the parser reads it as a value: a word of
+    // its own that looks like an option is one; `-1` is one where a digit
+    // names an option, but not as an option's value.
+    {"OptionValueChoices", {"tool", "run", "--mode", ""}, "-1 auto value:MODE"},
+    {"AttachedValueChoices", {"tool", "run", "--mode="}, "--mode=-1 --mode=-x --mode=auto value:MODE"},
+    {"PositionalChoices", {"tool", "run", ""}, "auto value:KIND"},
+    {"PositionalChoicesAfterDashDash", {"tool", "run", "--", ""}, "-1 -x auto value:REST"},
+    // The positional given after `--` takes one word.
+    {"NothingAfterLast", {"tool", "run", "--", "auto", ""}, ""},
+};
+
+class CompleteVocabulary : public testing::TestWithParam<CompleteCase> {};
+
+TEST_P(CompleteVocabulary, Offers) { EXPECT_EQ(offered_by(kVocabulary, GetParam().words), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Engine, CompleteVocabulary, testing::ValuesIn(kVocabularyCases),
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
 
 TEST(Complete, DescribesWithTheGrammarsTexts) {

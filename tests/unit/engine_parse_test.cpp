@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_test_support.hpp"
@@ -336,6 +337,41 @@ TEST(EngineLookup, TableAgreesWithScan) {
   }
   EXPECT_EQ(cmdline::find_subcommand(kTool, "get"), 0u);
   EXPECT_EQ(cmdline::find_subcommand(kTool, "secret"), 5u);
+}
+
+// A number chosen among choices reads as that number, given or by default;
+// a word chosen among choices is kept as its position too (an enum's
+// enumerator).
+constexpr std::string_view kSizes[] = {"10", "20"};
+constexpr std::string_view kOffsets[] = {"5", "-1"};
+constexpr std::string_view kWhen[] = {"auto", "never"};
+constexpr cmdline::Arg kChosenArgs[] = {
+    option("size", "size", "SIZE").with_type(ValueType::kU64).choices(kSizes).default_value("20"),
+    option("offset", "offset", "OFFSET").with_type(ValueType::kI32).choices(kOffsets),
+    option("when", "when", "WHEN").choices(kWhen).default_value("never"),
+};
+constexpr auto kChosen = command("t", "T").args<kChosenArgs>();
+
+TEST(EngineValues, ChoicesOfNumbersReadAsNumbers) {
+  struct Case {
+    std::vector<std::string> words;
+    std::optional<std::uint64_t> size;
+    std::optional<std::int64_t> offset;
+    std::uint64_t when;  // the position of the word chosen
+  };
+  const Case cases[] = {
+      {{"t"}, 20, std::nullopt, 1},
+      {{"t", "--size", "10", "--offset", "-1", "--when", "auto"}, 10, -1, 0},
+      {{"t", "--size=20", "--offset=5"}, 20, 5, 1},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = run(kChosen, c.words);
+    ASSERT_TRUE(parsed->result) << parsed->result.error().message();
+    const cmdline::MatchesView view = parsed->matches.root();
+    EXPECT_EQ(view.number("size"), c.size) << testing::PrintToString(c.words);
+    EXPECT_EQ(view.integer("offset"), c.offset) << testing::PrintToString(c.words);
+    EXPECT_EQ(view.find("when")->number, c.when) << testing::PrintToString(c.words);
+  }
 }
 
 // A grammar built at run time is not checked at compile time: its defaults

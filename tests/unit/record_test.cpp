@@ -360,6 +360,136 @@ TEST(RecordKeywordId, BindsTheMemberUnderTheId) {
   expect_round_trip(Prune{.delete_ = true, .class_ = "old"}, "prune --delete --class old");
 }
 
+// Values at their defaults are left out of the words, but those given for
+// a relation, which counts a value given at its default as given, and one
+// that keeps a command that shows help on empty from doing so: a negatable
+// flag's too, by an alias where it has no long name.
+constexpr std::string_view kNeedsLevel[] = {"level"};
+constexpr std::string_view kOutputs[] = {"mode", "color"};
+constexpr cmdline::ArgGroup kRelatedGroups[] = {cmdline::at_least_one("output", kOutputs)};
+constexpr Arg kRelatedArgs[] = {
+    cmdline::flag("color", "color").negatable(),
+    cmdline::option("level", "level", "LEVEL").with_type(ValueType::kU32).default_value("3"),
+    cmdline::flag("deep", "deep").requires_args(kNeedsLevel),
+    cmdline::option("mode", "mode", "MODE").default_value("fast"),
+};
+constexpr auto kRelatedRoot = command("tool", "A tool").args<kRelatedArgs>().with_groups(kRelatedGroups);
+
+struct Related {
+  bool color{};
+  std::uint32_t level{};
+  bool deep{};
+  std::string mode;
+  static constexpr const cmdline::Command& kCommand = kRelatedRoot;
+  static constexpr auto kFields = cmdline::fields<&Related::color, &Related::level, &Related::deep, &Related::mode>;
+  friend bool operator==(const Related&, const Related&) = default;
+};
+
+constexpr cmdline::Alias kQuietAliases[] = {{"silent", true}};
+constexpr Arg kQuietArgs[] = {
+    cmdline::flag("quiet", "").with_short('q').aliases(kQuietAliases).negatable().default_value("true")};
+constexpr auto kQuietRoot = command("tool", "A tool").args<kQuietArgs>().show_help_on_empty();
+
+struct Quiet {
+  bool quiet{};
+  static constexpr const cmdline::Command& kCommand = kQuietRoot;
+  static constexpr auto kFields = cmdline::fields<&Quiet::quiet>;
+  friend bool operator==(const Quiet&, const Quiet&) = default;
+};
+
+TEST(RecordRoundTrip, DefaultsARelationNeedsAreWritten) {
+  expect_round_trip(Related{.level = 3, .deep = true, .mode = "fast"}, "tool --deep --level 3 --mode fast");
+  expect_round_trip(Related{.level = 3, .mode = "fast"}, "tool --mode fast");
+  expect_round_trip(Related{.level = 3, .mode = "slow"}, "tool --mode slow");
+  expect_round_trip(Quiet{.quiet = true}, "tool -q");
+  expect_round_trip(Quiet{.quiet = false}, "tool --no-silent");
+}
+
+// A positional given after `--` is written after the others and the
+// options, and only when it is given; the options stand before a trailing
+// list, which would take them.
+constexpr Arg kLastArgs[] = {
+    cmdline::positional("extra", "EXTRA").last().default_value("none"),
+    cmdline::positional("files", "FILE").trailing(),
+    cmdline::flag("force", "force"),
+};
+constexpr auto kLastRoot = command("tool", "A tool").args<kLastArgs>();
+
+struct Last {
+  std::string extra;
+  std::vector<std::string> files;
+  bool force{};
+  static constexpr const cmdline::Command& kCommand = kLastRoot;
+  static constexpr auto kFields = cmdline::fields<&Last::extra, &Last::files, &Last::force>;
+  friend bool operator==(const Last&, const Last&) = default;
+};
+
+// Only the first positional declared last() takes the words after `--`: a
+// second one has a value only from its variable, which no words can give.
+constexpr Arg kTwoLastArgs[] = {cmdline::positional("first", "FIRST").last(),
+                                cmdline::positional("second", "SECOND").last().env("SECOND")};
+constexpr auto kTwoLastRoot = command("tool", "A tool").args<kTwoLastArgs>();
+
+struct TwoLast {
+  std::optional<std::string> first;
+  std::optional<std::string> second;
+  static constexpr const cmdline::Command& kCommand = kTwoLastRoot;
+  static constexpr auto kFields = cmdline::fields<&TwoLast::first, &TwoLast::second>;
+  friend bool operator==(const TwoLast&, const TwoLast&) = default;
+};
+
+TEST(RecordRoundTrip, LastPositionalApartFromTheOthers) {
+  expect_round_trip(Last{.extra = "none", .files = {"a", "--b"}, .force = true}, "tool --force a --b");
+  expect_round_trip(Last{.extra = "x y", .files = {}, .force = true}, "tool --force -- 'x y'");
+  expect_round_trip(TwoLast{.first = "-x", .second = std::nullopt}, "tool -- -x");
+  const auto words = cmdline::to_args(TwoLast{.first = std::nullopt, .second = "v"});
+  ASSERT_FALSE(words) << cmdline::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'tool' field 'second' as arguments: only the first positional declared last() takes the "
+            "words after '--'");
+  // A trailing list once started takes `--` and every word after it.
+  const auto swallowed = cmdline::to_args(Last{.extra = "x", .files = {"a"}, .force = false});
+  ASSERT_FALSE(swallowed) << cmdline::to_shell_line(*swallowed);
+  EXPECT_EQ(swallowed.error().field, "extra");
+}
+
+// A digit that names an option, the command's own or a global one above it,
+// makes `-1` that option: such a positional value comes after `--`.
+constexpr Arg kDigitArgs[] = {cmdline::flag("one", "").with_short('1').global(),
+                              cmdline::flag("two", "").with_short('2')};
+constexpr Arg kSetArgs[] = {cmdline::positional("value", "VALUE").with_type(ValueType::kI32).required()};
+constexpr cmdline::Command kDigitCommands[] = {command("set", "Set a value").args<kSetArgs>()};
+constexpr auto kDigitRoot =
+    command("tool", "A tool").args<kDigitArgs>().with_subcommands<kDigitCommands>().require_subcommand();
+
+struct Set {
+  static constexpr std::string_view kName = "Set";
+  std::int32_t value{};
+  static constexpr auto kFields = cmdline::fields<&Set::value>;
+  friend bool operator==(const Set&, const Set&) = default;
+};
+
+struct DigitCommands : std::variant<Set> {
+  using variant::variant;
+  static constexpr std::span<const cmdline::Command> kCommands = kDigitCommands;
+  friend bool operator==(const DigitCommands&, const DigitCommands&) = default;
+};
+
+struct Digits {
+  bool one{};
+  bool two{};
+  DigitCommands command;
+  static constexpr const cmdline::Command& kCommand = kDigitRoot;
+  static constexpr auto kFields = cmdline::fields<&Digits::one, &Digits::two, &Digits::command>;
+  friend bool operator==(const Digits&, const Digits&) = default;
+};
+
+TEST(RecordRoundTrip, NegativeNumbersWhereDigitsNameOptions) {
+  expect_round_trip(Digits{.one = false, .two = false, .command = Set{.value = -1}}, "tool set -- -1");
+  expect_round_trip(Digits{.one = false, .two = true, .command = Set{.value = -2}}, "tool -2 set -2");
+  expect_round_trip(Digits{.one = true, .two = false, .command = Set{.value = -3}}, "tool -1 set -3");
+}
+
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -303,6 +304,16 @@ static_assert(failed_checks(with_args(kMissingNotAChoice)) == kValues);
 constexpr Arg kChoiceDefault[] = {option("c", "color", "WHEN").choices(kWhen).default_value("never")};
 static_assert(failed_checks(with_args(kChoiceDefault)) == 0);
 
+// Each choice is a value of its argument's type: one that is not would be
+// listed in help and offered by completion, and refused wherever it is given.
+constexpr std::string_view kTenOrWord[] = {"10", "ten"};
+constexpr std::string_view kSignedWords[] = {"-1", "0", "1"};
+constexpr Arg kChoiceNotOfType[] = {option("n", "n", "N").with_type(ValueType::kU32).choices(kTenOrWord)};
+static_assert(failed_checks(with_args(kChoiceNotOfType)) == kValues);
+static_assert(cmdline::find_problem(with_args(kChoiceNotOfType)).rule == cmdline::Rule::kInvalidChoice);
+constexpr Arg kSignedChoices[] = {positional("n", "N").with_type(ValueType::kI32).choices(kSignedWords)};
+static_assert(failed_checks(with_args(kSignedChoices)) == 0);
+
 // A negatable flag may default to true; a count has no default.
 constexpr Arg kNegatableDefault[] = {flag("c", "color").negatable().default_value("true")};
 static_assert(failed_checks(with_args(kNegatableDefault)) == 0);
@@ -537,6 +548,52 @@ TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
             "the command-line grammar is invalid: long option names, their aliases and the 'no-' names of negatable "
             "flags must be unique within a command: '--level' of 'tool add'");
   EXPECT_TRUE(cmdline::check_grammar(engine_test::kTool));
+}
+
+// A value of a program's own type: "N..M". Its codec can only read words
+// at run time, so there the checks ask it about defaults and choices too.
+struct Range {
+  int low = 0;
+  int high = 0;
+};
+bool cmdline_read(std::string_view word, Range& out, std::string& why) {
+  const std::size_t dots = word.find("..");
+  if (dots == std::string_view::npos || dots == 0 || dots + 2 == word.size()) {
+    why = "expected N..M";
+    return false;
+  }
+  out = {static_cast<int>(dots), static_cast<int>(word.size() - dots - 2)};
+  return true;
+}
+[[maybe_unused]] std::string cmdline_write(const Range& range) {
+  return std::string(static_cast<std::size_t>(range.low), '1') + ".." + std::string(static_cast<std::size_t>(range.high), '1');
+}
+constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Range>) { return "RANGE"; }
+
+TEST(CheckGrammar, AsksAnOwnTypesCodecAboutDefaultsAndChoices) {
+  constexpr std::string_view kRanges[] = {"1..2", "all"};
+  struct Case {
+    const char* name;
+    Arg arg;
+    const char* rule;  // empty: sound
+  };
+  const Case cases[] = {
+      {"DefaultRead", option("r", "r", "R").with_codec<Range>().default_value("1..2"), ""},
+      {"DefaultRefused", option("r", "r", "R").with_codec<Range>().default_value("all"),
+       "a default must be a value of its argument's type and one of its choices"},
+      {"OptionalValueRefused", option("r", "r", "R").with_codec<Range>().optional_value("all"),
+       "a default must be a value of its argument's type and one of its choices"},
+      {"ChoiceRefused", option("r", "r", "R").with_codec<Range>().choices(kRanges),
+       "each choice must be a value of its argument's type"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Arg> args = {c.arg};
+    const auto checked = cmdline::check_grammar(command("tool", "Tool").args(args));
+    EXPECT_EQ(checked ? std::string() : checked.error().detail(),
+              *c.rule == '\0' ? std::string()
+                               : "the command-line grammar is invalid: " + std::string(c.rule) + ": '--r' of 'tool'")
+        << c.name;
+  }
 }
 
 TEST(CheckGrammar, RefusesADefaultOnATrailingList) {
