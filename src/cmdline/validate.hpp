@@ -341,18 +341,28 @@ struct Finder {
     ids.reserve(args.size());
     for (const Arg& a : args) ids.push_back(a.id);
     const std::vector<unsigned char> id_earlier = find_repeats(ids).earlier;
-    std::size_t negations = 0;
-    for (const Arg& a : args)
-      if (a.is_negatable) negations += (a.long_name.empty() ? 0 : 1) + a.long_aliases.size();
-    std::vector<std::string> negated;  // "no-NAME": storage that the views below keep reading
-    negated.reserve(negations);
+    // "no-NAME" for each negation, in one buffer sized before it is filled,
+    // which the views below keep reading. Not std::string: libstdc++ 12's is
+    // no constant under clang.
+    std::size_t negated_size = 0;
+    for (const Arg& a : args) {
+      if (!a.is_negatable) continue;
+      any_long_name(a, [&](std::string_view name, bool is_negation) {
+        if (is_negation) negated_size += 3 + name.size();
+        return false;
+      });
+    }
+    std::vector<char> negated(negated_size, '\0');
+    std::size_t negated_used = 0;
     std::vector<std::string_view> longs;
     std::vector<std::size_t> long_owner;
     for (std::size_t i = 0; i < args.size(); ++i) {
       any_long_name(args[i], [&](std::string_view name, bool is_negation) {
         if (is_negation) {
-          negated.push_back("no-" + std::string(name));
-          longs.push_back(negated.back());
+          const std::size_t start = negated_used;
+          for (const char c : std::string_view("no-")) negated[negated_used++] = c;
+          for (const char c : name) negated[negated_used++] = c;
+          longs.push_back(std::string_view(negated.data() + start, negated_used - start));
         } else {
           longs.push_back(name);
         }
