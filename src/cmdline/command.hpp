@@ -7,7 +7,8 @@
 // predicates of "cmdline/validate.hpp". The members that take a constant
 // array, `args<Array>()` and `with_subcommands<Array>()`, check what they
 // are given at compile time with no opt-in: a mistake fails to compile with
-// the rule, the command and the culprit named (see "cmdline/validate.hpp").
+// the rule, the culprit and the array named, by its variable's name (see
+// "cmdline/validate.hpp").
 //
 // Example (compiled by the engine's tests, so it stays true):
 //
@@ -23,6 +24,10 @@
 // The engine knows nothing about any particular program.
 #pragma once
 
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "cmdline/command_def.hpp"
 #include "cmdline/validate.hpp"
 
@@ -30,32 +35,62 @@ namespace cmdline {
 
 namespace detail {
 
-template <const auto& Args>
-constexpr Problem args_problem() {
-  return first_problem(command("", "").args(std::span<const Arg>(Args)), kAllGroups);
+// The name of the constant array `Array` ("kAddArgs", without the scopes
+// around it), from the compilers' spelling of the template argument in
+// __PRETTY_FUNCTION__: g++ writes "[with const auto& Array = ns::kAddArgs;
+// ...]", clang "[Array = ns::kAddArgs]".
+template <const auto& Array>
+constexpr std::string_view array_name() {
+  std::string_view f = __PRETTY_FUNCTION__;
+  f = f.substr(f.find("Array = ") + 8);
+#if defined(__clang__)
+  f = f.substr(0, f.rfind(']'));
+#else
+  std::size_t end = f.find(';');
+  if (end == std::string_view::npos) end = f.rfind(']');
+  f = f.substr(0, end);
+#endif
+  const std::size_t scope = f.rfind(':');
+  return scope == std::string_view::npos ? f : f.substr(scope + 1);
 }
 
-// Each sub-command's tree, named from the command that holds it, at the
-// level below it.
+template <const auto& Array>
+inline constexpr Words<array_name<Array>().size() + 1> kArrayName{array_name<Array>()};
+
+// The first mistake in an argument array, in a command of no name that
+// holds it.
+template <const auto& Args>
+inline constexpr Problem kArgsProblem = first_problem(command("", "").args(std::span<const Arg>(Args)), kAllGroups);
+
+// The first mistake in each sub-command's tree, named from a command of no
+// name that holds them, at the level below it.
 template <const auto& Subcommands>
-constexpr Problem subcommands_problem() {
-  const Command holder = command("", "").with_subcommands(std::span<const Command>(Subcommands));
-  return first_problem(holder, kAllGroups);
-}
+inline constexpr Problem kSubcommandsProblem =
+    first_problem(command("", "").with_subcommands(std::span<const Command>(Subcommands)), kAllGroups);
 
 }  // namespace detail
 
+// A mistake fails to compile in `GrammarCheck` (see "cmdline/validate.hpp"),
+// named from the array: "in the sub-commands", "kTopLevel", or "in command",
+// "remote add", "in the sub-commands", "kTopLevel". The check, its words and
+// the array's name are made only for a mistake.
 template <const auto& Subcommands>
 constexpr Command Command::with_subcommands() const {
-  static_assert(GrammarCheck<detail::subcommands_problem<Subcommands>()>::ok);
+  if constexpr (detail::kSubcommandsProblem<Subcommands>.rule != Rule::kNone) {
+    static_assert(detail::GrammarCheckOf<detail::kSubcommandsProblem<Subcommands>, "in the sub-commands",
+                                         detail::kArrayName<Subcommands>>::ok);
+  }
   Command c = with_subcommands(std::span<const Command>(Subcommands));
   c.index = &kSubcommandIndex<Subcommands>;
   return c;
 }
 
+// A mistake reads "--level", "in the arguments", "kAddArgs".
 template <const auto& Args>
 constexpr Command Command::args() const {
-  static_assert(GrammarCheck<detail::args_problem<Args>()>::ok);
+  if constexpr (detail::kArgsProblem<Args>.rule != Rule::kNone) {
+    static_assert(detail::GrammarCheckOf<detail::kArgsProblem<Args>, "in the arguments", detail::kArrayName<Args>>::ok);
+  }
   Command c = args(std::span<const Arg>(Args));
   c.openings = &kArgOpenings<Args>;
   c.arguments_checked = true;

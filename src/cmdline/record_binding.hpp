@@ -33,7 +33,9 @@
 //    else optional;
 //  - each field's C++ type fits its argument (see "cmdline/record_codec.hpp").
 // A mismatch fails to compile in the instantiation of `FieldCheck` or
-// `CommandCheck`, whose template arguments name the command and the field.
+// `CommandCheck`, whose template arguments name the command, the field and
+// the id of its argument (FieldCheck<"setup", "mode", "mdoe",
+// Mismatch::kIdDiffers>), or the command and the record.
 //
 // A record variant derives from std::variant and adds only member aliases, so
 // std::visit, std::get and std::variant_size_v work on it as on the variant.
@@ -163,15 +165,6 @@ constexpr bool is_capitalised(std::string_view record_name, std::string_view com
   return r == record_name.size();
 }
 
-// A name as a template argument, so that a failed check prints it.
-template <std::size_t N>
-struct Name {
-  char text[N]{};
-  constexpr explicit Name(std::string_view s) {
-    for (std::size_t i = 0; i + 1 < N && i < s.size(); ++i) text[i] = s[i];
-  }
-};
-
 enum class Mismatch {
   kNone,
   kRecordName,          // kName is not the command's name in capitalised words
@@ -185,57 +178,114 @@ enum class Mismatch {
   kAlternativeCount,    // a record variant without exactly one alternative per command of its table
 };
 
-template <Name Command, Name Field, Mismatch M>
+// The condition of a failed check's static assertion: never true, and
+// spelt with the names at fault, which clang prints in the line of the
+// error itself.
+template <Words... Names>
+inline constexpr bool kBound = false;
+
+// A field and its argument, checked: the template arguments name the
+// command, the field (empty where the record has none) and the id of the
+// argument at the field's position (empty where there is none, or for the
+// field of the sub-commands), e.g.
+//   FieldCheck<"setup", "mode", "mdoe", Mismatch::kIdDiffers>
+// A mismatch has its own specialization, whose static assertion states it.
+template <Words Command, Words Field, Words Argument, Mismatch M>
 struct FieldCheck {
-  static_assert(M != Mismatch::kIdDiffers,
-                "record field and argument differ: the field's name is not its argument's id (the command and "
-                "the field are the template arguments of FieldCheck)");
-  static_assert(M != Mismatch::kTypeDoesNotFit,
+  static_assert(M == Mismatch::kNone, "a record and its command differ (the command, the field and the argument's "
+                                      "id are the template arguments of FieldCheck)");
+  static constexpr bool ok = M == Mismatch::kNone;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kIdDiffers> {
+  static_assert(kBound<Command, Field, Argument>,
+                "record field and argument differ: the field's name is not its argument's id (the command, the "
+                "field and the id are the template arguments of FieldCheck)");
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kTypeDoesNotFit> {
+  static_assert(kBound<Command, Field, Argument>,
                 "record field and argument differ: the field's C++ type does not fit its argument's value type, "
-                "kind or required/default setting (the command and the field are the template arguments of "
-                "FieldCheck)");
-  static_assert(M != Mismatch::kNoArgument,
+                "kind or required/default setting (the command, the field and the argument's id are the template "
+                "arguments of FieldCheck)");
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kNoArgument> {
+  static_assert(kBound<Command, Field, Argument>,
                 "record field without an argument: the record binds more fields than its command has arguments");
-  static_assert(M != Mismatch::kNoField,
-                "argument without a record field: the record binds fewer fields than its command has arguments");
-  static_assert(M != Mismatch::kSubcommandsUnbound,
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kNoField> {
+  static_assert(kBound<Command, Field, Argument>,
+                "argument without a record field: the record binds fewer fields than its command has arguments (the "
+                "first argument without one is the third template argument of FieldCheck)");
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kSubcommandsUnbound> {
+  static_assert(kBound<Command, Field, Argument>,
                 "a command's sub-commands need one last field of the record variant bound to their table");
-  static_assert(M != Mismatch::kOtherTable,
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kOtherTable> {
+  static_assert(kBound<Command, Field, Argument>,
                 "record variant bound to another table: its kCommands must be the very array the command's "
                 "sub-commands were declared with, not a copy or another table with the same names, whose commands "
                 "may order their arguments otherwise (the command and the field are the template arguments of "
                 "FieldCheck)");
-  static_assert(M != Mismatch::kSubcommandOptional,
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Field, Words Argument>
+struct FieldCheck<Command, Field, Argument, Mismatch::kSubcommandOptional> {
+  static_assert(kBound<Command, Field, Argument>,
                 "a plain record variant always holds a command, so its command must require one: declare the "
                 "command with require_subcommand(), or make the field a std::optional of the variant (the command "
                 "and the field are the template arguments of FieldCheck)");
-  static constexpr bool ok = M == Mismatch::kNone;
+  static constexpr bool ok = false;
 };
 
-template <Name Command, Name Record, Mismatch M>
+// A record and its command, checked: the template arguments name the
+// command and the record, e.g. CommandCheck<"reboot", "Restart",
+// Mismatch::kRecordName>.
+template <Words Command, Words Record, Mismatch M>
 struct CommandCheck {
-  static_assert(M != Mismatch::kRecordName,
+  static_assert(M == Mismatch::kNone, "a record and its command differ (both are the template arguments of "
+                                      "CommandCheck)");
+  static constexpr bool ok = M == Mismatch::kNone;
+};
+template <Words Command, Words Record>
+struct CommandCheck<Command, Record, Mismatch::kRecordName> {
+  static_assert(kBound<Command, Record>,
                 "record and command differ: the record's kName is not its command's name in capitalised words "
                 "(both are the template arguments of CommandCheck)");
-  static_assert(M != Mismatch::kAlternativeCount,
+  static constexpr bool ok = false;
+};
+template <Words Command, Words Record>
+struct CommandCheck<Command, Record, Mismatch::kAlternativeCount> {
+  static_assert(kBound<Command, Record>,
                 "a record variant needs exactly one alternative per command of its table (the first command "
                 "and the variant's first record are the template arguments of CommandCheck)");
-  static constexpr bool ok = M == Mismatch::kNone;
+  static constexpr bool ok = false;
 };
 
 template <std::string_view const& S>
-inline constexpr Name<S.size() + 1> kNameOf{S};
+inline constexpr Words<S.size() + 1> kNameOf{S};
 
 // Static storage for the names shown in a failed check.
 template <class Site>
 inline constexpr std::string_view kCommandName = Site::command.name;
+// The id of the argument at position K, or none past the arguments.
 template <class Site, std::size_t K>
-inline constexpr std::string_view kArgId = Site::command.arguments[K].id;
+inline constexpr std::string_view kArgId =
+    K < Site::command.arguments.size() ? Site::command.arguments[K].id : std::string_view();
 template <class Record>
 inline constexpr std::string_view kRecordName = Record::kName;
 template <auto Member>
 inline constexpr std::string_view kFieldName = kMemberName<Member>;
-inline constexpr std::string_view kCommandField = "command";
 
 template <class Record, auto Member>
 using FieldType = std::remove_cvref_t<decltype(std::declval<Record&>().*kMemberPointer<Member>)>;
@@ -268,8 +318,8 @@ constexpr Mismatch field_mismatch() {
 template <class Site, auto Member, std::size_t K>
 constexpr bool check_field() {
   constexpr Mismatch m = field_mismatch<Site, K, Member>();
-  if constexpr (!FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kFieldName<Member>>, m>::ok) {
-    return false;
+  if constexpr (m != Mismatch::kNone) {
+    return FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kFieldName<Member>>, kNameOf<kArgId<Site, K>>, m>::ok;
   } else if constexpr (is_subcommand_field<FieldType<typename Site::Record, Member>>) {
     return variant_is_bound<typename SubcommandField<FieldType<typename Site::Record, Member>>::Variant>();
   } else {
@@ -287,10 +337,10 @@ constexpr bool check_fields(Fields<Members...> bound) {
   constexpr const Command& cmd = Site::command;
   constexpr std::size_t expected = cmd.arguments.size() + (cmd.has_subcommands() ? 1 : 0);
   if constexpr (sizeof...(Members) < cmd.arguments.size()) {
-    return FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kArgId<Site, sizeof...(Members)>>,
+    return FieldCheck<kNameOf<kCommandName<Site>>, "", kNameOf<kArgId<Site, sizeof...(Members)>>,
                       Mismatch::kNoField>::ok;
   } else if constexpr (sizeof...(Members) < expected) {
-    return FieldCheck<kNameOf<kCommandName<Site>>, kNameOf<kCommandField>, Mismatch::kSubcommandsUnbound>::ok;
+    return FieldCheck<kNameOf<kCommandName<Site>>, "", "", Mismatch::kSubcommandsUnbound>::ok;
   } else {
     return check_each_field<Site>(bound, std::make_index_sequence<sizeof...(Members)>{});
   }
@@ -302,8 +352,8 @@ constexpr bool check_alternative() {
   using Record = typename Site::Record;
   constexpr Mismatch name =
       is_capitalised(Record::kName, Site::command.name) ? Mismatch::kNone : Mismatch::kRecordName;
-  if constexpr (!CommandCheck<kNameOf<kCommandName<Site>>, kNameOf<kRecordName<Record>>, name>::ok)
-    return false;
+  if constexpr (name != Mismatch::kNone)
+    return CommandCheck<kNameOf<kCommandName<Site>>, kNameOf<kRecordName<Record>>, name>::ok;
   else
     return check_fields<Site>(fields_of<Record>());
 }
@@ -325,9 +375,15 @@ constexpr bool variant_is_bound() {
 
 // Every record reachable from the root record `R` against its command.
 // Instantiated by every use of a root record, so no program opts in.
+// A mistake in the grammar fails to compile in `GrammarCheck` (see
+// "cmdline/validate.hpp"), named from the root: "in command", "tool remote".
 template <RootRecord R>
 constexpr bool binding_is_sound() {
-  return GrammarCheck<find_problem(R::kCommand)>::ok && record_detail::check_fields<RootSite<R>>(fields_of<R>());
+  if constexpr (detail::kTreeProblem<R::kCommand>.rule != Rule::kNone)
+    return detail::GrammarCheckOf<detail::kTreeProblem<R::kCommand>>::ok &&
+           record_detail::check_fields<RootSite<R>>(fields_of<R>());
+  else
+    return record_detail::check_fields<RootSite<R>>(fields_of<R>());
 }
 
 // Every alternative of the record variant `V` (and below) against its table.

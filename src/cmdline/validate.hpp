@@ -8,8 +8,9 @@
 //    checks its arguments, `Command::with_subcommands<Array>()` its
 //    sub-commands and everything below them, and every use of a root record
 //    (see "cmdline/records.hpp") the whole tree. A mistake fails to compile
-//    in `GrammarCheck<Problem{rule, "command", "culprit"}>`, whose static
-//    assertion states the rule;
+//    in `GrammarCheck<rule, "culprit", where...>`, e.g. GrammarCheck<
+//    Rule::kDuplicateLongName, "--level", "in the arguments", "kAddArgs">,
+//    whose static assertion states the rule;
 //  - `check_grammar` (in "cmdline/parser.hpp") answers for a grammar built at
 //    run time, as an Error of kind GrammarInvalid that names the rule and the
 //    culprit;
@@ -28,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cmdline/command_def.hpp"
@@ -35,45 +37,72 @@
 
 namespace cmdline {
 
-// The rules, in the order the walk checks them for each command.
+// The rules, in the order the walk checks them for each command, each with
+// what it asks as a message states it. The one list makes the enumerators,
+// `rule_text` and the compile-time check of each rule (`GrammarCheck`,
+// whose static assertion must state its rule in a literal).
+#define CMDLINE_GRAMMAR_RULES(RULE)                                                                                \
+  /* names */                                                                                                     \
+  RULE(kEmptyCommandName, "a command needs a name")                                                               \
+  /* two siblings, or a sibling and an alias, share a name */                                                     \
+  RULE(kDuplicateCommandName, "sibling commands and their aliases must have distinct names")                      \
+  /* "help", which the engine answers itself */                                                                   \
+  RULE(kReservedCommandName, "'help' is the engine's own sub-command")                                            \
+  /* a name the parser would read as an option, or that no shell word carries plainly */                          \
+  RULE(kBadCommandName,                                                                                           \
+       "a command name holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'")          \
+  /* arguments */                                                                                                 \
+  RULE(kEmptyArgumentId, "an argument needs an id")                                                               \
+  RULE(kDuplicateArgumentId, "argument ids must be unique within a command")                                      \
+  /* long names, long aliases and the `no-` names of negatable flags */                                           \
+  RULE(kDuplicateLongName,                                                                                        \
+       "long option names, their aliases and the 'no-' names of negatable flags must be unique within a command") \
+  RULE(kDuplicateShortName, "short option names must be unique within a command")                                 \
+  /* not an ASCII letter or digit */                                                                              \
+  RULE(kBadShortName, "a short name is an ASCII letter or digit")                                                 \
+  /* empty, starts with '-', or holds a character other than letters, digits, - _ . */                            \
+  RULE(kBadLongName,                                                                                              \
+       "a long name or alias holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'")    \
+  /* conflicts_with, requires_args or a group names no argument of the command */                                 \
+  RULE(kUnknownRelationId,                                                                                        \
+       "conflicts_with, requires_args and argument groups must name arguments of the same command")               \
+  /* a setting on a kind of argument it does not apply to */                                                      \
+  RULE(kMisplacedSetting,                                                                                         \
+       "negatable() is for flags, optional_value() and allow_hyphen_values() for options that take a value, "     \
+       "last() for positionals, global() for named arguments that are not required, env() for single values, "    \
+       "choices for values that are not flags")                                                                   \
+  /* a command below a global option declares one of its names again */                                           \
+  RULE(kGlobalNameTaken, "a command below a global option must not declare its names again")                      \
+  /* positionals */                                                                                               \
+  RULE(kNamedTrailingList, "a trailing list must be positional")                                                  \
+  RULE(kPositionalBesideSubcommands, "a command with sub-commands takes no positionals")                          \
+  RULE(kPositionalAfterList, "no positional but a last() one may follow a positional list")                       \
+  RULE(kRequiredAfterOptional, "a required positional must not follow an optional one")                           \
+  /* a flag is matched by its name, so it must have one */                                                        \
+  RULE(kPositionalFlag, "a flag must have a long or a short name")                                                \
+  /* values */                                                                                                    \
+  RULE(kFlagKindAndType, "a flag must have the flag type, and only a flag may")                                   \
+  RULE(kCountNotUnsigned, "a counted flag counts into an unsigned integer type")                                  \
+  RULE(kFlagRequiredOrDefaulted,                                                                                  \
+       "a flag or a count cannot be required or have a default, but for a negatable flag's \"true\" or "          \
+       "\"false\"")                                                                                               \
+  RULE(kRequiredWithDefault, "a required argument cannot have a default")                                         \
+  RULE(kInvalidDefault, "a default must be a value of its argument's type and one of its choices")               \
+  RULE(kMissingValueName, "an argument that takes a value needs a value name")                                    \
+  RULE(kCustomWithoutCodec, "a value of a program's own type needs its codec (with_codec<T>())")                  \
+  RULE(kListWithDefault, "a list (trailing or repeated) cannot have a default")                                   \
+  RULE(kInvalidChoice, "each choice must be a value of its argument's type")                                     \
+  /* limits */                                                                                                    \
+  RULE(kTooManyArguments, "a command declares more arguments than kMaxArgsPerCommand")                            \
+  RULE(kTooManyArgumentsOnPath, "the commands along one path declare more arguments than kMaxArgsOnPath")         \
+  RULE(kTooDeep, "commands are nested deeper than kMaxDepth levels")                                              \
+  RULE(kTooManySubcommands, "a command has more sub-commands than kMaxSubcommands")
+
 enum class Rule : std::uint8_t {
   kNone,
-  // names
-  kEmptyCommandName,
-  kDuplicateCommandName,  // two siblings, or a sibling and an alias, share a name
-  kReservedCommandName,   // "help", which the engine answers itself
-  kBadCommandName,        // a name the parser would read as an option, or that no shell word carries plainly
-  // arguments
-  kEmptyArgumentId,
-  kDuplicateArgumentId,
-  kDuplicateLongName,     // long names, long aliases and the `no-` names of negatable flags
-  kDuplicateShortName,
-  kBadShortName,          // not an ASCII letter or digit
-  kBadLongName,           // empty, starts with '-', or holds a character other than letters, digits, - _ .
-  kUnknownRelationId,     // conflicts_with, requires_args or a group names no argument of the command
-  kMisplacedSetting,      // a setting on a kind of argument it does not apply to
-  kGlobalNameTaken,       // a command below a global option declares one of its names again
-  // positionals
-  kNamedTrailingList,     // a trailing list must be positional
-  kPositionalBesideSubcommands,
-  kPositionalAfterList,
-  kRequiredAfterOptional,
-  kPositionalFlag,        // a flag is matched by its name, so it must have one
-  // values
-  kFlagKindAndType,       // a flag must have flag type, and only a flag may
-  kCountNotUnsigned,
-  kFlagRequiredOrDefaulted,
-  kRequiredWithDefault,
-  kInvalidDefault,
-  kMissingValueName,
-  kCustomWithoutCodec,
-  kListWithDefault,
-  kInvalidChoice,
-  // limits
-  kTooManyArguments,
-  kTooManyArgumentsOnPath,
-  kTooDeep,
-  kTooManySubcommands,
+#define CMDLINE_RULE_ENUMERATOR(rule, text) rule,
+  CMDLINE_GRAMMAR_RULES(CMDLINE_RULE_ENUMERATOR)
+#undef CMDLINE_RULE_ENUMERATOR
 };
 
 enum class RuleGroup : std::uint8_t { kNames, kArguments, kPositionals, kValues, kLimits };
@@ -90,48 +119,10 @@ constexpr RuleGroup group_of(Rule rule) noexcept {
 constexpr std::string_view rule_text(Rule rule) noexcept {
   switch (rule) {
     case Rule::kNone: return "no rule is broken";
-    case Rule::kEmptyCommandName: return "a command needs a name";
-    case Rule::kDuplicateCommandName: return "sibling commands and their aliases must have distinct names";
-    case Rule::kReservedCommandName: return "'help' is the engine's own sub-command";
-    case Rule::kBadCommandName:
-      return "a command name holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'";
-    case Rule::kEmptyArgumentId: return "an argument needs an id";
-    case Rule::kDuplicateArgumentId: return "argument ids must be unique within a command";
-    case Rule::kDuplicateLongName:
-      return "long option names, their aliases and the 'no-' names of negatable flags must be unique within a command";
-    case Rule::kDuplicateShortName: return "short option names must be unique within a command";
-    case Rule::kBadShortName: return "a short name is an ASCII letter or digit";
-    case Rule::kBadLongName:
-      return "a long name or alias holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'";
-    case Rule::kUnknownRelationId:
-      return "conflicts_with, requires_args and argument groups must name arguments of the same command";
-    case Rule::kMisplacedSetting:
-      return "negatable() is for flags, optional_value() and allow_hyphen_values() for options that take a value, "
-             "last() for positionals, global() for named arguments that are not required, env() for single values, "
-             "choices for values that are not flags";
-    case Rule::kGlobalNameTaken:
-      return "a command below a global option must not declare its names again";
-    case Rule::kNamedTrailingList: return "a trailing list must be positional";
-    case Rule::kPositionalBesideSubcommands: return "a command with sub-commands takes no positionals";
-    case Rule::kPositionalAfterList: return "no positional but a last() one may follow a positional list";
-    case Rule::kRequiredAfterOptional: return "a required positional must not follow an optional one";
-    case Rule::kPositionalFlag: return "a flag must have a long or a short name";
-    case Rule::kFlagKindAndType: return "a flag must have the flag type, and only a flag may";
-    case Rule::kCountNotUnsigned: return "a counted flag counts into an unsigned integer type";
-    case Rule::kFlagRequiredOrDefaulted:
-      return "a flag or a count cannot be required or have a default, but for a negatable flag's \"true\" or "
-             "\"false\"";
-    case Rule::kRequiredWithDefault: return "a required argument cannot have a default";
-    case Rule::kInvalidDefault: return "a default must be a value of its argument's type and one of its choices";
-    case Rule::kMissingValueName: return "an argument that takes a value needs a value name";
-    case Rule::kCustomWithoutCodec: return "a value of a program's own type needs its codec (with_codec<T>())";
-    case Rule::kListWithDefault: return "a list (trailing or repeated) cannot have a default";
-    case Rule::kInvalidChoice: return "each choice must be a value of its argument's type";
-    case Rule::kTooManyArguments: return "a command declares more arguments than kMaxArgsPerCommand";
-    case Rule::kTooManyArgumentsOnPath:
-      return "the commands along one path declare more arguments than kMaxArgsOnPath";
-    case Rule::kTooDeep: return "commands are nested deeper than kMaxDepth levels";
-    case Rule::kTooManySubcommands: return "a command has more sub-commands than kMaxSubcommands";
+#define CMDLINE_RULE_CASE(rule, text) \
+  case Rule::rule: return text;
+    CMDLINE_GRAMMAR_RULES(CMDLINE_RULE_CASE)
+#undef CMDLINE_RULE_CASE
   }
   return "unknown rule";
 }
@@ -344,27 +335,28 @@ struct Finder {
     ids.reserve(args.size());
     for (const Arg& a : args) ids.push_back(a.id);
     const std::vector<unsigned char> id_earlier = find_repeats(ids).earlier;
-    // Every "no-NAME" one after another: storage that the views below keep
-    // reading, reserved whole so that it never moves. Characters, not
-    // strings: clang cannot evaluate libstdc++ 12's short strings in a
-    // constant expression.
+    // "no-NAME" for each negation, in one buffer sized before it is filled,
+    // which the views below keep reading. Not std::string: libstdc++ 12's is
+    // no constant under clang.
     std::size_t negated_size = 0;
-    for (const Arg& a : args)
+    for (const Arg& a : args) {
+      if (!a.is_negatable) continue;
       any_long_name(a, [&](std::string_view name, bool is_negation) {
         if (is_negation) negated_size += 3 + name.size();
         return false;
       });
-    std::vector<char> negated;
-    negated.reserve(negated_size);
+    }
+    std::vector<char> negated(negated_size, '\0');
+    std::size_t negated_used = 0;
     std::vector<std::string_view> longs;
     std::vector<std::size_t> long_owner;
     for (std::size_t i = 0; i < args.size(); ++i) {
       any_long_name(args[i], [&](std::string_view name, bool is_negation) {
         if (is_negation) {
-          const std::size_t start = negated.size();
-          for (const char c : std::string_view("no-")) negated.push_back(c);
-          for (const char c : name) negated.push_back(c);
-          longs.push_back(std::string_view(negated.data() + start, negated.size() - start));
+          const std::size_t start = negated_used;
+          for (const char c : std::string_view("no-")) negated[negated_used++] = c;
+          for (const char c : name) negated[negated_used++] = c;
+          longs.push_back(std::string_view(negated.data() + start, negated_used - start));
         } else {
           longs.push_back(name);
         }
@@ -583,28 +575,114 @@ constexpr bool fits_limits(const Command& root) {
 
 constexpr bool is_sound(const Command& root) { return !find_problem(root); }
 
-// A failed check at compile time: the template argument shows the rule, the
-// command and the culprit.
-template <Problem P>
+// A text as a template argument of a failed check, so that the compiler's
+// message shows its words: exactly as long as they are, with the '\0' that
+// ends them written, the form both g++ and clang print as a string (clang
+// cuts one of more than 36 characters to its first 34 and "[...]").
+template <std::size_t N>
+struct Words {
+  char text[N]{};
+
+  constexpr explicit Words(std::string_view s) {
+    for (std::size_t i = 0; i + 1 < N && i < s.size(); ++i) text[i] = s[i];
+    text[N - 1] = '\0';
+  }
+  // Not explicit: a literal stands for itself as a template argument.
+  constexpr Words(const char (&s)[N]) : Words(std::string_view(s, N - 1)) {}
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+template <std::size_t N>
+Words(const char (&)[N]) -> Words<N>;
+
+namespace detail {
+
+// The condition of a failed check's static assertion: never true, and
+// spelt with the words of the mistake, which clang prints in the line of the
+// error itself.
+template <Words... Mistake>
+inline constexpr bool kAllowed = false;
+
+}  // namespace detail
+
+// A failed check at compile time: `Rule` and the words after it (the
+// culprit, then where it is: "in command", "remote add", "in the
+// sub-commands", "kTopLevel") are the template arguments, and the static
+// assertion states the rule, e.g.
+//   GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in the arguments", "kAddArgs">
+//   static assertion failed: long option names, their aliases and the 'no-' names of negatable flags
+//   must be unique within a command
+// Each rule has its own specialization, so that the assertion's message is
+// the rule's text.
+template <Rule R, Words Culprit, Words... Where>
 struct GrammarCheck {
-  static_assert(group_of(P.rule) != RuleGroup::kNames || P.rule == Rule::kNone,
-                "command names: sibling commands and aliases must be distinct, non-empty and not read as options, "
-                "and none may be 'help' (the rule, the command and the name are in GrammarCheck<Problem{...}>)");
-  static_assert(group_of(P.rule) != RuleGroup::kArguments,
-                "arguments: ids, long and short names must be distinct and well formed within a command, relations "
-                "must name its arguments, and settings must fit the argument's kind (the rule, the command and the "
-                "argument are in GrammarCheck<Problem{...}>)");
-  static_assert(group_of(P.rule) != RuleGroup::kPositionals,
-                "positionals: no required one after an optional one, a list only last, none beside "
-                "sub-commands, no flag without a name (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
-  static_assert(group_of(P.rule) != RuleGroup::kValues,
-                "values: kinds fit types, defaults and choices are values of their type, nothing required and no list has a "
-                "default (the rule, the command and the argument are in GrammarCheck<Problem{...}>)");
-  static_assert(group_of(P.rule) != RuleGroup::kLimits || P.rule == Rule::kNone,
-                "limits: at most kMaxArgsPerCommand arguments per command and kMaxArgsOnPath along a path, "
-                "kMaxDepth levels and kMaxSubcommands sub-commands (the rule, the command and the culprit are in "
-                "GrammarCheck<Problem{...}>)");
-  static constexpr bool ok = P.rule == Rule::kNone;
+  static_assert(R == Rule::kNone, "a grammar breaks a rule (the rule and the words of the mistake are the template "
+                                  "arguments of GrammarCheck)");
+  static constexpr bool ok = R == Rule::kNone;
 };
 
+#define CMDLINE_RULE_CHECK(rule, text)                               \
+  template <Words Culprit, Words... Where>                           \
+  struct GrammarCheck<Rule::rule, Culprit, Where...> {               \
+    static_assert(detail::kAllowed<Culprit, Where...>, text);        \
+    static constexpr bool ok = false;                                \
+  };
+CMDLINE_GRAMMAR_RULES(CMDLINE_RULE_CHECK)
+#undef CMDLINE_RULE_CHECK
+
+namespace detail {
+
+// A text with each byte that is not printable ASCII (a byte of UTF-8, a
+// control character) written as \xHH: clang prints a text that holds one
+// as character codes. Such bytes are what the rules for names blame.
+template <std::size_t N>
+constexpr FixedText<4 * N> printable(const FixedText<N>& in) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  FixedText<4 * N> out;
+  for (const char c : in.view()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.append(std::string_view(&c, 1));
+    } else {
+      const char escaped[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+      out.append(std::string_view(escaped, 4));
+    }
+  }
+  return out;
+}
+
+// The culprit and the command of a problem found at compile time, as words.
+template <const Problem& P>
+inline constexpr auto kCulpritText = printable(P.culprit);
+template <const Problem& P>
+inline constexpr Words<kCulpritText<P>.size + 1> kCulprit{kCulpritText<P>.view()};
+template <const Problem& P>
+inline constexpr auto kCommandText = printable(P.command);
+template <const Problem& P>
+inline constexpr Words<kCommandText<P>.size + 1> kCommandPath{kCommandText<P>.view()};
+
+// The first mistake in the tree below `Root`.
+template <const Command& Root>
+inline constexpr Problem kTreeProblem = find_problem(Root);
+
+// The check of the problem `P` found in what `Site` names ("in the
+// arguments", "kAddArgs"), where `P`'s command is named from the array's
+// holder (an empty name for the holder itself). A problem of a whole tree
+// has no site but its root's name. Chosen as a type, so that only the check
+// named is instantiated.
+template <const Problem& P, Words... Site>
+constexpr auto grammar_check_of() {
+  if constexpr (P.command.size != 0)
+    return std::type_identity<GrammarCheck<P.rule, kCulprit<P>, "in command", kCommandPath<P>, Site...>>{};
+  else if constexpr (sizeof...(Site) != 0)
+    return std::type_identity<GrammarCheck<P.rule, kCulprit<P>, Site...>>{};
+  else
+    return std::type_identity<GrammarCheck<P.rule, kCulprit<P>, "in the root command">>{};
+}
+template <const Problem& P, Words... Site>
+using GrammarCheckOf = typename decltype(grammar_check_of<P, Site...>())::type;
+
+}  // namespace detail
+
 }  // namespace cmdline
+
+#undef CMDLINE_GRAMMAR_RULES

@@ -5,7 +5,7 @@
 
 namespace check {
 
-inline constexpr cmdline::Arg kArgs[] = {
+inline constexpr cmdline::Arg kToolArgs[] = {
     cmdline::positional("program", "PROGRAM").required(),
 #ifdef KIV_MISTAKE
     cmdline::positional("rest", "REST").trailing().default_value("--help"),
@@ -13,6 +13,6 @@ inline constexpr cmdline::Arg kArgs[] = {
     cmdline::positional("rest", "REST").trailing(),
 #endif
 };
-inline constexpr auto kTool = cmdline::command("tool", "A tool").args<kArgs>();
+inline constexpr auto kTool = cmdline::command("tool", "A tool").args<kToolArgs>();
 
 }  // namespace check

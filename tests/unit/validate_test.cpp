@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cmdline/command.hpp"
@@ -536,6 +537,67 @@ TEST(Limits, TooManyArgumentsIsNamed) {
   EXPECT_EQ(cmdline::find_problem(with_args(kTooManyArgs)).rule, cmdline::Rule::kTooManyArguments);
 }
 static_assert(!cmdline::find_problem(engine_test::kTool));
+
+// --- What a failed check at compile time names ------------------------------
+// A mistake fails to compile in GrammarCheck<rule, culprit, where...>, whose
+// words say where it is. Naming the check's type does not instantiate it,
+// so the words are compared here without failing.
+namespace outer::inner {
+constexpr Arg kNestedArgs[] = {option("a", "a", "A")};
+}
+struct ArgsHolder {
+  static constexpr Arg kMemberArgs[] = {option("a", "a", "A")};
+};
+template <int N>
+struct LevelTable {
+  static constexpr Command kLevel[] = {command("a", "A")};
+};
+
+// The array is named as declared, without the scopes around it, from how
+// each compiler spells a template argument.
+static_assert(cmdline::detail::array_name<kTwoLevels>() == "kTwoLevels");
+static_assert(cmdline::detail::array_name<outer::inner::kNestedArgs>() == "kNestedArgs");
+static_assert(cmdline::detail::array_name<ArgsHolder::kMemberArgs>() == "kMemberArgs");
+static_assert(cmdline::detail::array_name<LevelTable<2>::kLevel>() == "kLevel");
+
+// args<Array>(): the culprit in the arguments, by the array's name.
+static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kArgsProblem<kTwoLevels>,
+                                                             "in the arguments", cmdline::detail::kArrayName<kTwoLevels>>,
+                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in the arguments",
+                                                   "kTwoLevels">>);
+// with_subcommands<Array>(): a command below the array is named from it.
+static_assert(std::is_same_v<
+              cmdline::detail::GrammarCheckOf<cmdline::detail::kSubcommandsProblem<kRemoteHolder>,
+                                              "in the sub-commands", cmdline::detail::kArrayName<kRemoteHolder>>,
+              cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in command", "remote add",
+                                    "in the sub-commands", "kRemoteHolder">>);
+// A clash among the array's own commands is in the array itself.
+static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kSubcommandsProblem<kSameName>,
+                                                             "in the sub-commands", "kSameName">,
+                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateCommandName, "a", "in the sub-commands",
+                                                   "kSameName">>);
+// A byte that is not printable ASCII is written out, or clang would print
+// the whole text as character codes.
+constexpr Command kTabInName[] = {command("a\tb", "Tab")};
+static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kSubcommandsProblem<kTabInName>,
+                                                             "in the sub-commands", "kTabInName">,
+                             cmdline::GrammarCheck<cmdline::Rule::kBadCommandName, "a\\x09b", "in the sub-commands",
+                                                   "kTabInName">>);
+constexpr Arg kLeadByteAlone[] = {flag("x", "", "X").with_short('\xc3')};
+static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kArgsProblem<kLeadByteAlone>,
+                                                             "in the arguments", "kLeadByteAlone">,
+                             cmdline::GrammarCheck<cmdline::Rule::kBadShortName, "-\\xC3", "in the arguments",
+                                                   "kLeadByteAlone">>);
+// A whole tree (a root record's): the command from the root, or the root
+// itself when it has no name.
+constexpr Command kRootOfTwoLevels = with_subs(kRemoteHolder);
+constexpr Command kNamelessRoot = command("", "").args(kTwoLevels);
+static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kTreeProblem<kRootOfTwoLevels>>,
+                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in command",
+                                                   "root remote add">>);
+static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kTreeProblem<kNamelessRoot>>,
+                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level",
+                                                   "in the root command">>);
 
 // A grammar built at run time gets the same answer as an error value.
 TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
