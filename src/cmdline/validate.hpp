@@ -436,11 +436,12 @@ struct Finder {
   // by its codec, which can only be called at run time.
   static constexpr bool is_value_of(const Arg& a, std::string_view word) {
     if (!value_problem(a.type, word).empty()) return false;
-    if !consteval {
-      std::string why;
-      if (a.codec != nullptr && !a.codec->check(word, why)) return false;
+    if (!a.has_codec) return true;
+    if consteval {
+      if (!a.codec->checks_at_compile_time) return true;
     }
-    return true;
+    std::string why;
+    return a.codec->check(word, why);
   }
 
   constexpr bool values(const Command& cmd, const CommandLink& path) {

@@ -15,6 +15,12 @@
 //   std::string cmdline_write(const Duration& value);                           // the word that reads back
 //   constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Duration>);    // "DURATION", for help
 //
+// A `cmdline_read` that is constexpr for every word also has the defaults and
+// choices of its type checked at compile time, where the standard library
+// lets `std::string` live in a constant expression (libstdc++ 12 does under
+// g++ but not under clang); otherwise they are checked when the grammar is
+// checked at run time.
+//
 // and an enum chooses among words with
 //
 //   constexpr std::array<std::string_view, 3> cmdline_choices(cmdline::TypeTag<Color>) {
@@ -32,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "cmdline/utf8.hpp"
 
@@ -74,7 +81,26 @@ struct ValueCodec {
   std::string_view name;  // shown as the value name where none is declared
   // Whether `word` is a value; when not, `why` says why.
   bool (*check)(std::string_view word, std::string& why);
+  // Whether `check` runs in a constant expression, so that the grammar's
+  // checks can try defaults and choices at compile time.
+  bool checks_at_compile_time = false;
 };
+
+namespace value_detail {
+
+// Reads one word in a constant expression, or is no constant expression.
+template <class T>
+constexpr bool read_one_word() {
+  T value{};
+  std::string why;
+  (void)cmdline_read(std::string_view("0"), value, why);
+  return true;
+}
+
+template <class T>
+concept ReadsAtCompileTime = requires { typename std::bool_constant<(read_one_word<T>(), true)>; };
+
+}  // namespace value_detail
 
 template <class T>
 inline constexpr ValueCodec kCodecOf{
@@ -83,6 +109,7 @@ inline constexpr ValueCodec kCodecOf{
       T value{};
       return cmdline_read(word, value, why);
     },
+    value_detail::ReadsAtCompileTime<T>,
 };
 
 // An enum's words, enumerator I being word I.

@@ -632,6 +632,46 @@ bool cmdline_read(std::string_view word, Range& out, std::string& why) {
 }
 constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Range>) { return "RANGE"; }
 
+// A codec that reads in a constant expression has defaults and choices
+// tried at compile time too, where the standard library lets std::string
+// live in one (libstdc++ 12 under g++, not under clang); elsewhere the
+// run-time check still finds them.
+struct Percent {
+  int value = 0;
+};
+constexpr bool cmdline_read(std::string_view word, Percent& out, std::string& why) {
+  const auto number = cmdline::parse_unsigned(word, 100);
+  if (!number) {
+    why = "expected a whole number from 0 to 100";
+    return false;
+  }
+  out.value = static_cast<int>(*number);
+  return true;
+}
+[[maybe_unused]] std::string cmdline_write(const Percent& percent) { return std::to_string(percent.value); }
+constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Percent>) { return "PERCENT"; }
+
+constexpr Arg kPercentOver[] = {option("p", "p", "P").with_codec<Percent>().default_value("150")};
+constexpr Arg kPercentWithin[] = {option("p", "p", "P").with_codec<Percent>().default_value("50")};
+constexpr std::string_view kPercentChoices[] = {"10", "200"};
+constexpr Arg kPercentChoice[] = {option("p", "p", "P").with_codec<Percent>().choices(kPercentChoices)};
+constexpr bool kPercentAtCompileTime = cmdline::kCodecOf<Percent>.checks_at_compile_time;
+#if !defined(__clang__)
+static_assert(kPercentAtCompileTime, "g++ evaluates libstdc++'s std::string in a constant expression");
+#endif
+static_assert(!cmdline::kCodecOf<Range>.checks_at_compile_time, "a codec that is not constexpr is left to run time");
+static_assert(cmdline::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentOver))).rule ==
+              (kPercentAtCompileTime ? cmdline::Rule::kInvalidDefault : cmdline::Rule::kNone));
+static_assert(cmdline::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentChoice))).rule ==
+              (kPercentAtCompileTime ? cmdline::Rule::kInvalidChoice : cmdline::Rule::kNone));
+static_assert(!cmdline::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentWithin))));
+
+TEST(CheckGrammar, FindsAConstantCodecsBadDefaultAtRunTimeToo) {
+  EXPECT_FALSE(cmdline::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentOver))));
+  EXPECT_FALSE(cmdline::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentChoice))));
+  EXPECT_TRUE(cmdline::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentWithin))));
+}
+
 TEST(CheckGrammar, AsksAnOwnTypesCodecAboutDefaultsAndChoices) {
   constexpr std::string_view kRanges[] = {"1..2", "all"};
   struct Case {
