@@ -48,6 +48,27 @@ foreach(package kiv kiv-dev)
     " -- ${CPACK_PACKAGE_CONTACT}  ${kiv_changelog_date}\n")
   execute_process(COMMAND gzip -9 -n -f ${dir}/changelog)
 endforeach()
+# Each package's copyright file, in Debian's machine-readable form, carries
+# the licence from LICENSE.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE kiv_license)
+string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" kiv_license_terms "${kiv_license}")
+string(REGEX REPLACE "\n\n" "\n.\n" kiv_license_terms "${kiv_license_terms}")
+string(REGEX REPLACE "\n([^\n])" "\n \\1" kiv_license_terms "${kiv_license_terms}")
+foreach(package kiv kiv-dev)
+  set(component kiv)
+  if(package STREQUAL "kiv-dev")
+    set(component dev)
+  endif()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/package/${package}/copyright
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: kiv\n\n"
+    "Files: *\n"
+    "Copyright: 2026 the kiv maintainers\n"
+    "License: Expat\n"
+    " ${kiv_license_terms}")
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/${package}/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+endforeach()
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/kiv/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kiv COMPONENT kiv)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/kiv-dev/changelog.gz

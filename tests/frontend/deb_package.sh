@@ -64,17 +64,22 @@ python3=/usr/bin/python3
 "$python3" "$here/grammar_json.py" "$root/usr/share/doc/kiv/kiv-grammar.json" \
     "$root/usr/share/doc/kiv/kiv-grammar.schema.json" "$kiv" || status=1
 
-# lintian, where installed. Tags that remain, and why:
-#   no-copyright-file  the project states no licence yet, so there is no
-#                      debian/copyright to install; one must be added with it.
-allowed='no-copyright-file'
+# Both packages carry the licence in Debian's machine-readable form.
+for package in kiv kiv-dev; do
+    copyright=$root/usr/share/doc/$package/copyright
+    grep -q '^License: Expat$' "$copyright" 2>/dev/null && grep -q '^ Permission is hereby granted' "$copyright" ||
+        fail "$package: no copyright file with the licence"
+done
+
+# lintian, where installed, with no error or warning at all (the static
+# program's tag is overridden in the package, with its reason).
 if command -v lintian >/dev/null; then
-    tags=$(lintian --tag-display-limit 0 "$deb" "$dev" 2>/dev/null | grep -E '^[EW]:' | grep -vE ": ($allowed)( |$)")
+    tags=$(lintian --tag-display-limit 0 "$deb" "$dev" 2>/dev/null | grep -E '^[EW]:')
     if [[ -n $tags ]]; then
         fail "lintian:"
         echo "$tags"
     else
-        echo "lintian: no errors or warnings beyond: $allowed"
+        echo "lintian: no errors or warnings"
     fi
 else
     echo "lintian not installed: not run"
