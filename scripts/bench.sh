@@ -21,7 +21,7 @@ bash scripts/install-bench-deps.sh
 build=build/bench
 results=bench/RESULTS.md
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j 2 --target kiv_bench kiv_profile
+cmake --build --preset bench -j 2 --target kiv_bench kiv_profile kiv_kinds_profile
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "== load average before: $load_before"
@@ -55,12 +55,46 @@ collected() {
     "$build/bench/kiv_profile" "$1" "$2" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
+# What each kind of argument costs the engine's parse: every line of
+# kiv_kinds_profile, and its difference from the same grammar's line that
+# uses no kind (the second) or, for that line, from the plain grammar's.
+kinds_table() {
+  local i what words few many count base=0 plain=0
+  echo "## The cost of each kind of argument (callgrind)"
+  echo
+  echo "Instructions per call of the engine's parse (\`kinds_bench::parse_line\`, \`bench/kinds_profile.cpp\`)"
+  echo "against \`tool [--quiet] run [OPTIONS] <FILE>\`: the plain grammar declares only what kiv's uses, the"
+  echo "other every kind beside it."
+  echo
+  echo "| line | words | instructions | added |"
+  echo "|---|---|---:|---:|"
+  while IFS=$'\t' read -r i what words; do
+    few=$(kinds_collected 1000 "$i")
+    many=$(kinds_collected 2000 "$i")
+    count=$(((many - few) / 1000))
+    if ((i == 0)); then
+      plain=$count
+      echo "| $what | \`$words\` | $count | |"
+    elif ((i == 1)); then
+      base=$count
+      echo "| $what | \`$words\` | $count | $((count - plain)) over the plain grammar |"
+    else
+      echo "| $what | \`$words\` | $count | $((count - base)) |"
+    fi
+  done < <("$build/bench/kiv_kinds_profile" list)
+}
+kinds_collected() {
+  valgrind --tool=callgrind --toggle-collect='kinds_bench::parse_line*' --callgrind-out-file=/dev/null \
+    "$build/bench/kiv_kinds_profile" "$1" "$2" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
 if (($# > 0)); then
   echo "(a filtered run: $results left as it was)"
   exit 0
 fi
 
 instructions=""
+kinds=""
 if [[ -z ${NO_CALLGRIND:-} ]]; then
   if ! command -v valgrind >/dev/null; then
     sudo_cmd=()
@@ -70,6 +104,7 @@ if [[ -z ${NO_CALLGRIND:-} ]]; then
   fi
   echo "== callgrind instruction counts"
   instructions=$(instruction_table)
+  kinds=$(kinds_table)
 fi
 
 large_section=""
@@ -103,6 +138,10 @@ fi
   if [[ -n $instructions ]]; then
     echo
     echo "$instructions"
+  fi
+  if [[ -n $kinds ]]; then
+    echo
+    echo "$kinds"
   fi
   if [[ -n $large_section ]]; then
     echo
