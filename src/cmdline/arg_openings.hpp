@@ -78,7 +78,9 @@ struct ArgOpenings {
   std::span<const ArgMatch> slots;
   // The positions of the slots for which `must_be_given` holds.
   std::span<const std::uint16_t> must_give;
-  bool any_after_rules = false;  // `has_after_rules` holds for some argument
+  // The positions of the arguments for which `has_after_rules` holds, so
+  // that the work after the words visits only those.
+  std::span<const std::uint16_t> after_rules;
   // The array the slots were made for (see "cmdline/table_origin.hpp").
   const void* built_for = nullptr;
   std::size_t count = 0;
@@ -111,13 +113,22 @@ struct OpeningsStorage {
     return out;
   }();
 
-  static constexpr bool any_after_rules = [] {
+  static constexpr std::size_t kAfterRulesCount = [] {
+    std::size_t n = 0;
     for (std::size_t i = 0; i < kCount; ++i)
-      if (has_after_rules(Args[i])) return true;
-    return false;
+      if (has_after_rules(Args[i])) ++n;
+    return n;
   }();
 
-  static constexpr ArgOpenings openings{slots, must_give, any_after_rules, std::data(Args), kCount};
+  static constexpr std::array<std::uint16_t, kAfterRulesCount> after_rules = [] {
+    std::array<std::uint16_t, kAfterRulesCount> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kCount; ++i)
+      if (has_after_rules(Args[i])) out[n++] = static_cast<std::uint16_t>(i);
+    return out;
+  }();
+
+  static constexpr ArgOpenings openings{slots, must_give, after_rules, std::data(Args), kCount};
 };
 
 }  // namespace detail

@@ -563,21 +563,39 @@ class Parser {
   // Whether some argument of `cmd` reads a variable or names a relation.
   [[gnu::always_inline]] static bool has_after_rules(const Command& cmd, const ArgOpenings* openings) {
     if (openings != nullptr) [[likely]]
-      return openings->any_after_rules;
+      return !openings->after_rules.empty();
     if (cmd.arguments.empty()) return false;
     return std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
                        [](const Arg& a) { return cmdline::has_after_rules(a); });
   }
 
+  // Calls `visit` with the position of each argument of `cmd` that reads a
+  // variable or names a relation, until one returns an error: the openings
+  // list them, so a command with many arguments and few such ones visits
+  // only those.
+  template <class Visit>
+  static std::optional<Error> for_each_after_rule(const Command& cmd, Visit visit) {
+    if (serves(cmd.openings, cmd.arguments)) {
+      for (const std::uint16_t a : cmd.openings->after_rules)
+        if (auto error = visit(std::size_t{a})) return error;
+      return std::nullopt;
+    }
+    for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
+      if (cmdline::has_after_rules(cmd.arguments[a]))
+        if (auto error = visit(a)) return error;
+    return std::nullopt;
+  }
+
   // Values that `cmd`'s words did not give, read from the variables their
   // arguments name: the words first, then the variable, then the default.
   [[gnu::cold, gnu::noinline]] std::optional<Error> read_environment(const Command& cmd) {
-    for (const Arg& arg : cmd.arguments) {
-      if (arg.env_var.empty() || arg.kind != ArgKind::kSingle) continue;
+    return for_each_after_rule(cmd, [&](std::size_t a) -> std::optional<Error> {
+      const Arg& arg = cmd.arguments[a];
+      if (arg.env_var.empty() || arg.kind != ArgKind::kSingle) return std::nullopt;
       ArgMatch& slot = slot_of(cmd, arg);
-      if (slot.source == Source::kCommandLine) continue;
+      if (slot.source == Source::kCommandLine) return std::nullopt;
       const auto value = env_.get(arg.env_var);
-      if (!value) continue;
+      if (!value) return std::nullopt;
       if (!accepts(arg, *value)) {
         return Error::usage(ErrorKind::ValueInvalid,
                             "invalid value " + quote_word(*value) + " for '" + describe_arg(arg) +
@@ -587,8 +605,8 @@ class Parser {
       }
       store(slot, arg, *value, 0);
       slot.source = Source::kEnvironment;
-    }
-    return std::nullopt;
+      return std::nullopt;
+    });
   }
 
   // Whether the argument `id` of the command at `level` was given, on the
@@ -612,10 +630,10 @@ class Parser {
   // Conflicts, requirements and groups of the command at `level`.
   [[gnu::cold, gnu::noinline]] std::optional<Error> check_relations(std::size_t level) {
     const Command& cmd = *path_[level];
-    for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
+    auto related = [&](std::size_t a) -> std::optional<Error> {
       const Arg& arg = cmd.arguments[a];
       const ArgMatch& slot = out_.slot_at(level, a);
-      if (slot.source != Source::kCommandLine && slot.source != Source::kEnvironment) continue;
+      if (slot.source != Source::kCommandLine && slot.source != Source::kEnvironment) return std::nullopt;
       for (const std::string_view other_id : arg.conflict_ids) {
         const ArgMatch* other = given(level, other_id);
         const Arg* other_arg = arg_named(cmd, other_id);
@@ -626,7 +644,9 @@ class Parser {
         if (needed != nullptr && given(level, needed_id) == nullptr)
           return requirement(level, arg, slot, *needed);
       }
-    }
+      return std::nullopt;
+    };
+    if (auto error = for_each_after_rule(cmd, related)) return error;
     for (const ArgGroup& group : cmd.groups) {
       const Arg* first = nullptr;
       const ArgMatch* first_slot = nullptr;
