@@ -151,11 +151,11 @@ class Matches {
   [[gnu::always_inline]] bool open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
     Level& level = levels_[depth_ - 1];
     const std::size_t n = args.size();
-    if (n > slots_.size() - level.first) [[unlikely]]
+    if (n > static_cast<std::size_t>(slots_.data() + slots_.size() - level.slots)) [[unlikely]]
       return false;
     level.arg_count = n;
     level.in_order = true;
-    Slot* slots = slots_.data() + level.first;
+    Slot* slots = level.slots;
     if (serves(openings, args)) {
       static_assert(sizeof(Slot) == sizeof(ArgMatch) && std::is_trivially_copyable_v<ArgMatch>);
       // Copying bytes into the slots starts the lifetime of their values
@@ -167,9 +167,9 @@ class Matches {
     return true;
   }
   // The i-th slot added to the innermost command (i < the number added).
-  ArgMatch& innermost_slot(std::size_t i) noexcept { return slots_[levels_[depth_ - 1].first + i].value; }
+  ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].slots[i].value; }
   // The i-th slot of the command at `level` (0 for the root) of the path.
-  ArgMatch& slot_at(std::size_t level, std::size_t i) noexcept { return slots_[levels_[level].first + i].value; }
+  ArgMatch& slot_at(std::size_t level, std::size_t i) noexcept { return levels_[level].slots[i].value; }
   // Adds `text` to the repeated list of `slot`, a slot of these matches.
   void append_value(ArgMatch& slot, std::string_view text);
   // Selects a sub-command below the innermost one; false when too deep.
@@ -200,7 +200,9 @@ class Matches {
       name_size = n.size();
     }
     std::size_t index;
-    std::size_t first;      // its slots are [first, first + arg_count) of `slots_`
+    // Its slots are [slots, slots + arg_count), within `slots_`: kept as a
+    // pointer, so that reading a slot adds no offset into `slots_`.
+    Slot* slots;
     std::size_t arg_count;
     bool in_order;  // see MatchesView::in_declaration_order
   };
@@ -245,7 +247,7 @@ inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   depth_ = 1;
   levels_[0].set_name(root_name);
   levels_[0].index = kUnknownIndex;
-  levels_[0].first = 0;
+  levels_[0].slots = slots_.data();
   levels_[0].arg_count = 0;
   levels_[0].in_order = false;
   link_count_ = 0;
@@ -256,7 +258,7 @@ inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
   if (depth_ == levels_.size()) return false;
   const Level& above = levels_[depth_ - 1];
   Level& level = levels_[depth_++];
-  level.first = above.first + above.arg_count;
+  level.slots = above.slots + above.arg_count;
   level.set_name(name);
   level.index = index;
   level.arg_count = 0;
@@ -268,7 +270,7 @@ inline bool MatchesView::in_declaration_order() const noexcept { return matches_
 
 inline const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
   const auto& level = matches_->levels_[level_];
-  return i < level.arg_count ? &matches_->slots_[level.first + i].value : nullptr;
+  return i < level.arg_count ? &level.slots[i].value : nullptr;
 }
 
 inline WordRange MatchesView::values(const ArgMatch& slot) const noexcept {
