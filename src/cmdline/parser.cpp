@@ -352,11 +352,19 @@ class Parser {
   // and read by its codec. Only when not is the reason worked out (see
   // `invalid_value`).
   [[gnu::always_inline]] static bool accepts(const Arg& arg, std::string_view word) {
-    if (!value_problem(arg.type, word).empty()) [[unlikely]]
+    if (!is_of_type(arg.type, word)) [[unlikely]]
       return false;
     if (!arg.choice_list.empty() || arg.codec != nullptr) [[unlikely]]
       return accepts_beyond_type(arg, word);
     return true;
+  }
+  // `value_problem(type, word).empty()`, with text, the type of most
+  // values, checked inline: its ASCII test is a few instructions, and the
+  // call with its switch over every type costs more than it.
+  [[gnu::always_inline]] static bool is_of_type(ValueType type, std::string_view word) {
+    if (type == ValueType::kText) [[likely]]
+      return is_ascii(word) || utf8::is_valid(word);
+    return value_problem(type, word).empty();
   }
   [[gnu::noinline]] static bool accepts_beyond_type(const Arg& arg, std::string_view word) {
     if (!arg.is_choice(word)) return false;
