@@ -940,7 +940,7 @@ class Parser {
   ArgList words_;
   Matches& out_;
   const Environment& env_;
-  std::array<const Command*, kMaxDepth> path_{};
+  std::array<const Command*, kMaxDepth> path_;  // only [0, depth_) are set
   std::size_t depth_ = 1;
   unsigned levels_with_relations_ = 0;  // a bit per level whose command has variables or relations
   const Arg* trailing_arg_ = nullptr;

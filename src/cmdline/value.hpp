@@ -176,7 +176,7 @@ constexpr std::uint64_t max_of(ValueType type) noexcept {
 
 // Most words are ASCII, which is valid UTF-8. At run time the bytes are
 // tested eight or four at a time, the last group overlapping the one before.
-constexpr bool is_ascii(std::string_view word) noexcept {
+[[gnu::always_inline]] constexpr bool is_ascii(std::string_view word) noexcept {
   const std::size_t n = word.size();
   if !consteval {
     const char* p = word.data();
