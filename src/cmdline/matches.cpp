@@ -58,7 +58,7 @@ WordRange MatchesView::list(std::string_view id) const noexcept {
 }
 
 ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
-  Level& level = levels_[depth_ - 1];
+  Level& level = *innermost_;
   if (level.slots + level.arg_count == slots_.data() + slots_.size()) return nullptr;
   ArgMatch& m = *std::construct_at(&level.slots[level.arg_count++].value, ArgMatch{.id = id,
                .type = type,

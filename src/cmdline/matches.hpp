@@ -149,7 +149,7 @@ class Matches {
   // with nothing opened, when the slots of the commands along the path
   // would pass kMaxArgsOnPath.
   [[gnu::always_inline]] bool open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
-    Level& level = levels_[depth_ - 1];
+    Level& level = *innermost_;
     const std::size_t n = args.size();
     if (n > static_cast<std::size_t>(slots_.data() + slots_.size() - level.slots)) [[unlikely]]
       return false;
@@ -167,7 +167,7 @@ class Matches {
     return true;
   }
   // The i-th slot added to the innermost command (i < the number added).
-  ArgMatch& innermost_slot(std::size_t i) noexcept { return levels_[depth_ - 1].slots[i].value; }
+  ArgMatch& innermost_slot(std::size_t i) noexcept { return innermost_->slots[i].value; }
   // The i-th slot of the command at `level` (0 for the root) of the path.
   ArgMatch& slot_at(std::size_t level, std::size_t i) noexcept { return levels_[level].slots[i].value; }
   // Adds `text` to the repeated list of `slot`, a slot of these matches.
@@ -175,7 +175,7 @@ class Matches {
   // Selects a sub-command below the innermost one; false when too deep.
   // `index` is its position among the innermost command's sub-commands.
   bool select(std::string_view name, std::size_t index = kUnknownIndex) noexcept;
-  std::size_t depth() const noexcept { return depth_; }
+  std::size_t depth() const noexcept { return static_cast<std::size_t>(innermost_ - levels_.data()) + 1; }
   // Forgets everything below the root and the root's values.
   void reset(ArgList words, std::string_view root_name) noexcept;
 
@@ -222,8 +222,10 @@ class Matches {
   Link& link(std::size_t i) noexcept { return i < kInlineLinks ? links_[i] : spilled_[i - kInlineLinks]; }
 
   ArgList words_;
-  std::size_t depth_ = 1;
   std::array<Level, kMaxDepth> levels_;
+  // The innermost selected command's level: a pointer rather than a depth,
+  // so that the parser, which works on it, computes no offset.
+  Level* innermost_ = levels_.data();
   std::array<Slot, kMaxArgsOnPath> slots_;  // only those the levels hold are set
   std::size_t link_count_ = 0;
   std::array<Link, kInlineLinks> links_;
@@ -236,7 +238,7 @@ inline ArgList MatchesView::words() const noexcept { return matches_->words_; }
 inline std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
 
 inline std::optional<MatchesView> MatchesView::subcommand() const noexcept {
-  if (level_ + 1 >= matches_->depth_) return std::nullopt;
+  if (level_ + 1 >= matches_->depth()) return std::nullopt;
   return MatchesView(matches_, level_ + 1);
 }
 
@@ -244,7 +246,7 @@ inline Matches::Matches(ArgList words, std::string_view root_name) noexcept { re
 
 inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   words_ = words;
-  depth_ = 1;
+  innermost_ = levels_.data();
   levels_[0].set_name(root_name);
   levels_[0].index = kUnknownIndex;
   levels_[0].slots = slots_.data();
@@ -255,9 +257,9 @@ inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
 }
 
 inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
-  if (depth_ == levels_.size()) return false;
-  const Level& above = levels_[depth_ - 1];
-  Level& level = levels_[depth_++];
+  if (innermost_ == &levels_.back()) return false;
+  const Level& above = *innermost_;
+  Level& level = *++innermost_;
   level.slots = above.slots + above.arg_count;
   level.set_name(name);
   level.index = index;
