@@ -238,7 +238,7 @@ inline ArgList MatchesView::words() const noexcept { return matches_->words_; }
 inline std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
 
 inline std::optional<MatchesView> MatchesView::subcommand() const noexcept {
-  if (level_ + 1 >= matches_->depth()) return std::nullopt;
+  if (&matches_->levels_[level_] >= matches_->innermost_) return std::nullopt;
   return MatchesView(matches_, level_ + 1);
 }
 
