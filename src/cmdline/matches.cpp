@@ -3,7 +3,7 @@
 namespace cmdline {
 
 const ArgMatch* MatchesView::find(std::string_view id) const noexcept {
-  const auto& level = matches_->levels_[level_];
+  const auto& level = *level_;
   for (std::size_t i = 0; i < level.arg_count; ++i)
     if (const ArgMatch& m = level.slots[i].value; same_name(m.id, id)) return &m;
   return nullptr;

@@ -78,6 +78,37 @@ class WordRange {
 };
 
 
+namespace matches_detail {
+
+// Slots are left uninitialised until `open` or `add` starts their value's
+// lifetime: zeroing every slot of every level cost more than the rest of
+// a typical parse.
+union Slot {
+  Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
+  ArgMatch value;
+};
+
+// The matches of one command of the path. Levels and links have only
+// trivial members, left uninitialised until used: a name kept as a
+// std::string_view would be zeroed for every level and link of every parse.
+struct Level {
+  const char* name_data;
+  std::size_t name_size;
+  std::string_view name() const noexcept { return {name_data, name_size}; }
+  void set_name(std::string_view n) noexcept {
+    name_data = n.data();
+    name_size = n.size();
+  }
+  std::size_t index;
+  // Its slots are [slots, slots + arg_count), within the matches' pool:
+  // kept as a pointer, so that reading a slot adds no offset into the pool.
+  Slot* slots;
+  std::size_t arg_count;
+  bool in_order;  // see MatchesView::in_declaration_order
+};
+
+}  // namespace matches_detail
+
 // Read access to the matches of one command.
 class MatchesView {
  public:
@@ -87,7 +118,7 @@ class MatchesView {
   ArgList words() const noexcept;
   // How far below the root its command is: 0 for the root, 1 for a
   // top-level command, and so on.
-  std::size_t level() const noexcept { return level_; }
+  std::size_t level() const noexcept;  // defined below Matches
   // Its position among its parent's sub-commands, as the parser found it;
   // `kUnknownIndex` for the root and for matches selected by name alone.
   // Matches built by hand may give any index: check it against the name.
@@ -120,9 +151,11 @@ class MatchesView {
 
  private:
   friend class Matches;
-  MatchesView(const Matches* m, std::size_t level) noexcept : matches_(m), level_(level) {}
+  // The level itself rather than its depth, so that each read goes straight
+  // to it.
+  MatchesView(const Matches* m, const matches_detail::Level* level) noexcept : matches_(m), level_(level) {}
   const Matches* matches_;
-  std::size_t level_;
+  const matches_detail::Level* level_;
 };
 
 class Matches {
@@ -131,7 +164,7 @@ class Matches {
   Matches(const Matches&) = delete;  // views point into it; pass by reference
   Matches& operator=(const Matches&) = delete;
 
-  MatchesView root() const noexcept { return MatchesView(this, 0); }
+  MatchesView root() const noexcept { return MatchesView(this, levels_.data()); }
   ArgList words() const noexcept { return words_; }
 
   // Building. All act on the innermost selected command.
@@ -181,31 +214,8 @@ class Matches {
 
  private:
   friend class MatchesView;
-  // Slots are left uninitialised until `open` or `add` starts their value's
-  // lifetime: zeroing every slot of every level cost more than the rest of
-  // a typical parse.
-  union Slot {
-    Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
-    ArgMatch value;
-  };
-  // Levels and links have only trivial members, left uninitialised until
-  // used: a name kept as a std::string_view would be zeroed for every level
-  // and link of every parse.
-  struct Level {
-    const char* name_data;
-    std::size_t name_size;
-    std::string_view name() const noexcept { return {name_data, name_size}; }
-    void set_name(std::string_view n) noexcept {
-      name_data = n.data();
-      name_size = n.size();
-    }
-    std::size_t index;
-    // Its slots are [slots, slots + arg_count), within `slots_`: kept as a
-    // pointer, so that reading a slot adds no offset into `slots_`.
-    Slot* slots;
-    std::size_t arg_count;
-    bool in_order;  // see MatchesView::in_declaration_order
-  };
+  using Slot = matches_detail::Slot;
+  using Level = matches_detail::Level;
   // One value of a repeated list, and the link to the next value of the
   // same list. The first links live here; a line with more values than
   // that continues in `spilled_`, which allocates only then.
@@ -233,12 +243,15 @@ class Matches {
 };
 
 // Inline: every parse and every field read goes through these.
-inline std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name(); }
+inline std::string_view MatchesView::name() const noexcept { return level_->name(); }
 inline ArgList MatchesView::words() const noexcept { return matches_->words_; }
-inline std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
+inline std::size_t MatchesView::index() const noexcept { return level_->index; }
+inline std::size_t MatchesView::level() const noexcept {
+  return static_cast<std::size_t>(level_ - matches_->levels_.data());
+}
 
 inline std::optional<MatchesView> MatchesView::subcommand() const noexcept {
-  if (&matches_->levels_[level_] >= matches_->innermost_) return std::nullopt;
+  if (level_ >= matches_->innermost_) return std::nullopt;
   return MatchesView(matches_, level_ + 1);
 }
 
@@ -268,10 +281,10 @@ inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
   return true;
 }
 
-inline bool MatchesView::in_declaration_order() const noexcept { return matches_->levels_[level_].in_order; }
+inline bool MatchesView::in_declaration_order() const noexcept { return level_->in_order; }
 
 inline const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
-  const auto& level = matches_->levels_[level_];
+  const auto& level = *level_;
   return i < level.arg_count ? &level.slots[i].value : nullptr;
 }
 
