@@ -201,12 +201,16 @@ class Parser {
       }
       // A positional word. After `--`, a positional declared `last()` takes it.
       const Arg* last = options_ended ? last_positional(cmd) : nullptr;
-      if (last == nullptr) {
+      std::size_t at;
+      if (last == nullptr) [[likely]] {
         next_positional = next_positional_from(cmd, next_positional, options_ended);
         if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
+        at = next_positional;
+      } else {
+        at = static_cast<std::size_t>(last - cmd.arguments.data());
       }
-      const Arg& arg = last != nullptr ? *last : cmd.arguments[next_positional];
-      ArgMatch& slot = slot_of(cmd, arg);
+      const Arg& arg = cmd.arguments[at];
+      ArgMatch& slot = out_.innermost_slot(at);
       if (!accepts(arg, word)) return fault([=, this, &arg] { return invalid_value(i, arg, word); });
       if (arg.kind == ArgKind::kTrailing) {
         if (slot.source != Source::kCommandLine) {
