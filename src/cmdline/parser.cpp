@@ -84,6 +84,7 @@ class Parser {
     const Arg* arg = nullptr;
     std::size_t level = 0;
     bool negated = false;  // `--no-NAME` of a negatable flag
+    std::size_t index = 0;  // its position among its command's arguments, that of its slot
     explicit operator bool() const { return arg != nullptr; }
   };
 
@@ -326,27 +327,31 @@ class Parser {
   ArgMatch& slot_of(const Command& cmd, const Arg& arg) {
     return out_.innermost_slot(static_cast<std::size_t>(&arg - cmd.arguments.data()));
   }
-  ArgMatch& slot_of(const Found& found) {
-    const Command& owner = *path_[found.level];
-    return out_.slot_at(found.level, static_cast<std::size_t>(found.arg - owner.arguments.data()));
-  }
+  ArgMatch& slot_of(const Found& found) { return out_.slot_at(found.level, found.index); }
 
   // The argument an option word names: one of `cmd`'s own, or a global one
   // declared above it.
+  // The command's own arguments are searched as `find_option` does, by
+  // position, so that the slot's index comes with the argument.
   [[gnu::always_inline]] Found lookup(const Command& cmd, const OptionWord& option) const {
-    if (const Arg* a = find_option(cmd, option)) [[likely]]
-      return {a, depth_ - 1, false};
+    const std::span<const Arg> args = cmd.arguments;
+    for (std::size_t k = 0; k < args.size(); ++k)
+      if (names_arg(args[k], option)) return {&args[k], depth_ - 1, false, k};
     return lookup_further(cmd, option);
   }
   [[gnu::noinline]] Found lookup_further(const Command& cmd, const OptionWord& option) const {
-    if (const Arg* a = find_negated(cmd, option)) return {a, depth_ - 1, true};
+    const auto found = [](const Arg& a, const Command& owner, std::size_t level, bool negated) {
+      return Found{&a, level, negated, static_cast<std::size_t>(&a - owner.arguments.data())};
+    };
+    if (const Arg* a = find_negated(cmd, option)) return found(*a, cmd, depth_ - 1, true);
     for (std::size_t level = depth_ - 1; level-- > 0;) {
-      for (const Arg& a : path_[level]->arguments) {
+      const Command& owner = *path_[level];
+      for (const Arg& a : owner.arguments) {
         if (!a.is_global) continue;
-        if (names_arg(a, option)) return {&a, level, false};
+        if (names_arg(a, option)) return found(a, owner, level, false);
         if (a.is_negatable && option.is_long && option.name.starts_with("no-") &&
             names_arg(a, OptionWord{option.name.substr(3), std::nullopt, true}))
-          return {&a, level, true};
+          return found(a, owner, level, true);
       }
     }
     return {};
