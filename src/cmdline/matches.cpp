@@ -3,9 +3,9 @@
 namespace cmdline {
 
 const ArgMatch* MatchesView::find(std::string_view id) const noexcept {
-  const auto& level = matches_->levels_[level_];
+  const auto& level = *level_;
   for (std::size_t i = 0; i < level.arg_count; ++i)
-    if (const ArgMatch& m = matches_->slots_[level.first + i].value; same_name(m.id, id)) return &m;
+    if (const ArgMatch& m = level.slots[i].value; same_name(m.id, id)) return &m;
   return nullptr;
 }
 
@@ -58,9 +58,9 @@ WordRange MatchesView::list(std::string_view id) const noexcept {
 }
 
 ArgMatch* Matches::add(std::string_view id, ValueType type) noexcept {
-  Level& level = levels_[depth_ - 1];
-  if (level.first + level.arg_count == slots_.size()) return nullptr;
-  ArgMatch& m = *std::construct_at(&slots_[level.first + level.arg_count++].value, ArgMatch{.id = id,
+  Level& level = *innermost_;
+  if (level.slots + level.arg_count == slots_.data() + slots_.size()) return nullptr;
+  ArgMatch& m = *std::construct_at(&level.slots[level.arg_count++].value, ArgMatch{.id = id,
                .type = type,
                .source = Source::kAbsent,
                .is_list = false,

@@ -78,6 +78,37 @@ class WordRange {
 };
 
 
+namespace matches_detail {
+
+// Slots are left uninitialised until `open` or `add` starts their value's
+// lifetime: zeroing every slot of every level cost more than the rest of
+// a typical parse.
+union Slot {
+  Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
+  ArgMatch value;
+};
+
+// The matches of one command of the path. Levels and links have only
+// trivial members, left uninitialised until used: a name kept as a
+// std::string_view would be zeroed for every level and link of every parse.
+struct Level {
+  const char* name_data;
+  std::size_t name_size;
+  std::string_view name() const noexcept { return {name_data, name_size}; }
+  void set_name(std::string_view n) noexcept {
+    name_data = n.data();
+    name_size = n.size();
+  }
+  std::size_t index;
+  // Its slots are [slots, slots + arg_count), within the matches' pool:
+  // kept as a pointer, so that reading a slot adds no offset into the pool.
+  Slot* slots;
+  std::size_t arg_count;
+  bool in_order;  // see MatchesView::in_declaration_order
+};
+
+}  // namespace matches_detail
+
 // Read access to the matches of one command.
 class MatchesView {
  public:
@@ -87,7 +118,7 @@ class MatchesView {
   ArgList words() const noexcept;
   // How far below the root its command is: 0 for the root, 1 for a
   // top-level command, and so on.
-  std::size_t level() const noexcept { return level_; }
+  std::size_t level() const noexcept;  // defined below Matches
   // Its position among its parent's sub-commands, as the parser found it;
   // `kUnknownIndex` for the root and for matches selected by name alone.
   // Matches built by hand may give any index: check it against the name.
@@ -120,9 +151,11 @@ class MatchesView {
 
  private:
   friend class Matches;
-  MatchesView(const Matches* m, std::size_t level) noexcept : matches_(m), level_(level) {}
+  // The level itself rather than its depth, so that each read goes straight
+  // to it.
+  MatchesView(const Matches* m, const matches_detail::Level* level) noexcept : matches_(m), level_(level) {}
   const Matches* matches_;
-  std::size_t level_;
+  const matches_detail::Level* level_;
 };
 
 class Matches {
@@ -131,7 +164,7 @@ class Matches {
   Matches(const Matches&) = delete;  // views point into it; pass by reference
   Matches& operator=(const Matches&) = delete;
 
-  MatchesView root() const noexcept { return MatchesView(this, 0); }
+  MatchesView root() const noexcept { return MatchesView(this, levels_.data()); }
   ArgList words() const noexcept { return words_; }
 
   // Building. All act on the innermost selected command.
@@ -149,13 +182,13 @@ class Matches {
   // with nothing opened, when the slots of the commands along the path
   // would pass kMaxArgsOnPath.
   [[gnu::always_inline]] bool open(std::span<const Arg> args, const ArgOpenings* openings = nullptr) noexcept {
-    Level& level = levels_[depth_ - 1];
+    Level& level = *innermost_;
     const std::size_t n = args.size();
-    if (n > slots_.size() - level.first) [[unlikely]]
+    if (n > static_cast<std::size_t>(slots_.data() + slots_.size() - level.slots)) [[unlikely]]
       return false;
     level.arg_count = n;
     level.in_order = true;
-    Slot* slots = slots_.data() + level.first;
+    Slot* slots = level.slots;
     if (serves(openings, args)) {
       static_assert(sizeof(Slot) == sizeof(ArgMatch) && std::is_trivially_copyable_v<ArgMatch>);
       // Copying bytes into the slots starts the lifetime of their values
@@ -167,43 +200,22 @@ class Matches {
     return true;
   }
   // The i-th slot added to the innermost command (i < the number added).
-  ArgMatch& innermost_slot(std::size_t i) noexcept { return slots_[levels_[depth_ - 1].first + i].value; }
+  ArgMatch& innermost_slot(std::size_t i) noexcept { return innermost_->slots[i].value; }
   // The i-th slot of the command at `level` (0 for the root) of the path.
-  ArgMatch& slot_at(std::size_t level, std::size_t i) noexcept { return slots_[levels_[level].first + i].value; }
+  ArgMatch& slot_at(std::size_t level, std::size_t i) noexcept { return levels_[level].slots[i].value; }
   // Adds `text` to the repeated list of `slot`, a slot of these matches.
   void append_value(ArgMatch& slot, std::string_view text);
   // Selects a sub-command below the innermost one; false when too deep.
   // `index` is its position among the innermost command's sub-commands.
   bool select(std::string_view name, std::size_t index = kUnknownIndex) noexcept;
-  std::size_t depth() const noexcept { return depth_; }
+  std::size_t depth() const noexcept { return static_cast<std::size_t>(innermost_ - levels_.data()) + 1; }
   // Forgets everything below the root and the root's values.
   void reset(ArgList words, std::string_view root_name) noexcept;
 
  private:
   friend class MatchesView;
-  // Slots are left uninitialised until `open` or `add` starts their value's
-  // lifetime: zeroing every slot of every level cost more than the rest of
-  // a typical parse.
-  union Slot {
-    Slot() noexcept {}  // NOLINT(modernize-use-equals-default): must not initialise `value`
-    ArgMatch value;
-  };
-  // Levels and links have only trivial members, left uninitialised until
-  // used: a name kept as a std::string_view would be zeroed for every level
-  // and link of every parse.
-  struct Level {
-    const char* name_data;
-    std::size_t name_size;
-    std::string_view name() const noexcept { return {name_data, name_size}; }
-    void set_name(std::string_view n) noexcept {
-      name_data = n.data();
-      name_size = n.size();
-    }
-    std::size_t index;
-    std::size_t first;      // its slots are [first, first + arg_count) of `slots_`
-    std::size_t arg_count;
-    bool in_order;  // see MatchesView::in_declaration_order
-  };
+  using Slot = matches_detail::Slot;
+  using Level = matches_detail::Level;
   // One value of a repeated list, and the link to the next value of the
   // same list. The first links live here; a line with more values than
   // that continues in `spilled_`, which allocates only then.
@@ -220,8 +232,10 @@ class Matches {
   Link& link(std::size_t i) noexcept { return i < kInlineLinks ? links_[i] : spilled_[i - kInlineLinks]; }
 
   ArgList words_;
-  std::size_t depth_ = 1;
   std::array<Level, kMaxDepth> levels_;
+  // The innermost selected command's level: a pointer rather than a depth,
+  // so that the parser, which works on it, computes no offset.
+  Level* innermost_ = levels_.data();
   std::array<Slot, kMaxArgsOnPath> slots_;  // only those the levels hold are set
   std::size_t link_count_ = 0;
   std::array<Link, kInlineLinks> links_;
@@ -229,12 +243,15 @@ class Matches {
 };
 
 // Inline: every parse and every field read goes through these.
-inline std::string_view MatchesView::name() const noexcept { return matches_->levels_[level_].name(); }
+inline std::string_view MatchesView::name() const noexcept { return level_->name(); }
 inline ArgList MatchesView::words() const noexcept { return matches_->words_; }
-inline std::size_t MatchesView::index() const noexcept { return matches_->levels_[level_].index; }
+inline std::size_t MatchesView::index() const noexcept { return level_->index; }
+inline std::size_t MatchesView::level() const noexcept {
+  return static_cast<std::size_t>(level_ - matches_->levels_.data());
+}
 
 inline std::optional<MatchesView> MatchesView::subcommand() const noexcept {
-  if (level_ + 1 >= matches_->depth_) return std::nullopt;
+  if (level_ >= matches_->innermost_) return std::nullopt;
   return MatchesView(matches_, level_ + 1);
 }
 
@@ -242,10 +259,10 @@ inline Matches::Matches(ArgList words, std::string_view root_name) noexcept { re
 
 inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   words_ = words;
-  depth_ = 1;
+  innermost_ = levels_.data();
   levels_[0].set_name(root_name);
   levels_[0].index = kUnknownIndex;
-  levels_[0].first = 0;
+  levels_[0].slots = slots_.data();
   levels_[0].arg_count = 0;
   levels_[0].in_order = false;
   link_count_ = 0;
@@ -253,10 +270,10 @@ inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
 }
 
 inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
-  if (depth_ == levels_.size()) return false;
-  const Level& above = levels_[depth_ - 1];
-  Level& level = levels_[depth_++];
-  level.first = above.first + above.arg_count;
+  if (innermost_ == &levels_.back()) return false;
+  const Level& above = *innermost_;
+  Level& level = *++innermost_;
+  level.slots = above.slots + above.arg_count;
   level.set_name(name);
   level.index = index;
   level.arg_count = 0;
@@ -264,11 +281,11 @@ inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
   return true;
 }
 
-inline bool MatchesView::in_declaration_order() const noexcept { return matches_->levels_[level_].in_order; }
+inline bool MatchesView::in_declaration_order() const noexcept { return level_->in_order; }
 
 inline const ArgMatch* MatchesView::slot(std::size_t i) const noexcept {
-  const auto& level = matches_->levels_[level_];
-  return i < level.arg_count ? &matches_->slots_[level.first + i].value : nullptr;
+  const auto& level = *level_;
+  return i < level.arg_count ? &level.slots[i].value : nullptr;
 }
 
 inline WordRange MatchesView::values(const ArgMatch& slot) const noexcept {

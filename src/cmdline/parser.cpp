@@ -84,6 +84,7 @@ class Parser {
     const Arg* arg = nullptr;
     std::size_t level = 0;
     bool negated = false;  // `--no-NAME` of a negatable flag
+    std::size_t index = 0;  // its position among its command's arguments, that of its slot
     explicit operator bool() const { return arg != nullptr; }
   };
 
@@ -201,12 +202,16 @@ class Parser {
       }
       // A positional word. After `--`, a positional declared `last()` takes it.
       const Arg* last = options_ended ? last_positional(cmd) : nullptr;
-      if (last == nullptr) {
+      std::size_t at;
+      if (last == nullptr) [[likely]] {
         next_positional = next_positional_from(cmd, next_positional, options_ended);
         if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
+        at = next_positional;
+      } else {
+        at = static_cast<std::size_t>(last - cmd.arguments.data());
       }
-      const Arg& arg = last != nullptr ? *last : cmd.arguments[next_positional];
-      ArgMatch& slot = slot_of(cmd, arg);
+      const Arg& arg = cmd.arguments[at];
+      ArgMatch& slot = out_.innermost_slot(at);
       if (!accepts(arg, word)) return fault([=, this, &arg] { return invalid_value(i, arg, word); });
       if (arg.kind == ArgKind::kTrailing) {
         if (slot.source != Source::kCommandLine) {
@@ -322,27 +327,31 @@ class Parser {
   ArgMatch& slot_of(const Command& cmd, const Arg& arg) {
     return out_.innermost_slot(static_cast<std::size_t>(&arg - cmd.arguments.data()));
   }
-  ArgMatch& slot_of(const Found& found) {
-    const Command& owner = *path_[found.level];
-    return out_.slot_at(found.level, static_cast<std::size_t>(found.arg - owner.arguments.data()));
-  }
+  ArgMatch& slot_of(const Found& found) { return out_.slot_at(found.level, found.index); }
 
   // The argument an option word names: one of `cmd`'s own, or a global one
   // declared above it.
+  // The command's own arguments are searched as `find_option` does, by
+  // position, so that the slot's index comes with the argument.
   [[gnu::always_inline]] Found lookup(const Command& cmd, const OptionWord& option) const {
-    if (const Arg* a = find_option(cmd, option)) [[likely]]
-      return {a, depth_ - 1, false};
+    const std::span<const Arg> args = cmd.arguments;
+    for (std::size_t k = 0; k < args.size(); ++k)
+      if (names_arg(args[k], option)) return {&args[k], depth_ - 1, false, k};
     return lookup_further(cmd, option);
   }
   [[gnu::noinline]] Found lookup_further(const Command& cmd, const OptionWord& option) const {
-    if (const Arg* a = find_negated(cmd, option)) return {a, depth_ - 1, true};
+    const auto found = [](const Arg& a, const Command& owner, std::size_t level, bool negated) {
+      return Found{&a, level, negated, static_cast<std::size_t>(&a - owner.arguments.data())};
+    };
+    if (const Arg* a = find_negated(cmd, option)) return found(*a, cmd, depth_ - 1, true);
     for (std::size_t level = depth_ - 1; level-- > 0;) {
-      for (const Arg& a : path_[level]->arguments) {
+      const Command& owner = *path_[level];
+      for (const Arg& a : owner.arguments) {
         if (!a.is_global) continue;
-        if (names_arg(a, option)) return {&a, level, false};
+        if (names_arg(a, option)) return found(a, owner, level, false);
         if (a.is_negatable && option.is_long && option.name.starts_with("no-") &&
             names_arg(a, OptionWord{option.name.substr(3), std::nullopt, true}))
-          return {&a, level, true};
+          return found(a, owner, level, true);
       }
     }
     return {};
@@ -352,11 +361,19 @@ class Parser {
   // and read by its codec. Only when not is the reason worked out (see
   // `invalid_value`).
   [[gnu::always_inline]] static bool accepts(const Arg& arg, std::string_view word) {
-    if (!value_problem(arg.type, word).empty()) [[unlikely]]
+    if (!is_of_type(arg.type, word)) [[unlikely]]
       return false;
     if (!arg.choice_list.empty() || arg.codec != nullptr) [[unlikely]]
       return accepts_beyond_type(arg, word);
     return true;
+  }
+  // `value_problem(type, word).empty()`, with text, the type of most
+  // values, checked inline: its ASCII test is a few instructions, and the
+  // call with its switch over every type costs more than it.
+  [[gnu::always_inline]] static bool is_of_type(ValueType type, std::string_view word) {
+    if (type == ValueType::kText) [[likely]]
+      return is_ascii(word) || utf8::is_valid(word);
+    return value_problem(type, word).empty();
   }
   [[gnu::noinline]] static bool accepts_beyond_type(const Arg& arg, std::string_view word) {
     if (!arg.is_choice(word)) return false;
@@ -952,7 +969,7 @@ class Parser {
   ArgList words_;
   Matches& out_;
   const Environment& env_;
-  std::array<const Command*, kMaxDepth> path_{};
+  std::array<const Command*, kMaxDepth> path_;  // only [0, depth_) are set
   std::size_t depth_ = 1;
   unsigned levels_with_relations_ = 0;  // a bit per level whose command has variables or relations
   const Arg* trailing_arg_ = nullptr;

@@ -118,10 +118,21 @@ inline constexpr auto kChoicesOf = cmdline_choices(TypeTag<E>{});
 
 // std::from_chars would serve at run time, but it is not constexpr in the
 // standard library we target, and defaults are validated at compile time.
+// Nineteen digits cannot pass 2^64, so a word of up to that many is read
+// without a check per digit; a longer one checks each step for overflow.
 constexpr std::optional<std::uint64_t> parse_unsigned(std::string_view word, std::uint64_t max) noexcept {
   if (word.empty()) return std::nullopt;
+  constexpr std::size_t kSafeDigits = 19;
   std::uint64_t value = 0;
-  for (char c : word) {
+  if (word.size() <= kSafeDigits) [[likely]] {
+    for (const char c : word) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > max) return std::nullopt;
+    return value;
+  }
+  for (const char c : word) {
     if (c < '0' || c > '9') return std::nullopt;
     const auto digit = static_cast<std::uint64_t>(c - '0');
     if (value > (max - digit) / 10) return std::nullopt;
@@ -172,7 +183,7 @@ inline std::optional<double> parse_decimal(std::string_view word) noexcept {
 
 // Whether a word reads as a negative number, which is a value wherever a
 // number is expected rather than an option.
-constexpr bool is_negative_number(std::string_view word) noexcept {
+[[gnu::always_inline]] constexpr bool is_negative_number(std::string_view word) noexcept {
   return word.size() >= 2 && word[0] == '-' && ((word[1] >= '0' && word[1] <= '9') || word[1] == '.') &&
          is_decimal_form(word);
 }
@@ -203,7 +214,7 @@ constexpr std::uint64_t max_of(ValueType type) noexcept {
 
 // Most words are ASCII, which is valid UTF-8. At run time the bytes are
 // tested eight or four at a time, the last group overlapping the one before.
-constexpr bool is_ascii(std::string_view word) noexcept {
+[[gnu::always_inline]] constexpr bool is_ascii(std::string_view word) noexcept {
   const std::size_t n = word.size();
   if !consteval {
     const char* p = word.data();

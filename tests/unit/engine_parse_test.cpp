@@ -224,6 +224,11 @@ constexpr NumberCase kNumberCases[] = {
     {ValueType::kU64, "18446744073709551615", UINT64_MAX},
     {ValueType::kU64, "18446744073709551616", std::nullopt},
     {ValueType::kU64, "99999999999999999999", std::nullopt},
+    // Up to nineteen digits are read without a check per digit; more check
+    // each step, so both sides of that length are covered.
+    {ValueType::kU64, "9999999999999999999", 9999999999999999999u},
+    {ValueType::kU64, "0018446744073709551615", UINT64_MAX},
+    {ValueType::kU64, "0018446744073709551616", std::nullopt},
     {ValueType::kU64, "", std::nullopt},
     {ValueType::kU64, "-1", std::nullopt},
     {ValueType::kU64, "+1", std::nullopt},
@@ -240,6 +245,9 @@ constexpr NumberCase kNumberCases[] = {
     {ValueType::kU32, "4294967295", 4294967295u},
     {ValueType::kU32, "4294967296", std::nullopt},
     {ValueType::kU32, "18446744073709551615", std::nullopt},
+    {ValueType::kU32, "9999999999999999999", std::nullopt},
+    {ValueType::kU32, "0000000000004294967295", 4294967295u},
+    {ValueType::kU32, "0000000000004294967296", std::nullopt},
     {ValueType::kU32, "", std::nullopt},
     {ValueType::kU32, "-1", std::nullopt},
     {ValueType::kU32, "+1", std::nullopt},
