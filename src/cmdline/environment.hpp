@@ -48,4 +48,8 @@ class Environment {
   std::span<const std::string_view> entries_;
 };
 
+// No variables at all, the default of the calls that take an environment:
+// a default argument that names it builds no temporary at each call.
+inline constexpr Environment kNoVariables{};
+
 }  // namespace cmdline

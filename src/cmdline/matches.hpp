@@ -227,9 +227,9 @@ class Matches {
   static constexpr std::size_t kInlineLinks = 32;
   friend class WordRange;
   const Link& link(std::size_t i) const noexcept {
-    return i < kInlineLinks ? links_[i] : spilled_[i - kInlineLinks];
+    return i < kInlineLinks ? links_[i] : (*spilled_)[i - kInlineLinks];
   }
-  Link& link(std::size_t i) noexcept { return i < kInlineLinks ? links_[i] : spilled_[i - kInlineLinks]; }
+  Link& link(std::size_t i) noexcept { return i < kInlineLinks ? links_[i] : (*spilled_)[i - kInlineLinks]; }
 
   ArgList words_;
   std::array<Level, kMaxDepth> levels_;
@@ -239,7 +239,9 @@ class Matches {
   std::array<Slot, kMaxArgsOnPath> slots_;  // only those the levels hold are set
   std::size_t link_count_ = 0;
   std::array<Link, kInlineLinks> links_;
-  std::vector<Link> spilled_;
+  // Made on the first spill, so that a parse that needs none pays nothing
+  // to build or destroy it.
+  std::unique_ptr<std::vector<Link>> spilled_;
 };
 
 // Inline: every parse and every field read goes through these.
@@ -266,7 +268,8 @@ inline void Matches::reset(ArgList words, std::string_view root_name) noexcept {
   levels_[0].arg_count = 0;
   levels_[0].in_order = false;
   link_count_ = 0;
-  spilled_.clear();
+  if (spilled_ != nullptr) [[unlikely]]
+    spilled_->clear();
 }
 
 inline bool Matches::select(std::string_view name, std::size_t index) noexcept {
@@ -314,7 +317,10 @@ inline WordRange::iterator& WordRange::iterator::operator++() noexcept {
 
 inline void Matches::append_value(ArgMatch& slot, std::string_view text) {
   const std::size_t at = link_count_++;
-  if (at >= kInlineLinks) spilled_.push_back({});
+  if (at >= kInlineLinks) {
+    if (spilled_ == nullptr) spilled_ = std::make_unique<std::vector<Link>>();
+    spilled_->push_back({});
+  }
   link(at) = Link{text.data(), text.size(), 0};
   if (slot.list_end == 0) slot.list_begin = static_cast<std::uint32_t>(at);
   else link(static_cast<std::size_t>(slot.number)).next = at;

@@ -129,14 +129,16 @@ class Parser {
   // Matches the words of `cmd` from `start`. Returns the index at which the
   // selected sub-command's words begin, or kDone.
   Result<std::size_t> match_command(const Command& cmd, std::size_t start) {
-    if (cmd.arguments.size() > kMaxArgsPerCommand)
+    // The openings computed for these arguments, when they serve them. They
+    // are made only for an array the checks passed, which holds at most
+    // kMaxArgsPerCommand arguments; other arguments are counted here.
+    const ArgOpenings* const openings = serves(cmd.openings, cmd.arguments) ? cmd.openings : nullptr;
+    if (openings == nullptr && cmd.arguments.size() > kMaxArgsPerCommand)
       return fault([=, this, &cmd] {
         return grammar_invalid("'" + command_name() + "' declares " + std::to_string(cmd.arguments.size()) +
                                " arguments, more than the " + std::to_string(kMaxArgsPerCommand) +
                                " the parser can match");
       });
-    // The openings computed for these arguments, when they serve them.
-    const ArgOpenings* const openings = serves(cmd.openings, cmd.arguments) ? cmd.openings : nullptr;
     if (!out_.open(cmd.arguments, openings))
       return fault([=, this] {
         return grammar_invalid("the commands of '" + command_name() + "' declare more than the " +

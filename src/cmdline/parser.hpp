@@ -76,7 +76,7 @@ constexpr bool looks_like_option(std::string_view word) noexcept {
 // was matched before the error and must not be read.
 // Values that the words do not give are read from `env` where an argument
 // names a variable.
-std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out, const Environment& env = {});
+std::expected<void, Error> parse(const Command& root, ArgList words, Matches& out, const Environment& env = kNoVariables);
 
 // Where the parser's walk stands at the cursor, for completion: what the
 // last word, the one under the cursor, may be after the words before it.

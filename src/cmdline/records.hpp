@@ -46,7 +46,7 @@ std::expected<R, Error> empty_result() {
 // Values the words do not give are read from `env` where an argument names
 // a variable: a program passes `Environment::of_process()`.
 template <RootRecord R>
-std::expected<R, Error> parse_record(ArgList words, const Environment& env = {}) {
+std::expected<R, Error> parse_record(ArgList words, const Environment& env = kNoVariables) {
   static_assert(binding_is_sound<R>());
   // One result object, returned from every path, so that the record is
   // built where the caller receives it and never moved.
