@@ -39,6 +39,18 @@
 //
 // A record variant derives from std::variant and adds only member aliases, so
 // std::visit, std::get and std::variant_size_v work on it as on the variant.
+// libstdc++'s std::variant stops compiling near 450 alternatives, so a wider
+// level derives from cmdline::OneOf (see "cmdline/one_of.hpp") instead, in
+// the same way and bound by the same checks:
+//
+//   struct Commands : cmdline::OneOf<Setup, Poll, /* ... */> {
+//     using OneOf::OneOf;
+//     static constexpr std::span<const cmdline::Command> kCommands = kTopLevel;
+//   };
+//
+// A OneOf has the members of std::variant's free functions (index(),
+// get_if<I>(), get<T>(), emplace<I>(), visit(f), ==), and std::variant_size_v
+// and std::variant_alternative_t work on it; std::visit and std::get do not.
 #pragma once
 
 #include <array>
@@ -84,10 +96,12 @@ struct Alternatives<V> {
 };
 template <OneOfBased V>
 struct Alternatives<V> {
+  // Found once: finding the base deduces every alternative.
+  using Base = OneOfBase<V>;
   static constexpr bool kKnown = true;
-  static constexpr std::size_t kCount = OneOfBase<V>::kAlternatives;
+  static constexpr std::size_t kCount = Base::kAlternatives;
   template <std::size_t I>
-  using At = typename OneOfBase<V>::template Alternative<I>;
+  using At = typename Base::template Alternative<I>;
 };
 
 }  // namespace record_detail
