@@ -39,10 +39,25 @@
 //
 // A record variant derives from std::variant and adds only member aliases, so
 // std::visit, std::get and std::variant_size_v work on it as on the variant.
+// libstdc++'s std::variant stops compiling near 450 alternatives, so a wider
+// level derives from cmdline::OneOf (see "cmdline/one_of.hpp") instead, in
+// the same way and bound by the same checks:
+//
+//   struct Commands : cmdline::OneOf<Setup, Poll, /* ... */> {
+//     using OneOf::OneOf;
+//     static constexpr std::span<const cmdline::Command> kCommands = kTopLevel;
+//   };
+//
+// A OneOf has the members of std::variant's free functions (index(),
+// get_if<I>(), get<T>(), emplace<I>(), visit(f), ==), and std::variant_size_v
+// and std::variant_alternative_t work on it; std::visit and std::get do not.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -51,18 +66,100 @@
 #include <variant>
 
 #include "cmdline/command.hpp"
+#include "cmdline/one_of.hpp"
 #include "cmdline/record_codec.hpp"
 #include "cmdline/record_fields.hpp"
 
 namespace cmdline {
 
-// A variant of records, alternative I bound to command I of `kCommands`.
+namespace record_detail {
+
+// A class derived from a std::variant.
 template <class V>
-concept RecordVariant = requires {
+concept VariantBased = requires {
   typename V::variant;
   requires std::is_base_of_v<typename V::variant, V>;
+};
+
+// The alternatives of a std::variant or a OneOf, which a record variant
+// derives from: how many, and the type of each.
+template <class V>
+struct Alternatives {
+  static constexpr bool kKnown = false;
+};
+template <VariantBased V>
+struct Alternatives<V> {
+  static constexpr bool kKnown = true;
+  static constexpr std::size_t kCount = std::variant_size_v<typename V::variant>;
+  template <std::size_t I>
+  using At = std::variant_alternative_t<I, typename V::variant>;
+};
+template <OneOfBased V>
+struct Alternatives<V> {
+  // Found once: finding the base deduces every alternative.
+  using Base = OneOfBase<V>;
+  static constexpr bool kKnown = true;
+  static constexpr std::size_t kCount = Base::kAlternatives;
+  template <std::size_t I>
+  using At = typename Base::template Alternative<I>;
+};
+
+}  // namespace record_detail
+
+// A variant of records, alternative I bound to command I of `kCommands`:
+// a class derived from a std::variant or from a OneOf.
+template <class V>
+concept RecordVariant = record_detail::Alternatives<V>::kKnown && requires {
   { V::kCommands } -> std::convertible_to<std::span<const Command>>;
 };
+
+namespace record_detail {
+
+template <RecordVariant V>
+inline constexpr std::size_t kAlternativeCount = Alternatives<V>::kCount;
+template <std::size_t I, RecordVariant V>
+using AlternativeOf = typename Alternatives<V>::template At<I>;
+
+// Alternative I of `value` (possibly const), or null when it holds another.
+template <std::size_t I, class V>
+auto* alternative_if(V& value) noexcept {
+  if constexpr (OneOfBased<std::remove_const_t<V>>) {
+    return value.template get_if<I>();
+  } else {
+    using Variant = typename std::remove_const_t<V>::variant;
+    return std::get_if<I>(&static_cast<std::conditional_t<std::is_const_v<V>, const Variant, Variant>&>(value));
+  }
+}
+
+// visit(std::integral_constant<std::size_t, I>{}, alternative) for the
+// alternative I that `value` (possibly const) holds, through one table of
+// calls: the index picks the alternative's command where a std::visit
+// would have to find it from the type.
+template <class V, class Visit>
+decltype(auto) visit_alternative(V& value, Visit&& visit) {
+  using Result = decltype(visit(std::integral_constant<std::size_t, 0>{}, *alternative_if<0>(value)));
+  using Call = Result (*)(Visit&, V&);
+  static constexpr auto kCalls = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Call, sizeof...(I)>{+[](Visit& v, V& alternatives) -> Result {
+      return v(std::integral_constant<std::size_t, I>{}, *alternative_if<I>(alternatives));
+    }...};
+  }(std::make_index_sequence<kAlternativeCount<std::remove_const_t<V>>>{});
+  const std::size_t index = value.index();
+  // Only an exception thrown while the variant was assigned leaves it without a value.
+  if (index >= kCalls.size()) [[unlikely]]
+    std::abort();
+  return kCalls[index](visit, value);
+}
+
+// Whether every value is true, for a pack of many: clang nests a fold
+// expression one bracket level per element and stops at 256.
+constexpr bool all_of(std::initializer_list<bool> values) {
+  for (const bool v : values)
+    if (!v) return false;
+  return true;
+}
+
+}  // namespace record_detail
 
 // The record of a whole command line, bound to the root command.
 template <class R>
@@ -109,7 +206,7 @@ constexpr bool for_each_field(Record& record, Visit&& visit, const Command* comm
 // Where a record is bound: alternative I of a variant, or the root.
 template <class V, std::size_t I>
 struct AlternativeSite {
-  using Record = std::variant_alternative_t<I, typename V::variant>;
+  using Record = record_detail::AlternativeOf<I, V>;
   static constexpr const Command& command = V::kCommands[I];
 };
 template <class R>
@@ -122,10 +219,11 @@ struct RootSite {
 template <class V, class Record>
 constexpr std::size_t alternative_index() {
   return []<std::size_t... I>(std::index_sequence<I...>) {
-    std::size_t found = sizeof...(I);
-    ((std::is_same_v<std::variant_alternative_t<I, typename V::variant>, Record> ? (found = I) : 0), ...);
-    return found;
-  }(std::make_index_sequence<std::variant_size_v<typename V::variant>>{});
+    constexpr bool same[] = {std::is_same_v<record_detail::AlternativeOf<I, V>, Record>...};
+    for (std::size_t i = 0; i < sizeof...(I); ++i)
+      if (same[i]) return i;
+    return sizeof...(I);
+  }(std::make_index_sequence<record_detail::kAlternativeCount<V>>{});
 }
 
 namespace record_detail {
@@ -360,13 +458,13 @@ constexpr bool check_alternative() {
 
 template <class T>
 constexpr bool variant_is_bound() {
-  constexpr std::size_t count = std::variant_size_v<typename T::variant>;
+  constexpr std::size_t count = kAlternativeCount<T>;
   if constexpr (count != T::kCommands.size()) {
-    return CommandCheck<kNameOf<kCommandName<AlternativeSite<T, 0>>>, kNameOf<kRecordName<std::variant_alternative_t<0, typename T::variant>>>,
+    return CommandCheck<kNameOf<kCommandName<AlternativeSite<T, 0>>>, kNameOf<kRecordName<AlternativeOf<0, T>>>,
                         Mismatch::kAlternativeCount>::ok;
   } else {
     return []<std::size_t... I>(std::index_sequence<I...>) {
-      return (check_alternative<T, I>() && ...);
+      return all_of({check_alternative<T, I>()...});
     }(std::make_index_sequence<count>{});
   }
 }
@@ -394,10 +492,13 @@ constexpr bool variant_binding_is_sound() {
 
 }  // namespace cmdline
 
-// A record variant is a std::variant for generic code too.
+// A record variant derived from a std::variant is a std::variant for
+// generic code too (one derived from a OneOf is one by "cmdline/one_of.hpp").
 template <class V>
-  requires(cmdline::RecordVariant<V> && !std::is_const_v<V> && !std::is_same_v<V, typename V::variant>)
+  requires(cmdline::RecordVariant<V> && cmdline::record_detail::VariantBased<V> && !std::is_const_v<V> &&
+           !std::is_same_v<V, typename V::variant>)
 struct std::variant_size<V> : std::variant_size<typename V::variant> {};
 template <std::size_t I, class V>
-  requires(cmdline::RecordVariant<V> && !std::is_const_v<V> && !std::is_same_v<V, typename V::variant>)
+  requires(cmdline::RecordVariant<V> && cmdline::record_detail::VariantBased<V> && !std::is_const_v<V> &&
+           !std::is_same_v<V, typename V::variant>)
 struct std::variant_alternative<I, V> : std::variant_alternative<I, typename V::variant> {};

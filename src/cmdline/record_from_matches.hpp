@@ -109,7 +109,7 @@ auto& emplace(V& out) {
 }
 template <std::size_t I, class V>
 auto& emplace(std::optional<V>& out) {
-  return *std::get_if<I>(&out.emplace(std::in_place_index<I>));
+  return *alternative_if<I>(out.emplace(std::in_place_index<I>));
 }
 
 template <class Site, class Record>
@@ -128,7 +128,7 @@ std::optional<ConversionError> read_selected(MatchesView selected, std::size_t i
     return std::array<Read, sizeof...(I)>{+[](const FieldReader& r, Target& target) {
       read_fields<AlternativeSite<V, I>>(r, emplace<I>(target));
     }...};
-  }(std::make_index_sequence<std::variant_size_v<typename V::variant>>{});
+  }(std::make_index_sequence<kAlternativeCount<V>>{});
   kReaders[index](reader, out);
   return error;
 }

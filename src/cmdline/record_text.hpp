@@ -45,8 +45,7 @@ inline constexpr bool is_optional<std::optional<T>> = true;
 template <class T>
 void append_text(std::string& out, const T& value) {
   if constexpr (RecordVariant<T>) {
-    std::visit([&](const auto& alternative) { append_text(out, alternative); },
-               static_cast<const typename T::variant&>(value));
+    record_detail::visit_alternative(value, [&](auto, const auto& alternative) { append_text(out, alternative); });
   } else if constexpr (NamedRecord<T>) {
     out += T::kName;
     bool first = true;

@@ -183,11 +183,9 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
 
 template <class V>
 std::optional<ArgsError> append_alternative(const V& value, const Placement& at, std::vector<std::string>& out) {
-  return std::visit(
-      [&]<class Record>(const Record& record) {
-        return append_command<AlternativeSite<V, alternative_index<V, Record>()>>(record, at, out);
-      },
-      static_cast<const typename V::variant&>(value));
+  return visit_alternative(value, [&]<std::size_t I>(std::integral_constant<std::size_t, I>, const auto& record) {
+    return append_command<AlternativeSite<V, I>>(record, at, out);
+  });
 }
 
 // The words of `record`: its command's name and own arguments, then those

@@ -263,6 +263,10 @@ struct Finder {
   // every value it makes), and a level of thousands of names must stay well
   // within them.
   constexpr bool sibling_names(const Command& cmd, const CommandLink& path) {
+    // Most commands of a wide level have no sub-commands: building the
+    // empty lists below cost clang's evaluation about a thousand steps
+    // each, and a level of 1,000 such commands passed its bound.
+    if (cmd.subcommands.empty()) return false;
     std::vector<std::string_view> names;
     for (const Command& sub : cmd.subcommands) {
       names.push_back(sub.name);
@@ -330,6 +334,8 @@ struct Finder {
 
   constexpr bool arguments(const Command& cmd, const CommandLink& path) {
     const auto& args = cmd.arguments;
+    if (args.empty()) return false;  // as in sibling_names
+
     // Every id, and every long name an argument answers to, with its owner.
     std::vector<std::string_view> ids;
     ids.reserve(args.size());
