@@ -50,10 +50,15 @@ instruction_table() {
     echo "| \`${cases[$i]}\` | $(((many - few) / 1000)) |"
   done
 }
-collected() {
-  valgrind --tool=callgrind --toggle-collect='cli::parse_args*' --callgrind-out-file=/dev/null \
-    "$build/bench/kiv_profile" "$1" "$2" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+# Instructions callgrind counts inside FUNCTION while PROGRAM runs with ARGS.
+#   instructions_in FUNCTION PROGRAM ARGS...
+instructions_in() {
+  local function=$1 program=$2
+  shift 2
+  valgrind --tool=callgrind --toggle-collect="$function" --callgrind-out-file=/dev/null \
+    "$program" "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
+collected() { instructions_in 'cli::parse_args*' "$build/bench/kiv_profile" "$1" "$2"; }
 
 # What each kind of argument costs the engine's parse: every line of
 # kiv_kinds_profile, and its difference from the same grammar's line that
@@ -83,10 +88,7 @@ kinds_table() {
     fi
   done < <("$build/bench/kiv_kinds_profile" list)
 }
-kinds_collected() {
-  valgrind --tool=callgrind --toggle-collect='kinds_bench::parse_line*' --callgrind-out-file=/dev/null \
-    "$build/bench/kiv_kinds_profile" "$1" "$2" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
+kinds_collected() { instructions_in 'kinds_bench::parse_line*' "$build/bench/kiv_kinds_profile" "$1" "$2"; }
 
 if (($# > 0)); then
   echo "(a filtered run: $results left as it was)"
