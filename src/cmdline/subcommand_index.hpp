@@ -49,7 +49,7 @@ constexpr std::uint64_t read_le(const char* p, std::size_t n) noexcept {
 }
 
 // A hash of every byte of `word`. Sub-command names are short: a word of up
-// to 8 bytes costs one or two loads and one multiply.
+// to 8 bytes costs two loads and two multiplies.
 constexpr std::uint64_t word_hash(std::string_view word) noexcept {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15u;
   const char* p = word.data();
@@ -59,8 +59,14 @@ constexpr std::uint64_t word_hash(std::string_view word) noexcept {
     h = (h ^ read_le(p, 8)) * kMul;
     h ^= h >> 29;
   }
+  // The bucket and the slot are read from the low bits, and a product's low
+  // bits see only its operand's low bits, so every byte must reach the low
+  // half of `tail` before the last multiply: the last four bytes are
+  // multiplied in rather than shifted up (shifted, step-000 ... step-999
+  // would share one bucket). The final fold brings the product's well-mixed
+  // high half down.
   std::uint64_t tail = 0;
-  if (n >= 4) tail = read_le(p, 4) | (read_le(p + n - 4, 4) << 32);
+  if (n >= 4) tail = read_le(p, 4) ^ (read_le(p + n - 4, 4) * kMul);
   else if (n > 0) tail = read_le(p, 1) | (read_le(p + n / 2, 1) << 8) | (read_le(p + n - 1, 1) << 16);
   h = (h ^ tail) * kMul;
   return h ^ (h >> 32);

@@ -453,26 +453,39 @@ static_assert(blames(kEmptyAliasLater, cmdline::Rule::kEmptyCommandName, "a"));
 
 // A level of a thousand names: its checks and its table are linear in the
 // width, so they stay within the compilers' bounds on constant evaluation
-// (checked in both, by the clang preset too).
+// (checked in both, by the clang preset too). The names differ only in their
+// last three bytes, at each length the hash reads differently (up to four
+// bytes, exactly eight, and past eight), so a hash whose bucket bits miss a
+// name's end puts them all in one bucket and the table fails to build.
+template <std::size_t PrefixLength>
 struct ThousandNames {
-  char text[1000][5]{};
-  constexpr ThousandNames() {
+  static constexpr std::size_t kLength = PrefixLength + 3;
+  char text[1000][kLength + 1]{};
+  constexpr explicit ThousandNames(const char (&prefix)[PrefixLength + 1]) {
     for (std::size_t i = 0; i < 1000; ++i) {
-      text[i][0] = 'n';
-      text[i][1] = static_cast<char>('0' + i / 100);
-      text[i][2] = static_cast<char>('0' + i / 10 % 10);
-      text[i][3] = static_cast<char>('0' + i % 10);
+      for (std::size_t k = 0; k < PrefixLength; ++k) text[i][k] = prefix[k];
+      text[i][PrefixLength] = static_cast<char>('0' + i / 100);
+      text[i][PrefixLength + 1] = static_cast<char>('0' + i / 10 % 10);
+      text[i][PrefixLength + 2] = static_cast<char>('0' + i % 10);
     }
   }
-  constexpr std::string_view operator[](std::size_t i) const { return {text[i], 4}; }
+  constexpr std::string_view operator[](std::size_t i) const { return {text[i], kLength}; }
 };
-constexpr ThousandNames kThousandNames{};
-constexpr auto kThousandSiblings = [] {
+template <const auto& Names>
+constexpr auto thousand_siblings() {
   std::array<Command, 1000> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = command(kThousandNames[i], "One of a thousand");
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = command(Names[i], "One of a thousand");
   return out;
-}();
+}
+constexpr ThousandNames<1> kThousandNames{"n"};
+constexpr auto kThousandSiblings = thousand_siblings<kThousandNames>();
 constexpr Command kThousandSiblingsRoot = command("root", "Root").with_subcommands<kThousandSiblings>();
+constexpr ThousandNames<5> kThousandSteps{"step-"};
+constexpr auto kThousandStepSiblings = thousand_siblings<kThousandSteps>();
+constexpr Command kThousandStepsRoot = command("root", "Root").with_subcommands<kThousandStepSiblings>();
+constexpr ThousandNames<14> kThousandLongSteps{"one-long-step-"};
+constexpr auto kThousandLongStepSiblings = thousand_siblings<kThousandLongSteps>();
+constexpr Command kThousandLongStepsRoot = command("root", "Root").with_subcommands<kThousandLongStepSiblings>();
 constexpr auto kThousandLastRepeats = [] {
   auto out = kThousandSiblings;
   out[999] = command(kThousandNames[500], "Again");
@@ -480,10 +493,15 @@ constexpr auto kThousandLastRepeats = [] {
 }();
 static_assert(blames(kThousandLastRepeats, cmdline::Rule::kDuplicateCommandName, "n500"));
 TEST(ManySiblings, AThousandFoundThroughTheirTable) {
-  for (std::size_t i = 0; i < kThousandSiblings.size(); ++i)
+  for (std::size_t i = 0; i < kThousandSiblings.size(); ++i) {
     EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, kThousandNames[i]), i);
+    EXPECT_EQ(cmdline::find_subcommand(kThousandStepsRoot, kThousandSteps[i]), i);
+    EXPECT_EQ(cmdline::find_subcommand(kThousandLongStepsRoot, kThousandLongSteps[i]), i);
+  }
   EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n1000"), cmdline::SubcommandIndex::npos);
   EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n00"), cmdline::SubcommandIndex::npos);
+  EXPECT_EQ(cmdline::find_subcommand(kThousandStepsRoot, "step-0000"), cmdline::SubcommandIndex::npos);
+  EXPECT_EQ(cmdline::find_subcommand(kThousandLongStepsRoot, "one-long-step-00"), cmdline::SubcommandIndex::npos);
 }
 
 // At run time the sibling names are hashed by the processor's own loads, in
