@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the completion cases against the generated zsh function in real zsh,
-# through zsh_complete.zsh (an interactive zsh in a pseudo-terminal).
+# through zsh_complete.zsh (an interactive zsh in a pseudo-terminal). The
+# runs share one compinit dump, so only the first scans $fpath.
 #
 # The function asks the program, which is put first on PATH under its own
 # name.
@@ -30,7 +31,7 @@ fi
 
 complete_line() {
     local raw
-    raw=$(timeout 30 zsh -f "$driver" "$scratch/functions" "$1" 2>&1) || { printf '%s\n' "$raw"; return 1; }
+    raw=$(timeout 30 zsh -f "$driver" "$scratch/functions" "$1" "$scratch/compdump" 2>&1) || { printf '%s\n' "$raw"; return 1; }
     printf '%s\n' "$raw" | sed -e '/^$/d' -e 's#/$##' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ *$//'
 }
 

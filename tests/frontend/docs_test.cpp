@@ -137,6 +137,10 @@ TEST(ManPage, HasTheSectionsInOrder) {
     EXPECT_GT(at, last) << section << " is out of order";
     last = at;
   }
+  // Each example is a tag in bold, the line as typed, over its meaning.
+  EXPECT_NE(page.find(".SH EXAMPLES\n.TP\n\\fBkiv poll myid \\-\\-timeout 250\\fR\nPrints how kiv reads the line"),
+            std::string::npos)
+      << page.substr(page.find(".SH EXAMPLES"), 200);
   // Without examples or related pages, those sections are left out.
   const std::string bare = docs::man_page(cli::grammar::kRoot, "2024-01-01");
   EXPECT_EQ(bare.find(".SH EXAMPLES"), std::string::npos);

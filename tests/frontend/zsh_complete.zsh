@@ -1,7 +1,7 @@
 # Prints, one per line, the candidates zsh's completion system offers for a
 # command line with the cursor at its end.
 #
-#   zsh -f zsh_complete.zsh <folder holding _kiv> <line>
+#   zsh -f zsh_complete.zsh <folder holding _kiv> <line> [<dump file>]
 #
 # A real interactive zsh runs in a pseudo-terminal (zsh/zpty) with compinit
 # and the folder first in $fpath, the line is typed and TAB pressed, so the
@@ -11,18 +11,22 @@
 # between markers. The matches are added too, so that the completion
 # functions see what they found (`_files -/` falls back to every file only
 # where no directory matched). Markers are assembled at
-# run time so that the echo of the typed setup never contains them.
+# run time so that the echo of the typed setup never contains them. With a
+# dump file, compinit keeps its scan of $fpath there, made by the first run
+# and read by the others: most of a run's time is otherwise that scan.
 emulate -L zsh
 zmodload zsh/zpty || { print -u2 "zsh/zpty is not available"; exit 1 }
 
-local folder=$1 line=$2
+local folder=$1 line=$2 dump=${3:-}
+local compinit_dump=-D
+[[ -n $dump ]] && compinit_dump="-d ${(q)dump}"
 
 zpty kivtest 'zsh -f -i' || { print -u2 "cannot start zsh in a pty"; exit 1 }
 
 local -a setup=(
   'PS1= PS2= RPS1= HISTFILE='
   "fpath=(${(q)folder} \$fpath)"
-  'autoload -Uz compinit && compinit -u -D'
+  "autoload -Uz compinit && compinit -u ${compinit_dump}"
   'bindkey "^I" complete-word'
   'typeset -ga kiv_hits'
   # Calls that only collect matches (-O, -A, -D) are the completion system

@@ -138,6 +138,14 @@ constexpr Arg kValueNameByHand[] = {cmdline::positional("self_id", "ID")};
 static_assert(cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kDerived>()));
 static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLongNameByHand>()));
 static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kValueNameByHand>()));
+// A name that differs from its id's only in its last letter, or only in its
+// first, is refused as well.
+constexpr Arg kLastLetterByHand[] = {cmdline::option("timeout", "timeoux", "TIMEOUX")};
+constexpr Arg kLastValueLetterByHand[] = {cmdline::option("timeout", "timeout", "TIMEOUX")};
+constexpr Arg kFirstLetterByHand[] = {cmdline::option("timeout", "rimeout", "RIMEOUT")};
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLastLetterByHand>()));
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLastValueLetterByHand>()));
+static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kFirstLetterByHand>()));
 static_assert(kDerived[0].long_name == "session-id" && kDerived[0].value_name == "SESSION_ID");
 
 }  // namespace

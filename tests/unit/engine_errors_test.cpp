@@ -224,14 +224,33 @@ TEST(EngineErrorRender, ExcerptIsAWindowThatFitsTheWidth) {
   EXPECT_EQ(e.render(cmdline::Style::kPlain, 100), e.message());
 }
 
-// A word wider than the row is cut after what fits, and the program name
-// gives way to it; the message keeps the word as shortened for every width.
+// A word wider than the row is cut after what fits, by display width, not
+// bytes: 19 columns of it at 30, whether a character takes one byte, two
+// bytes (é) or three bytes and two columns (界). The program name gives way
+// to it; the message keeps the word as shortened for every width.
 TEST(EngineErrorRender, ExcerptCutsAWordWiderThanTheRow) {
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--" + std::string(40, 'z')});
-  const std::string text = e.render(cmdline::Style::kPlain, 30);
-  EXPECT_EQ(line_starting_with(text, "  ..."), "  ... --" + std::string(19, 'z') + "...");
-  EXPECT_EQ(line_starting_with(text, std::string(6, ' ') + "^"), std::string(6, ' ') + std::string(24, '^'));
-  EXPECT_NE(e.message().find("  tool fetch a --" + std::string(40, 'z') + "\n"), std::string::npos);
+  struct CutCase {
+    std::string character;
+    std::size_t kept;  // characters of the word shown
+    std::size_t carets;
+  };
+  const CutCase cases[] = {
+      {"z", 19, 24},
+      {"\xc3\xa9", 19, 24},
+      {"\xe7\x95\x8c", 9, 23},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.character);
+    std::string long_word = "--";
+    for (int i = 0; i < 40; ++i) long_word += c.character;
+    std::string shown = "--";
+    for (std::size_t i = 0; i < c.kept; ++i) shown += c.character;
+    const cmdline::Error e = error_of({"tool", "fetch", "a", long_word});
+    const std::string text = e.render(cmdline::Style::kPlain, 30);
+    EXPECT_EQ(line_starting_with(text, "  ..."), "  ... " + shown + "...");
+    EXPECT_EQ(line_starting_with(text, std::string(6, ' ') + "^"), std::string(6, ' ') + std::string(c.carets, '^'));
+    EXPECT_NE(e.message().find("  tool fetch a " + long_word + "\n"), std::string::npos);
+  }
 }
 
 // The headline and tips wrap between words, a quoted word kept whole.

@@ -194,6 +194,24 @@ struct ConversionCase {
   std::string usage;
 };
 
+// Matches built by hand select a level below the innermost one until the
+// deepest, and say which: a caller that goes on after a refused select would
+// file the next values under the wrong command.
+TEST(HandBuiltMatches, SelectSaysWhetherALevelWasOpened) {
+  const std::vector<std::string> words = {"tool"};
+  cmdline::Matches matches(words, "tool");
+  for (std::size_t depth = 1; depth < cmdline::kMaxDepth; ++depth) {
+    SCOPED_TRACE(depth);
+    EXPECT_TRUE(matches.select("level", 0));
+    EXPECT_EQ(matches.depth(), depth + 1);
+  }
+  EXPECT_FALSE(matches.select("one-too-deep", 0));
+  EXPECT_EQ(matches.depth(), cmdline::kMaxDepth);
+  matches.reset(words, "tool");
+  EXPECT_EQ(matches.depth(), 1u);
+  EXPECT_TRUE(matches.select("again", 0));
+}
+
 TEST(RecordConversionError, ShowsTheUsageOfTheCommandWhereItFailed) {
   using cmdline::ErrorKind;
   const std::vector<std::string> words = {"/usr/bin/tool", "remote", "add", "n"};
