@@ -61,16 +61,23 @@ class Parser {
     for (;;) {
       const Command& cmd = *path_[depth_ - 1];
       auto step = match_command(cmd, next);
-      if (!step) return std::unexpected(std::move(step.error()));
+      if (!step) [[unlikely]] {
+        if constexpr (!kCompleting)
+          if (pending_ && !answers_first(step.error().kind())) return std::unexpected(std::move(*pending_));
+        return std::unexpected(std::move(step.error()));
+      }
       if (*step == kDone) break;
       next = *step;
     }
     if constexpr (!kCompleting) {
       // Relations are checked once every word is read: a global option
       // given below the command that declares it counts there.
-      for (unsigned bits = levels_with_relations_; bits != 0; bits &= bits - 1)
-        if (auto error = check_relations(static_cast<std::size_t>(std::countr_zero(bits))))
-          return std::unexpected(std::move(*error));
+      if (levels_with_relations_ != 0) [[unlikely]] {
+        if (pending_) return std::unexpected(std::move(*pending_));
+        for (unsigned bits = levels_with_relations_ & kLevelBits; bits != 0; bits &= bits - 1)
+          if (auto error = check_relations(static_cast<std::size_t>(std::countr_zero(bits))))
+            return std::unexpected(std::move(*error));
+      }
     }
     return {};
   }
@@ -192,12 +199,18 @@ class Parser {
         if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(cmd); });
         if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(path()); });
         const Command* sub = &cmd.subcommands[index];
-        // This command's own arguments end where the sub-command begins.
+        // This command's own arguments end where the sub-command begins. A
+        // variable that holds no value of its argument, or an argument still
+        // missing, is reported after the words below are read, so that
+        // `tool sub --help` answers as `tool --help` does.
         if constexpr (!kCompleting) {
           if (after_rules) [[unlikely]]
-            if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
+            if (auto error = read_environment(cmd)) defer(std::move(*error));
+          if (!arguments_complete(cmd, openings)) [[unlikely]]
+            if (!pending_) defer(missing_arguments(cmd));
+        } else {
+          if (!arguments_complete(cmd, openings)) return std::unexpected(Stuck{});
         }
-        if (!arguments_complete(cmd, openings)) return fault([=, this, &cmd] { return missing_arguments(cmd); });
         out_.select(sub->name, index);
         path_[depth_++] = sub;
         return i + 1;
@@ -968,12 +981,35 @@ class Parser {
     return p;
   }
 
+  // Help and the version answer before an error of a command above that
+  // waits for the words below.
+  static bool answers_first(ErrorKind kind) {
+    return kind == ErrorKind::HelpShown || kind == ErrorKind::VersionShown || kind == ErrorKind::HelpOnEmptyInput;
+  }
+
+  // The first error of a command above, reported when the walk ends
+  // without help or the version.
+  void defer(Error error) {
+    if (pending_) return;
+    pending_ = std::move(error);
+    levels_with_relations_ |= kPendingBit;
+  }
+
   ArgList words_;
   Matches& out_;
   const Environment& env_;
   std::array<const Command*, kMaxDepth> path_;  // only [0, depth_) are set
   std::size_t depth_ = 1;
-  unsigned levels_with_relations_ = 0;  // a bit per level whose command has variables or relations
+  // A bit per level whose command has variables or relations, and
+  // kPendingBit while an error waits: one test after the words for both.
+  static constexpr unsigned kPendingBit = 1u << 31;
+  static constexpr unsigned kLevelBits = kPendingBit - 1;
+  static_assert(kMaxDepth < 31);
+  unsigned levels_with_relations_ = 0;
+  struct NoError {
+    explicit operator bool() const { return false; }
+  };
+  [[no_unique_address]] std::conditional_t<kCompleting, NoError, std::optional<Error>> pending_{};
   const Arg* trailing_arg_ = nullptr;
   // Completing: where the walk stopped, and whether taking a value did.
   // (A parse has no cursor: its place is empty, so that it costs nothing to build.)

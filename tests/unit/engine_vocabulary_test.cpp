@@ -286,4 +286,56 @@ TEST(VocabularyLists, ManyValuesKeepTheirOrder) {
   EXPECT_EQ(values[99], "99");
 }
 
+// Help and the version answer first, below a command whose own arguments
+// fail too: a variable that holds no value of its argument, or an argument
+// missing, is reported only when the words below ask for neither, and then
+// before any mistake of theirs.
+constexpr Arg kGateArgs[] = {
+    cmdline::option<"level">().with_type(ValueType::kU32).env("TOOL_LEVEL"),
+    cmdline::option<"token">().required(),
+};
+constexpr Arg kGateSubArgs[] = {cmdline::flag<"force">()};
+constexpr Command kGateSubs[] = {cmdline::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0")};
+constexpr Command kGate = cmdline::command("tool", "A tool").args<kGateArgs>().with_subcommands<kGateSubs>();
+static_assert(cmdline::is_sound(kGate));
+constexpr std::string_view kBadLevel[] = {"TOOL_LEVEL=x"};
+
+struct GateCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::span<const std::string_view> env;
+  cmdline::ErrorKind kind;
+  std::string detail_start;  // "" for help and the version
+};
+
+TEST(VocabularyEnvironment, HelpBelowAnswersBeforeTheErrorsAbove) {
+  using cmdline::ErrorKind;
+  const std::string bad_level = "invalid value 'x' for '--level <LEVEL>' from the environment variable TOOL_LEVEL";
+  const std::string no_token = "the following required arguments were not provided";
+  const GateCase cases[] = {
+      {"HelpWithBadVariable", {"tool", "--token", "t", "sub", "--help"}, kBadLevel, ErrorKind::HelpShown, ""},
+      {"HelpWithBoth", {"tool", "sub", "-h"}, kBadLevel, ErrorKind::HelpShown, ""},
+      {"HelpWithMissing", {"tool", "sub", "--help"}, kNoVariables, ErrorKind::HelpShown, ""},
+      {"VersionWithBoth", {"tool", "sub", "--version"}, kBadLevel, ErrorKind::VersionShown, ""},
+      {"BadVariable", {"tool", "--token", "t", "sub"}, kBadLevel, ErrorKind::ValueInvalid, bad_level},
+      {"BadVariableBeforeMissing", {"tool", "sub"}, kBadLevel, ErrorKind::ValueInvalid, bad_level},
+      {"BadVariableBeforeWordBelow", {"tool", "--token", "t", "sub", "--bogus"}, kBadLevel, ErrorKind::ValueInvalid,
+       bad_level},
+      {"Missing", {"tool", "sub", "--force"}, kNoVariables, ErrorKind::RequiredValueMissing, no_token},
+      {"MissingBeforeWordBelow", {"tool", "sub", "--bogus"}, kNoVariables, ErrorKind::RequiredValueMissing, no_token},
+  };
+  for (const GateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cmdline::Matches matches;
+    const auto result = cmdline::parse(kGate, c.words, matches, cmdline::Environment(c.env));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), c.kind) << result.error().message();
+    EXPECT_TRUE(result.error().detail().starts_with(c.detail_start)) << result.error().message();
+    if (c.kind == ErrorKind::HelpShown || c.kind == ErrorKind::VersionShown) {
+      EXPECT_EQ(std::vector<std::string>(result.error().command_names().begin(), result.error().command_names().end()),
+                (std::vector<std::string>{"tool", "sub"}));
+    }
+  }
+}
+
 }  // namespace
