@@ -4,15 +4,53 @@
 
 include(CMakePackageConfigHelpers)
 
-set(KIV_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kiv_cli)
+# The libraries go to the multiarch folder (lib/x86_64-linux-gnu on Debian)
+# wherever the compiler names one, under /usr as GNUInstallDirs chooses and
+# under /usr/local too, where Debian's linker, CMake and pkg-config search
+# it as well: the build tree's own prefix is /usr/local while cpack installs
+# it under /usr, so a choice made from the prefix would miss the package.
+# A CMAKE_INSTALL_LIBDIR given on the command line is kept.
+set(kiv_default_libdir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(kiv_default_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(KIV_INSTALL_LIBDIR ${kiv_default_libdir} CACHE STRING "Where the libraries, their CMake package and pkg-config files install")
+set(KIV_CMAKE_PACKAGE_DIR ${KIV_INSTALL_LIBDIR}/cmake/kiv_cli)
 
 # Two components, which the Debian packages follow (see cmake/package.cmake):
 # `kiv`, the program with its completions, manual page and documentation,
 # and `dev`, the libraries, headers and CMake package.
 install(TARGETS kiv_cmdline kiv_cli
   EXPORT kiv_cliTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  ARCHIVE DESTINATION ${KIV_INSTALL_LIBDIR} COMPONENT dev
+  LIBRARY DESTINATION ${KIV_INSTALL_LIBDIR} COMPONENT dev)
+
+# A pkg-config file for each library, found relative to its own folder so
+# that it holds wherever the tree is installed or unpacked.
+file(RELATIVE_PATH kiv_pc_to_prefix /prefix/${KIV_INSTALL_LIBDIR}/pkgconfig /prefix)
+foreach(library cmdline cli)
+  set(kiv_pc_name kiv_${library})
+  set(kiv_pc_requires "")
+  if(library STREQUAL "cmdline")
+    set(kiv_pc_description "The command-line engine under kiv: grammars declared as constant tables, parsed into records")
+  else()
+    set(kiv_pc_description "kiv's command-line grammar and its typed records")
+    set(kiv_pc_requires "Requires: kiv_cmdline = ${PROJECT_VERSION}\n")
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${kiv_pc_name}.pc CONTENT
+"prefix=\${pcfiledir}/${kiv_pc_to_prefix}
+includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}/kiv
+libdir=\${prefix}/${KIV_INSTALL_LIBDIR}
+
+Name: ${kiv_pc_name}
+Description: ${kiv_pc_description}
+Version: ${PROJECT_VERSION}
+${kiv_pc_requires}Cflags: -std=c++23 -I\${includedir}
+Libs: -L\${libdir} -l${kiv_pc_name}
+")
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${kiv_pc_name}.pc
+    DESTINATION ${KIV_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endforeach()
 
 # Headers keep their cli/ and cmdline/ folders, matching the include style
 # `#include "cli/cli.hpp"`, inside a folder of the project's own so that

@@ -61,11 +61,7 @@ class Parser {
     for (;;) {
       const Command& cmd = *path_[depth_ - 1];
       auto step = match_command(cmd, next);
-      if (!step) [[unlikely]] {
-        if constexpr (!kCompleting)
-          if (pending_ && !answers_first(step.error().kind())) return std::unexpected(std::move(*pending_));
-        return std::unexpected(std::move(step.error()));
-      }
+      if (!step) return std::unexpected(std::move(step.error()));
       if (*step == kDone) break;
       next = *step;
     }
@@ -201,8 +197,9 @@ class Parser {
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins. A
         // variable that holds no value of its argument, or an argument still
-        // missing, is reported after the words below are read, so that
-        // `tool sub --help` answers as `tool --help` does.
+        // missing, is reported once the words below are read, as the root's
+        // are after its words: help, the version and a mistaken word answer
+        // first (`tool sub --help` as `tool --help` does).
         if constexpr (!kCompleting) {
           if (after_rules) [[unlikely]]
             if (auto error = read_environment(cmd)) defer(std::move(*error));
@@ -981,14 +978,8 @@ class Parser {
     return p;
   }
 
-  // Help and the version answer before an error of a command above that
-  // waits for the words below.
-  static bool answers_first(ErrorKind kind) {
-    return kind == ErrorKind::HelpShown || kind == ErrorKind::VersionShown || kind == ErrorKind::HelpOnEmptyInput;
-  }
-
-  // The first error of a command above, reported when the walk ends
-  // without help or the version.
+  // The first error of a command above, reported when the walk ends with
+  // no error of its own.
   void defer(Error error) {
     if (pending_) return;
     pending_ = std::move(error);

@@ -49,10 +49,16 @@ grep -qx /usr/share/fish/vendor_completions.d <<<"$fish_dirs" || fail "fish does
 for doc in kiv-grammar.json kiv-grammar.schema.json kiv-commands.md changelog.gz; do
     [[ -s $root/usr/share/doc/kiv/$doc ]] || fail "no usr/share/doc/kiv/$doc"
 done
-for file in usr/include/kiv/cli/cli.hpp usr/include/kiv/cmdline/command.hpp usr/lib/libkiv_cli.a \
-            usr/lib/libkiv_cmdline.a usr/lib/cmake/kiv_cli/kiv_cliConfig.cmake usr/share/doc/kiv-dev/changelog.gz; do
+# The libraries, their CMake package and pkg-config files in Debian's
+# multiarch folder.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+lib=usr/lib/$multiarch
+for file in usr/include/kiv/cli/cli.hpp usr/include/kiv/cmdline/command.hpp $lib/libkiv_cli.a \
+            $lib/libkiv_cmdline.a $lib/cmake/kiv_cli/kiv_cliConfig.cmake $lib/pkgconfig/kiv_cli.pc \
+            $lib/pkgconfig/kiv_cmdline.pc usr/share/doc/kiv-dev/changelog.gz; do
     [[ -s $root/$file ]] || fail "kiv-dev lacks $file"
 done
+compgen -G "$root/usr/lib/*.a" >/dev/null && fail "kiv-dev has libraries outside $lib"
 
 # The shells and man, each pointed at the unpacked /usr as they search the real one.
 bash "$here/installed_shells.sh" "$root/usr" || status=1

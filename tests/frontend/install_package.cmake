@@ -3,7 +3,7 @@
 # The examples are built the same way by example_package.cmake.
 #
 #   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=...
-#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...]
+#         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...] [-DMULTIARCH=...]
 #         [-DINSTALLED_SHELLS_SCRIPT=installed_shells.sh] -P install_package.cmake
 
 foreach(required BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR CXX_COMPILER)
@@ -27,12 +27,22 @@ endfunction()
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # The layout packagers and shells rely on. The library folder is found
-# rather than assumed: GNUInstallDirs may choose lib or lib64.
-file(GLOB config_file ${prefix}/lib*/cmake/kiv_cli/kiv_cliConfig.cmake)
+# rather than assumed: lib, lib64 or a multiarch lib/<triplet>.
+file(GLOB config_file ${prefix}/lib*/cmake/kiv_cli/kiv_cliConfig.cmake ${prefix}/lib/*/cmake/kiv_cli/kiv_cliConfig.cmake)
 if(NOT config_file)
   message(FATAL_ERROR "no lib*/cmake/kiv_cli/kiv_cliConfig.cmake under ${prefix}")
 endif()
 get_filename_component(package_dir ${config_file} DIRECTORY)
+get_filename_component(libdir ${package_dir}/../.. ABSOLUTE)
+# Where the compiler names a multiarch folder, the libraries are there.
+if(MULTIARCH AND NOT libdir STREQUAL "${prefix}/lib/${MULTIARCH}")
+  message(FATAL_ERROR "libraries in ${libdir}, not in the multiarch lib/${MULTIARCH}")
+endif()
+foreach(file libkiv_cmdline.a libkiv_cli.a pkgconfig/kiv_cmdline.pc pkgconfig/kiv_cli.pc)
+  if(NOT EXISTS ${libdir}/${file})
+    message(FATAL_ERROR "not installed: ${libdir}/${file}")
+  endif()
+endforeach()
 foreach(file
     bin/kiv
     share/bash-completion/completions/kiv
@@ -127,6 +137,26 @@ run_consumer("--help" 0 "${help_text}" "")
 run_consumer("--version" 0 "consumer ${KIV_VERSION}\n" "")
 run_consumer("--bogus" 2 "" "error: unexpected argument '--bogus' found")
 run_consumer("" 2 "" "Usage: consumer [COMMAND]")
+
+# The same consumer built with pkg-config alone, no CMake package: one
+# compiler line from what kiv_cli.pc (and kiv_cmdline.pc, which it requires)
+# says.
+find_program(PKG_CONFIG pkg-config REQUIRED)
+set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
+run("pkg-config" ${PKG_CONFIG} --cflags --libs kiv_cli)
+string(STRIP "${run_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+separate_arguments(extra_flags UNIX_COMMAND "${CXX_FLAGS}")
+run("building the consumer with pkg-config" ${CXX_COMPILER} ${extra_flags} ${CONSUMER_DIR}/main.cpp ${pc_flags}
+    -o ${WORK_DIR}/consumer-pkg-config)
+run("the pkg-config consumer" ${WORK_DIR}/consumer-pkg-config poll myid)
+if(NOT run_output MATCHES "^Poll { id: \"myid\"")
+  message(FATAL_ERROR "the pkg-config consumer printed '${run_output}'")
+endif()
+run("pkg-config --modversion" ${PKG_CONFIG} --modversion kiv_cmdline)
+if(NOT run_output STREQUAL "${KIV_VERSION}\n")
+  message(FATAL_ERROR "kiv_cmdline.pc gives version '${run_output}'")
+endif()
 
 # SameMajorVersion: this major version is accepted above; the next is refused.
 string(REGEX MATCH "^[0-9]+" major "${KIV_VERSION}")

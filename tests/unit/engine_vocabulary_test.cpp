@@ -286,10 +286,10 @@ TEST(VocabularyLists, ManyValuesKeepTheirOrder) {
   EXPECT_EQ(values[99], "99");
 }
 
-// Help and the version answer first, below a command whose own arguments
-// fail too: a variable that holds no value of its argument, or an argument
-// missing, is reported only when the words below ask for neither, and then
-// before any mistake of theirs.
+// A command's variables and missing arguments are checked after its words,
+// and a sub-command's words are its parent's too: a variable that holds no
+// value of its argument, or an argument missing, is reported only when the
+// words below ask for no help or version and hold no mistake, as at the root.
 constexpr Arg kGateArgs[] = {
     cmdline::option<"level">().with_type(ValueType::kU32).env("TOOL_LEVEL"),
     cmdline::option<"token">().required(),
@@ -308,7 +308,7 @@ struct GateCase {
   std::string detail_start;  // "" for help and the version
 };
 
-TEST(VocabularyEnvironment, HelpBelowAnswersBeforeTheErrorsAbove) {
+TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
   using cmdline::ErrorKind;
   const std::string bad_level = "invalid value 'x' for '--level <LEVEL>' from the environment variable TOOL_LEVEL";
   const std::string no_token = "the following required arguments were not provided";
@@ -319,10 +319,13 @@ TEST(VocabularyEnvironment, HelpBelowAnswersBeforeTheErrorsAbove) {
       {"VersionWithBoth", {"tool", "sub", "--version"}, kBadLevel, ErrorKind::VersionShown, ""},
       {"BadVariable", {"tool", "--token", "t", "sub"}, kBadLevel, ErrorKind::ValueInvalid, bad_level},
       {"BadVariableBeforeMissing", {"tool", "sub"}, kBadLevel, ErrorKind::ValueInvalid, bad_level},
-      {"BadVariableBeforeWordBelow", {"tool", "--token", "t", "sub", "--bogus"}, kBadLevel, ErrorKind::ValueInvalid,
-       bad_level},
+      {"WordBelowBeforeBadVariable", {"tool", "--token", "t", "sub", "--bogus"}, kBadLevel,
+       ErrorKind::ArgumentNotRecognized, "unexpected argument '--bogus'"},
+      {"WordBeforeBadVariable", {"tool", "--token", "t", "--bogus"}, kBadLevel, ErrorKind::ArgumentNotRecognized,
+       "unexpected argument '--bogus'"},
       {"Missing", {"tool", "sub", "--force"}, kNoVariables, ErrorKind::RequiredValueMissing, no_token},
-      {"MissingBeforeWordBelow", {"tool", "sub", "--bogus"}, kNoVariables, ErrorKind::RequiredValueMissing, no_token},
+      {"WordBelowBeforeMissing", {"tool", "sub", "--bogus"}, kNoVariables, ErrorKind::ArgumentNotRecognized,
+       "unexpected argument '--bogus'"},
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.name);
