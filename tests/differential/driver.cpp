@@ -141,7 +141,8 @@ class Grammar {
   Command root_;
 };
 
-std::string quoted(std::string_view s) { return json(std::string(s)).dump(); }
+// A value as a JSON string; a byte that is not UTF-8 becomes U+FFFD.
+std::string quoted(std::string_view s) { return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace); }
 
 std::string_view source_name(cmdline::Source s) {
   switch (s) {
@@ -266,8 +267,8 @@ int main(int argc, char** argv) {
       for (const auto& w : line) words.push_back(w.get<std::string>());
       const auto parsed = cmdline::parse(grammar.root(), words, *matches, env);
       out = gi + "\t" + std::to_string(li++) + "\t";
-      out += parsed ? accepted(grammar.root(), *matches) : refused(parsed.error());
-      std::cout << one_line(out) << "\n";
+      out += one_line(parsed ? accepted(grammar.root(), *matches) : refused(parsed.error()));
+      std::cout << out << "\n";
     }
   }
   return 0;

@@ -221,9 +221,11 @@ def add_relations(rng, args, groups):
                        "ids": [m["id"] for m in members]})
 
 
-def make_command(rng, name, depth, max_depth, above_long, above_short, env_pool, used_cmd_names):
+def make_command(rng, name, depth, max_depth, above_long, above_short, env_pool, used_cmd_names, above_ids=()):
     has_sub = depth < max_depth and rng.random() < (0.85 if depth == 0 else 0.5)
-    names = Names(above_long, above_short)
+    # Ids of global options above stay distinct too: clap keeps a global
+    # option's value under its id in every command below.
+    names = Names(above_long, above_short, above_ids)
     cmd = {"name": name, "about": "", "version": None, "aliases": [], "hidden": False,
            "subcommand_required": False, "help_on_empty": False, "arguments": [], "groups": [], "subcommands": []}
     args = []
@@ -250,12 +252,13 @@ def make_command(rng, name, depth, max_depth, above_long, above_short, env_pool,
                 if a.get("negatable"):
                     glong.add("no-" + a["long"])
         gshort = set(above_short) | {a["short"] for a in args if a.get("global") and a["short"]}
+        gids = set(above_ids) | {a["id"] for a in args if a.get("global")}
         taken = set()
         for _ in range(rng.randint(1, 4)):
             free = [w for w in CMD_WORDS if w not in taken]
             sub_name = rng.choice(free)
             taken.add(sub_name)
-            sub = make_command(rng, sub_name, depth + 1, max_depth, glong, gshort, env_pool, used_cmd_names)
+            sub = make_command(rng, sub_name, depth + 1, max_depth, glong, gshort, env_pool, used_cmd_names, gids)
             if rng.random() < 0.25:
                 alias_free = [w for w in CMD_WORDS if w not in taken]
                 alias = rng.choice(alias_free)
