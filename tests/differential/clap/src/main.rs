@@ -217,9 +217,19 @@ fn shown(a: &Value, m: &ArgMatches) -> String {
     match kind {
         "flag" => {
             if b(a, "negatable") {
+                // The later of `--x` and `--no-x` wins.
                 let no = negated_id(&id);
-                if m.value_source(&no) == Some(ValueSource::CommandLine) {
-                    return format!("{}=cl:false", id);
+                let yes_at = if from_line { m.indices_of(&id).and_then(|i| i.max()) } else { None };
+                let no_at = if m.value_source(&no) == Some(ValueSource::CommandLine) {
+                    m.indices_of(&no).and_then(|i| i.max())
+                } else {
+                    None
+                };
+                if let Some(n) = no_at {
+                    if yes_at.map_or(true, |y| n > y) {
+                        return format!("{}=cl:false", id);
+                    }
+                    return format!("{}=cl:true", id);
                 }
             }
             let v = m.get_one::<bool>(&id).copied().unwrap_or(false);
