@@ -181,41 +181,51 @@ def main():
     p.add_argument("--summary")
     args = p.parse_args()
 
-    grammars = {}
-    with open(args.grammars, encoding="utf-8") as f:
-        for line in f:
-            g = json.loads(line)
-            grammars[g["index"]] = g
-    with open(args.engine, encoding="utf-8") as f:
-        engine = [l.rstrip("\n").split("\t", 2) for l in f]
-    with open(args.clap, encoding="utf-8") as f:
-        clap = {(int(r[0]), int(r[1])): r[2] for r in (l.rstrip("\n").split("\t", 2) for l in f)}
+    # All three files are in the same order, grammar by grammar: they are read
+    # in step, so that a run of millions of lines needs little memory.
+    grammar_file = open(args.grammars, encoding="utf-8")
+    grammar = None
 
-    skipped = sum(1 for r in engine if r[1] == "*")
-    total = same = same_class = 0
+    def grammar_of(index):
+        nonlocal grammar
+        while grammar is None or grammar["index"] != index:
+            line = grammar_file.readline()
+            if not line:
+                raise SystemExit(f"grammar {index} is not in {args.grammars}")
+            grammar = json.loads(line)
+        return grammar
+
+    skipped = total = same = same_class = 0
+    skipped_ids = set()
     buckets = collections.Counter()
     examples = collections.defaultdict(list)
-    for gi, li, e in engine:
-        if li == "*":
-            continue
-        key = (int(gi), int(li))
-        if key not in clap:
-            print(f"no clap outcome for grammar {gi} line {li}", file=sys.stderr)
-            return 2
-        c = clap[key]
-        total += 1
-        if e == c:
-            same += 1
-            same_class += 1
-            continue
-        if outcome_class(e) == outcome_class(c):
-            same_class += 1
-        g = grammars[int(gi)]
-        words = g["lines"][int(li)]
-        bucket = classify(g, words, e, c)
-        buckets[bucket] += 1
-        if len(examples[bucket]) < args.examples:
-            examples[bucket].append((gi, li, words, e, c))
+    with open(args.engine, encoding="utf-8") as ef, open(args.clap, encoding="utf-8") as cf:
+        for eline in ef:
+            gi, li, e = eline.rstrip("\n").split("\t", 2)
+            if li == "*":
+                skipped += 1
+                skipped_ids.add(gi)
+                continue
+            # clap's driver runs every grammar; the lines of those the engine skipped are passed over.
+            cgi, cli, c = cf.readline().rstrip("\n").split("\t", 2)
+            while cgi in skipped_ids:
+                cgi, cli, c = cf.readline().rstrip("\n").split("\t", 2)
+            if (cgi, cli) != (gi, li):
+                print(f"the outputs do not line up at grammar {gi} line {li} (clap: {cgi} {cli})", file=sys.stderr)
+                return 2
+            total += 1
+            if e == c:
+                same += 1
+                same_class += 1
+                continue
+            if outcome_class(e) == outcome_class(c):
+                same_class += 1
+            g = grammar_of(int(gi))
+            words = g["lines"][int(li)]
+            bucket = classify(g, words, e, c)
+            buckets[bucket] += 1
+            if len(examples[bucket]) < args.examples:
+                examples[bucket].append((gi, li, words, e, c))
 
     lines = []
     lines.append(f"grammars skipped by the engine's checks: {skipped}")

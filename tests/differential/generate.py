@@ -223,9 +223,10 @@ def add_relations(rng, args, groups):
 
 def make_command(rng, name, depth, max_depth, above_long, above_short, env_pool, used_cmd_names, above_ids=()):
     has_sub = depth < max_depth and rng.random() < (0.85 if depth == 0 else 0.5)
-    # Ids of global options above stay distinct too: clap keeps a global
-    # option's value under its id in every command below.
-    names = Names(above_long, above_short, above_ids)
+    # Ids are distinct over the whole grammar: clap keeps a global option's
+    # value under its id in the commands above and below it too.
+    names = Names(above_long, above_short)
+    names.ids = grammar_ids
     cmd = {"name": name, "about": "", "version": None, "aliases": [], "hidden": False,
            "subcommand_required": False, "help_on_empty": False, "arguments": [], "groups": [], "subcommands": []}
     args = []
@@ -270,7 +271,11 @@ def make_command(rng, name, depth, max_depth, above_long, above_short, env_pool,
     return cmd
 
 
+grammar_ids = set()
+
+
 def make_grammar(rng, index):
+    grammar_ids.clear()
     env_pool = ENV_NAMES[:]
     max_depth = rng.choices([1, 2, 3, 4, 5], [1, 2, 3, 3, 2])[0]
     root = make_command(rng, "tool", 0, max_depth, (), (), env_pool, set())
@@ -452,12 +457,13 @@ def main():
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--grammars", type=int, default=100)
     p.add_argument("--lines", type=int, default=200, help="lines per grammar")
+    p.add_argument("--first-index", type=int, default=0, help="the index of the first grammar")
     p.add_argument("--out", required=True)
     args = p.parse_args()
     rng = random.Random(args.seed)
     with open(args.out, "w", encoding="utf-8") as f:
         for g in range(args.grammars):
-            grammar = make_grammar(rng, g)
+            grammar = make_grammar(rng, args.first_index + g)
             grammar["seed"] = args.seed
             grammar["lines"] = make_lines(rng, grammar, args.lines)
             f.write(json.dumps(grammar, ensure_ascii=False) + "\n")
