@@ -113,7 +113,7 @@ def classify(grammar, words, e, c):
 
     # A global option given more than once along the path: one argument to the
     # engine; clap keeps a value per level and the lower one wins.
-    if any(occurrences(a, words) >= 2 and a["kind"] in ("option", "flag") for _, a in globals_given):
+    if any(occurrences(a, words) >= 2 for _, a in globals_given):
         return "global_given_twice"
     # Relations of a global option given below the command that declares it.
     if ec in ("missing_required", "conflict") and cc != ec and any(
@@ -121,6 +121,16 @@ def classify(grammar, words, e, c):
                                               for x in path[lv]["arguments"])
             for lv, a in globals_given):
         return "global_relation_below"
+    # A value given to help (`-h=x`, `--help=x`): the engine refuses it; clap shows
+    # help or refuses the word otherwise.
+    if ec == "invalid_value" and any(w.startswith(("-h=", "--help=", "--version=", "-V=")) for w in body):
+        return "value_attached_to_help"
+    # Words after the `help` command: both refuse, each in its own words.
+    if ec != "ok" and cc != "ok" and "help" in body:
+        return "help_command_words"
+    # An empty value attached with `=`: the engine's invalid value, clap's missing one.
+    if ec == "invalid_value" and cc == "missing_value" and any(w.endswith("=") and w.startswith("-") for w in body):
+        return "empty_attached_value"
     # A variable that holds no value of its argument.
     if bad_env and ec != "ok" and cc == "help":
         return "bad_variable_before_help"
@@ -162,9 +172,6 @@ def classify(grammar, words, e, c):
     # argument, clap as a command.
     if ec == "unknown_argument" and cc == "unknown_command" and "--" in body:
         return "word_after_double_dash_at_command"
-    # A value given to help (`-h=x`, `--help=x`): the engine refuses it; clap shows help.
-    if ec == "invalid_value" and cc == "help" and any(w.startswith(("-h=", "--help=")) for w in body):
-        return "value_attached_to_help"
     # A command that shows help when given nothing, given nothing below the root.
     if ec == "help" and len(path) > 1 and path[-1].get("help_on_empty") and words[-1] in (
             [path[-1]["name"]] + [a["name"] for a in path[-1]["aliases"]]):
