@@ -19,9 +19,29 @@ NEGATIVE = re.compile(r"^-(\d|\.\d)")
 LAX_NUMBER = re.compile(r"^(\+\d[\d.eE+-]*|[+-]?(inf|infinity|nan|NaN|Inf|NAN|INF)|\+\.\d+)$", re.IGNORECASE)
 
 
+def without_blame(text):
+    """An outcome without what a refusal blames (`err CLASS @...`): what is compared."""
+    return text if text.startswith("ok") else text.split(" @", 1)[0]
+
+
 def outcome_class(text):
     """'ok' or the error class."""
+    text = without_blame(text)
     return "ok" if text.startswith("ok") else text.split(" ", 1)[1] if " " in text else text
+
+
+def engine_blamed(e):
+    """The index of the word the engine blames, or None."""
+    if e.startswith("ok") or " @" not in e:
+        return None
+    return int(e.split(" @", 1)[1])
+
+
+def clap_blamed(c):
+    """What clap's error blames ({"arg", "value", "command"}), or {}."""
+    if c.startswith("ok") or " @" not in c:
+        return {}
+    return json.loads(c.split(" @", 1)[1])
 
 
 def walk(grammar, words):
@@ -221,7 +241,7 @@ def main():
                 print(f"the outputs do not line up at grammar {gi} line {li} (clap: {cgi} {cli})", file=sys.stderr)
                 return 2
             total += 1
-            if e == c:
+            if without_blame(e) == without_blame(c):
                 same += 1
                 same_class += 1
                 continue

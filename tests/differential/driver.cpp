@@ -5,13 +5,15 @@
 // that the clap driver (clap/src/main.rs) prints too:
 //
 //   G<TAB>L<TAB>ok tool sub | tool{id=cl:5 f=-:false} sub{list=cl:["a","b"]}
-//   G<TAB>L<TAB>err unknown_argument
+//   G<TAB>L<TAB>err unknown_argument @4
 //   G<TAB>*<TAB>skip <why>           (a grammar the engine's checks refuse)
 //
 // An accepted line names the path of commands and, per command, every
 // declared argument with where its value came from (cl: the words, def: its
 // default, env: its variable, -: a flag or count not given) and the value;
-// a refused one names a coarse class of error.
+// a refused one names a coarse class of error and, after '@', the index of
+// the word the engine blames, when it blames one (compare.py compares the
+// classes only and reads the index to tell which fault each tool reports).
 //
 //   kiv_differential_driver GRAMMARS.jsonl > OUTCOMES.tsv
 #include <cstdio>
@@ -267,7 +269,12 @@ int main(int argc, char** argv) {
       for (const auto& w : line) words.push_back(w.get<std::string>());
       const auto parsed = cmdline::parse(grammar.root(), words, *matches, env);
       out = gi + "\t" + std::to_string(li++) + "\t";
-      out += one_line(parsed ? accepted(grammar.root(), *matches) : refused(parsed.error()));
+      if (parsed) {
+        out += one_line(accepted(grammar.root(), *matches));
+      } else {
+        out += refused(parsed.error());
+        if (const auto at = parsed.error().word_index()) out += " @" + std::to_string(*at);
+      }
       std::cout << out << "\n";
     }
   }

@@ -4,7 +4,11 @@
 // engine's driver (../driver.cpp) prints:
 //
 //   G<TAB>L<TAB>ok tool sub | tool{id=cl:5 f=-:false} sub{list=cl:["a","b"]}
-//   G<TAB>L<TAB>err unknown_argument
+//   G<TAB>L<TAB>err unknown_argument @{"arg":"--x"}
+//
+// A refusal names, after '@', what clap's error blames (its context: the
+// argument, the value, the sub-command), which compare.py reads to tell
+// which fault each tool reports; only the classes are compared.
 //
 // What clap has no word for is spelled with what it has: a negatable flag
 // `--x` is the flag and a second flag `--no-x`, each overriding the other so
@@ -12,7 +16,7 @@
 // `require_equals`; a trailing list is a positional with `trailing_var_arg`.
 //
 //   clap_differential GRAMMARS.jsonl > OUTCOMES.tsv
-use clap::error::ErrorKind;
+use clap::error::{ContextKind, ContextValue, ErrorKind};
 use clap::parser::ValueSource;
 use clap::{Arg, ArgAction, ArgGroup, ArgMatches, Command};
 use serde_json::Value;
@@ -306,7 +310,23 @@ fn refused(e: &clap::Error) -> String {
         ErrorKind::MissingSubcommand => "missing_command",
         other => return format!("err other_{:?}", other),
     };
-    format!("err {}", class)
+    let mut blamed = serde_json::Map::new();
+    for (kind, value) in e.context() {
+        let key = match kind {
+            ContextKind::InvalidArg => "arg",
+            ContextKind::InvalidValue => "value",
+            ContextKind::InvalidSubcommand => "command",
+            _ => continue,
+        };
+        if let ContextValue::String(v) = value {
+            blamed.insert(key.to_string(), Value::String(v.clone()));
+        }
+    }
+    if blamed.is_empty() {
+        format!("err {}", class)
+    } else {
+        format!("err {} @{}", class, Value::Object(blamed))
+    }
 }
 
 fn one_line(s: String) -> String {
