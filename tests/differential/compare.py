@@ -84,6 +84,34 @@ def occurrences(arg, words):
     return n
 
 
+def given_below(arg, level, path, words):
+    """Whether `arg` of path[level] is given among the words of a command below it."""
+    if level + 1 >= len(path):
+        return False
+    below = path[level + 1]
+    names = [below["name"]] + [a["name"] for a in below["aliases"]]
+    # The first word naming the command below, as walk() found it (a word
+    # spelling it earlier would have been read as that command).
+    start = next((k for k, w in enumerate(words) if k and w in names), None)
+    if start is None:
+        return False
+    return occurrences(arg, [words[0]] + words[start + 1:]) > 0
+
+
+def level_words(path, words, level):
+    """words[0] and the words of path[level] itself, as walk() cut the line."""
+    starts = [0]
+    k = 1
+    for c in path[1:]:
+        names = [c["name"]] + [a["name"] for a in c["aliases"]]
+        while k < len(words) and words[k] not in names:
+            k += 1
+        starts.append(k)
+        k += 1
+    end = starts[level + 1] if level + 1 < len(starts) else len(words)
+    return [words[0]] + words[starts[level] + 1:end]
+
+
 def has_relations(arg, command):
     return bool(arg.get("conflicts_with") or arg.get("requires")) or any(
         arg["id"] in g["ids"] for g in command["groups"])
@@ -121,6 +149,22 @@ def option_names(arg):
     return out
 
 
+def clap_blamed_indices(words, blame):
+    """The indices of the words clap's error may blame: those spelling what it names."""
+    if "command" in blame:
+        return [k for k, w in enumerate(words) if k and w == blame["command"]]
+    if "value" in blame and "arg" in blame and blame["arg"].startswith("-") and ">" not in blame["arg"]:
+        blame = {"arg": blame["arg"]}  # a value attached to a flag: the flag's word
+    if "value" in blame:
+        v = blame["value"]
+        return [k for k, w in enumerate(words) if k and (w == v or (w.startswith("-") and w.endswith(v)))]
+    a = blame.get("arg", "")
+    if not a or " " in a or a.endswith(">"):
+        return []  # an argument named in its usage form, not a word
+    return [k for k, w in enumerate(words) if k and (w == a or w.startswith(a + "=") or (
+        len(a) == 2 and a[0] == "-" and w.startswith("-") and not w.startswith("--") and a[1] in w[1:]))]
+
+
 def classify(grammar, words, e, c):
     """The bucket of one difference between the engine's outcome `e` and clap's `c`."""
     ec, cc = outcome_class(e), outcome_class(c)
@@ -135,12 +179,51 @@ def classify(grammar, words, e, c):
     # engine; clap keeps a value per level and the lower one wins.
     if any(occurrences(a, words) >= 2 for _, a in globals_given):
         return "global_given_twice"
+    # Two faults in one line: the engine reports the first in word order; clap
+    # checks a value once its argument's values end, at the next word, and
+    # when that word is a fault too it drops the value's error for it.
+    i = engine_blamed(e)
+    later = clap_blamed_indices(words, clap_blamed(c))
+    if ec in ("invalid_value", "conflict") and cc in ("unknown_argument", "unknown_command", "no_equals") and \
+            i is not None and later and min(later) > i:
+        return "later_fault_first_in_clap"
+    # A variable of a command above, holding no value of its argument: the
+    # engine reads it where the sub-command's words begin and refuses it there;
+    # clap reads a command's variables after every word below it.
+    if ec == "invalid_value" and i is None and cc != "ok" and any(
+            lv < len(path) - 1 and occurrences(a, words) == 0 for lv, a in bad_env):
+        return "bad_variable_before_later_fault"
     # Relations of a global option given below the command that declares it.
-    if ec in ("missing_required", "conflict") and cc != ec and any(
-            has_relations(a, path[lv]) or any(a["id"] in x.get("requires", []) + x.get("conflicts_with", [])
-                                              for x in path[lv]["arguments"])
-            for lv, a in globals_given):
+    if ec != cc and {ec, cc} & {"missing_required", "conflict"} and {ec, cc} <= {"ok", "missing_required", "conflict"} \
+            and any(given_below(a, lv, path, words) and (
+                has_relations(a, path[lv]) or any(a["id"] in x.get("requires", []) + x.get("conflicts_with", [])
+                                                  for x in path[lv]["arguments"]))
+                    for lv, a in globals_given):
         return "global_relation_below"
+    # A requirement on an argument that conflicts with one given: clap waives
+    # it (its validator leaves out required arguments in conflict with one
+    # present); the engine holds it, and so refuses the line either way.
+    given_ids = {a["id"] for lv, a in args if occurrences(a, words if a.get("global") else level_words(path, words, lv)) > 0
+                 or (a.get("env") in env and env[a["env"]] != "")}
+    def in_conflict_with_given(lv, target):
+        return any((target in x.get("conflicts_with", []) and x["id"] in given_ids) or
+                   (x["id"] in given_ids and x["id"] in next((y.get("conflicts_with", []) for y in path[lv]["arguments"]
+                                                               if y["id"] == target), []))
+                   for x in path[lv]["arguments"]) or any(
+                   target in g["ids"] and g["rule"] != "at_least_one" and any(i in given_ids for i in g["ids"] if i != target)
+                   for g in path[lv]["groups"])
+    if ec == "missing_required" and cc != ec and any(
+            (x["id"] in given_ids and any(in_conflict_with_given(lv, t) for t in x.get("requires", []))) or
+            (x.get("required") and x["id"] not in given_ids and in_conflict_with_given(lv, x["id"]))
+            for lv, c in enumerate(path) for x in c["arguments"]):
+        return "requirement_waived_by_conflict"
+    # A line with both a missing requirement and a conflict: the engine checks
+    # a command's required arguments, then its relations, from the root down;
+    # clap checks the lowest command first, and in each conflicts first.
+    if {ec, cc} == {"missing_required", "conflict"} and any(
+            a.get("required") or a.get("requires") for _, a in args) | any(
+            g["rule"] != "at_most_one" for c in path for g in c["groups"]):
+        return "relations_checked_in_another_order"
     # A value given to help (`-h=x`, `--help=x`): the engine refuses it; clap shows
     # help or refuses the word otherwise.
     if ec == "invalid_value" and any(w.startswith(("-h=", "--help=", "--version=", "-V=")) for w in body):
@@ -149,7 +232,9 @@ def classify(grammar, words, e, c):
     if ec != "ok" and cc != "ok" and "help" in body:
         return "help_command_words"
     # An empty value attached with `=`: the engine's invalid value, clap's missing one.
-    if ec == "invalid_value" and cc == "missing_value" and any(w.endswith("=") and w.startswith("-") for w in body):
+    if ec == "invalid_value" and cc == "missing_value" and (
+            any(w.endswith("=") and w.startswith("-") for w in body) or
+            any(env[a["env"]] == "" and occurrences(a, words) == 0 for _, a in bad_env)):
         return "empty_attached_value"
     # A variable that holds no value of its argument.
     if bad_env and ec != "ok" and cc == "help":
