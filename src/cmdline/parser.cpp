@@ -199,14 +199,13 @@ class Parser {
         // variable that holds no value of its argument, or an argument still
         // missing, is reported once the words below are read, as the root's
         // are after its words: help, the version and a mistaken word answer
-        // first (`tool sub --help` as `tool --help` does).
+        // first (`tool sub --help` as `tool --help` does). Completion walks
+        // on below as the parser does.
         if constexpr (!kCompleting) {
           if (after_rules) [[unlikely]]
             if (auto error = read_environment(cmd)) defer(std::move(*error));
           if (!arguments_complete(cmd, openings)) [[unlikely]]
             if (!pending_) defer(missing_arguments(cmd));
-        } else {
-          if (!arguments_complete(cmd, openings)) return std::unexpected(Stuck{});
         }
         out_.select(sub->name, index);
         path_[depth_++] = sub;
