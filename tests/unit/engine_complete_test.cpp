@@ -273,25 +273,32 @@ TEST(Complete, OffersOnlyWhatTheParserAccepts) {
                          });
 }
 
-// A command's own arguments end where its sub-command begins, so the parser
-// refuses the sub-command while a required one is missing: completion, the
-// parser's walk, offers nothing after it either.
+// A command's own arguments end where its sub-command begins, but the
+// parser reports one still missing only after the words below, which may ask
+// for help: completion, the parser's walk, goes on below as well, and only
+// before the sub-command is the missing argument offered.
 constexpr Arg kNeedsArgs[] = {option("level", "level", "LEVEL").required()};
 constexpr Arg kInnerArgs[] = {flag("quiet", "quiet", "QUIET")};
 constexpr cmdline::Command kNeedsSubcommands[] = {command("inner", "A sub-command").args<kInnerArgs>()};
 constexpr auto kNeeds = command("needs", "").args<kNeedsArgs>().with_subcommands<kNeedsSubcommands>();
 
-TEST(Complete, NothingPastASubcommandWhoseParentMissesARequiredArgument) {
+TEST(Complete, BelowASubcommandWhoseParentMissesARequiredArgument) {
   auto offered_by_needs = [](std::vector<std::string> words) {
     std::string out;
     for (const cmdline::Candidate& c : cmdline::complete(kNeeds, std::span<const std::string>(words)).candidates)
       out += (out.empty() ? "" : " ") + c.word;
     return out;
   };
-  EXPECT_EQ(offered_by_needs({"needs", "inner", "--"}), "");
+  EXPECT_EQ(offered_by_needs({"needs", "inner", "--"}), "--quiet --help");
   EXPECT_EQ(offered_by_needs({"needs", "--level", "1", "inner", "--"}), "--quiet --help");
   // Before the sub-command the argument may still come.
   EXPECT_EQ(offered_by_needs({"needs", "--"}), "--level --help");
+  // The parser agrees: help below answers, and anything else reports the argument.
+  const std::vector<std::string> help = {"needs", "inner", "--help"};
+  const std::vector<std::string> quiet = {"needs", "inner", "--quiet"};
+  cmdline::Matches matches;
+  EXPECT_EQ(cmdline::parse(kNeeds, help, matches).error().kind(), cmdline::ErrorKind::HelpShown);
+  EXPECT_EQ(cmdline::parse(kNeeds, quiet, matches).error().kind(), cmdline::ErrorKind::RequiredValueMissing);
 }
 
 // The vocabulary beyond one value once: an option is offered by every name
