@@ -159,6 +159,9 @@ def clap_blamed_indices(words, blame):
         v = blame["value"]
         return [k for k, w in enumerate(words) if k and (w == v or (w.startswith("-") and w.endswith(v)))]
     a = blame.get("arg", "")
+    exact = [k for k, w in enumerate(words) if k and a and w == a]
+    if exact:
+        return exact  # an extra word named as it is (`a`, or even ` `)
     if not a or " " in a or a.endswith(">"):
         return []  # an argument named in its usage form, not a word
     return [k for k, w in enumerate(words) if k and (w == a or w.startswith(a + "=") or (
@@ -181,11 +184,13 @@ def classify(grammar, words, e, c):
         return "global_given_twice"
     # Two faults in one line: the engine reports the first in word order; clap
     # checks a value once its argument's values end, at the next word, and
-    # when that word is a fault too it drops the value's error for it.
+    # when that word is a fault too it drops the value's error for it. The
+    # word clap names may be spelt earlier too, where it was no fault: one
+    # spelling after the engine's word is enough.
     i = engine_blamed(e)
     later = clap_blamed_indices(words, clap_blamed(c))
     if ec in ("invalid_value", "conflict") and cc in ("unknown_argument", "unknown_command", "no_equals") and \
-            i is not None and later and min(later) > i:
+            i is not None and later and max(later) > i:
         return "later_fault_first_in_clap"
     # A variable of a command above, holding no value of its argument: the
     # engine reads it where the sub-command's words begin and refuses it there;
@@ -231,15 +236,27 @@ def classify(grammar, words, e, c):
     # Words after the `help` command: both refuse, each in its own words.
     if ec != "ok" and cc != "ok" and "help" in body:
         return "help_command_words"
-    # An empty value attached with `=`: the engine's invalid value, clap's missing one.
+    # An empty value, attached with `=`, given as a word of its own or read
+    # from a variable: the engine's invalid value, clap's missing one.
     if ec == "invalid_value" and cc == "missing_value" and (
-            any(w.endswith("=") and w.startswith("-") for w in body) or
-            any(env[a["env"]] == "" and occurrences(a, words) == 0 for _, a in bad_env)):
+            any(w.endswith("=") and w.startswith("-") for w in body) or "" in body or
+            any(env.get(a.get("env")) == "" for _, a in args)):
+        return "empty_attached_value"
+    # A variable that holds the empty string where the engine takes no empty
+    # value (a path, a number): the engine refuses the variable, blaming no
+    # word; clap takes the empty variable for no value and goes on to another
+    # verdict.
+    if ec == "invalid_value" and i is None and cc != ec and any(
+            env.get(a.get("env")) == "" and not is_value(a, "") and occurrences(a, words) == 0 for _, a in args):
         return "empty_attached_value"
     # A variable that holds no value of its argument.
     if bad_env and ec != "ok" and cc == "help":
         return "bad_variable_before_help"
     if bad_env and any(a.get("global") for _, a in bad_env) and cc == "invalid_value":
+        return "global_variable_read_below"
+    # The same with a variable that holds the empty string, which clap reads as no value.
+    if cc == "missing_value" and ec != cc and any(
+            a.get("global") and env.get(a.get("env")) == "" and lv + 1 < len(path) for lv, a in args):
         return "global_variable_read_below"
     # An optional value attached to a short name with no `=`: clap's require_equals refuses it.
     if any("missing_value" in a and a.get("short") and any(
@@ -281,6 +298,38 @@ def classify(grammar, words, e, c):
     if ec == "help" and len(path) > 1 and path[-1].get("help_on_empty") and words[-1] in (
             [path[-1]["name"]] + [a["name"] for a in path[-1]["aliases"]]):
         return "help_on_empty_below_root"
+    # An option given once more, without its value: the engine refuses the
+    # second name at once, clap reads on and misses the value.
+    if ec == "conflict" and cc == "missing_value" and i is not None and i < len(words):
+        named_arg = clap_blamed(c).get("arg", "").split(" ", 1)[0]
+        if named_arg and (words[i] == named_arg or words[i].startswith(named_arg + "=")):
+            return "repeated_option_before_its_value"
+    # A word that looks like an option, refused as one by the engine, which
+    # clap takes as the value of a positional that accepts hyphens (a trailing
+    # list) or negative numbers, then refuses as that value.
+    # When clap's refusal names no value, a trailing list on the path that
+    # could have taken the word is enough: clap then misses what the word
+    # would have given, or accepts the line.
+    hyphen_list = any(a["kind"] == "trailing" and not a.get("last") for cmd in path for a in cmd["arguments"])
+    if ec == "unknown_argument" and i is not None and i < len(words) and looks_like_option(words[i]) and (
+            (cc == "invalid_value" and clap_blamed(c).get("value") == words[i]) or
+            (cc in ("missing_required", "ok", "conflict", "missing_value") and hyphen_list)):
+        return "option_word_taken_as_value"
+    # A short option with its value attached (`-ozip`) where the command's
+    # trailing list takes words that start with '-': clap reads the whole word
+    # as the list's value once one of its letters names no short option of the
+    # command (parser.rs, parse_short_arg: "positional at {} allows hyphens").
+    for level, command in enumerate(path):
+        trailing = [a for a in command["arguments"] if a["kind"] == "trailing" and not a.get("last")]
+        if not trailing:
+            continue
+        # The command's own short names and the global ones above it, which clap copies down.
+        visible = command["arguments"] + [a for c in path[:level] for a in c["arguments"] if a.get("global")]
+        shorts = {a["short"] for a in visible if a.get("short")}
+        takes_value = {a["short"] for a in visible if a.get("short") and a["kind"] in ("option", "repeated")}
+        if any(len(w) > 2 and w[0] == "-" and w[1] != "-" and w[1] in takes_value and any(ch not in shorts for ch in w[1:])
+               for w in level_words(path, words, level)):
+            return "short_value_read_as_trailing_word"
     return "unexplained"
 
 

@@ -318,8 +318,15 @@ fn refused(e: &clap::Error) -> String {
             ContextKind::InvalidSubcommand => "command",
             _ => continue,
         };
-        if let ContextValue::String(v) = value {
-            blamed.insert(key.to_string(), Value::String(v.clone()));
+        match value {
+            ContextValue::String(v) => {
+                blamed.insert(key.to_string(), Value::String(v.clone()));
+            }
+            // A missing required argument names each that is missing.
+            ContextValue::Strings(v) => {
+                blamed.insert(key.to_string(), Value::String(v.join(" ")));
+            }
+            _ => {}
         }
     }
     if blamed.is_empty() {
