@@ -831,8 +831,11 @@ void check_round_trip(const Command& root, const Line& line, const cmdline::Matc
     require(!written.error().field.empty(), "the writing names the field it cannot write", written.error().message());
     return;
   }
+  // The words stand alone: they are read back with no variables set, as
+  // the writing promises (a variable would give what the words leave out
+  // at its default, and count as given for relations).
   cmdline::Matches again;
-  const auto reparsed = parse(root, *written, again, true, line.env());
+  const auto reparsed = parse(root, *written, again, true);
   if (!reparsed)
     fail("the words written parse", shown(line) + "\n-> " + shown(*written) + "\n" + reparsed.error().message());
   if (read_record(root, again) != record)

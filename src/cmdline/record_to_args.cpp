@@ -258,6 +258,12 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
     if (p.need == Positional::Need::kAbsent)
       return fail(*p.arg, "it is absent while the later positional '" + std::string(positionals_[count - 1].arg->id) +
                               "' is given, and positionals are filled in order");
+    // At its default, it is written only to reach a later one, and given
+    // then: no list of words gives the record when that breaks a relation.
+    if (p.need == Positional::Need::kOptional && !may_write(*p.arg))
+      return fail(*p.arg, "it is at its default while the later positional '" +
+                              std::string(positionals_[count - 1].arg->id) +
+                              "' is given, and written to fill its place it breaks a relation");
     if (p.arg->kind == ArgKind::kTrailing) trailing_start = words.size();
     words.insert(words.end(), p.words.begin(), p.words.end());
   }

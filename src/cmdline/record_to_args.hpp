@@ -18,8 +18,10 @@
 // A value no argument list can carry fails with an error that names the field
 // instead of giving words that parse to something else: a NUL byte (an argv
 // word ends at one), a text that is not valid UTF-8, an empty path, an empty
-// required trailing list, and an optional positional that is absent while a
-// later one is given (positionals are matched in order).
+// required trailing list, an optional positional that is absent while a
+// later one is given (positionals are matched in order), and one at its
+// default that, written to reach a later one, would break a relation. The
+// words are read back with no variables set.
 //
 // `to_shell_line` joins words into one command line for POSIX sh, for logs
 // and `sh -c`: each word is quoted so that sh splits the line back into the

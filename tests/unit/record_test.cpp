@@ -423,6 +423,34 @@ TEST(RecordRoundTrip, DefaultsARelationNeedsAreWritten) {
   expect_round_trip(Quiet{.quiet = false}, "tool --no-silent");
 }
 
+// A positional at its default is written only to reach a later one, and is
+// given then: when that breaks a relation, no words give the record (only a
+// variable could give the later one), and the writing names the field.
+constexpr std::string_view kAllId[] = {"all"};
+constexpr Arg kSkipArgs[] = {
+    cmdline::flag("all", "all").with_short('a'),
+    cmdline::positional("from", "FROM").with_type(ValueType::kI64).default_value("-1").conflicts_with(kAllId),
+    cmdline::positional("to", "TO").with_type(ValueType::kI64).env("TOOL_TO"),
+};
+constexpr auto kSkipRoot = command("tool", "A tool").args<kSkipArgs>();
+
+struct Skip {
+  bool all{};
+  std::int64_t from{};
+  std::optional<std::int64_t> to;
+  static constexpr const cmdline::Command& kCommand = kSkipRoot;
+  static constexpr auto kFields = cmdline::fields<&Skip::all, &Skip::from, &Skip::to>;
+  friend bool operator==(const Skip&, const Skip&) = default;
+};
+
+TEST(RecordRoundTrip, DefaultPositionalThatARelationForbidsNamesTheField) {
+  expect_round_trip(Skip{.all = false, .from = -1, .to = 5}, "tool -1 5");
+  expect_round_trip(Skip{.all = true, .from = -1, .to = std::nullopt}, "tool --all");
+  const auto words = cmdline::to_args(Skip{.all = true, .from = -1, .to = 5});
+  ASSERT_FALSE(words);
+  EXPECT_EQ(words.error().field, "from");
+}
+
 // A positional given after `--` is written after the others and the
 // options, and only when it is given; the options stand before a trailing
 // list, which would take them.
