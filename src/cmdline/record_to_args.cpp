@@ -194,8 +194,21 @@ void CommandWords::write_needed_defaults() {
       if (group.rule == ArgGroup::Rule::kAtMostOne ||
           std::ranges::any_of(group.ids, [&](std::string_view id) { return is_written(id); }))
         continue;
+      // Of those that break no relation, the one that gives the most groups
+      // still wanting a member, the first of them on a tie: a group of one
+      // elsewhere must have its member, and choosing another here would
+      // give this group two.
+      auto groups_wanting = [&](std::string_view id) {
+        std::size_t n = 0;
+        for (const ArgGroup& other : groups_)
+          if (other.rule != ArgGroup::Rule::kAtMostOne && std::ranges::find(other.ids, id) != other.ids.end() &&
+              std::ranges::none_of(other.ids, [&](std::string_view member) { return is_written(member); }))
+            ++n;
+        return n;
+      };
       const Arg* chosen = nullptr;
       const Arg* first = nullptr;
+      std::size_t chosen_gives = 0;
       for (const std::string_view id : group.ids) {
         const Arg* candidate = nullptr;
         for (const LeftOut& l : left_out_)
@@ -204,9 +217,11 @@ void CommandWords::write_needed_defaults() {
           if (p.arg->id == id && p.need == Positional::Need::kOptional) candidate = p.arg;
         if (candidate == nullptr) continue;
         if (first == nullptr) first = candidate;
-        if (may_write(*candidate)) {
+        if (!may_write(*candidate)) continue;
+        const std::size_t gives = groups_wanting(candidate->id);
+        if (chosen == nullptr || gives > chosen_gives) {
           chosen = candidate;
-          break;
+          chosen_gives = gives;
         }
       }
       if (chosen == nullptr) chosen = first;

@@ -423,6 +423,30 @@ TEST(RecordRoundTrip, DefaultsARelationNeedsAreWritten) {
   expect_round_trip(Quiet{.quiet = false}, "tool --no-silent");
 }
 
+// Two groups that want a member, one of them only `level`: writing `kind`
+// for the first would give it two once the second writes `level`.
+constexpr std::string_view kKindOrLevel[] = {"kind", "level"};
+constexpr std::string_view kLevelOnly[] = {"level"};
+constexpr cmdline::ArgGroup kOverlapGroups[] = {cmdline::exactly_one("either", kKindOrLevel),
+                                                cmdline::exactly_one("level", kLevelOnly)};
+constexpr Arg kOverlapArgs[] = {
+    cmdline::flag("level", "level").with_short('o').negatable().default_value("true"),
+    cmdline::positional("kind", "KIND").default_value("auto"),
+};
+constexpr auto kOverlapRoot = command("tool", "A tool").args<kOverlapArgs>().with_groups(kOverlapGroups);
+
+struct Overlap {
+  bool level{};
+  std::string kind;
+  static constexpr const cmdline::Command& kCommand = kOverlapRoot;
+  static constexpr auto kFields = cmdline::fields<&Overlap::level, &Overlap::kind>;
+  friend bool operator==(const Overlap&, const Overlap&) = default;
+};
+
+TEST(RecordRoundTrip, DefaultThatGivesTwoGroupsIsChosen) {
+  expect_round_trip(Overlap{.level = true, .kind = "auto"}, "tool --level");
+}
+
 // A positional at its default is written only to reach a later one, and is
 // given then: when that breaks a relation, no words give the record (only a
 // variable could give the later one), and the writing names the field.
