@@ -240,7 +240,11 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
                                  return p.need == Positional::Need::kWritten;
                                });
   if (shows_help_on_empty_ && nothing_written) {
-    if (!left_out_.empty()) write_left_out(left_out_.front().arg->id);
+    // The first that needs nothing else and breaks no relation, if any.
+    const auto alone = std::ranges::find_if(
+        left_out_, [&](const LeftOut& l) { return l.arg->required_ids.empty() && may_write(*l.arg); });
+    if (alone != left_out_.end()) write_left_out(alone->arg->id);
+    else if (!left_out_.empty()) write_left_out(left_out_.front().arg->id);
     else if (!positionals_.empty() && positionals_.front().need == Positional::Need::kOptional)
       positionals_.front().need = Positional::Need::kWritten;
   }
