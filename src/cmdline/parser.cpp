@@ -66,14 +66,13 @@ class Parser {
       next = *step;
     }
     if constexpr (!kCompleting) {
-      // Relations are checked once every word is read: a global option
-      // given below the command that declares it counts there.
-      if (levels_with_relations_ != 0) [[unlikely]] {
-        if (pending_) return std::unexpected(std::move(*pending_));
-        for (unsigned bits = levels_with_relations_ & kLevelBits; bits != 0; bits &= bits - 1)
-          if (auto error = check_relations(static_cast<std::size_t>(std::countr_zero(bits))))
-            return std::unexpected(std::move(*error));
-      }
+      // What is left is checked once every word is read, a command at a
+      // time from the innermost up, as each command's words end before its
+      // parent's do: the variables of a command above (a global option may
+      // be given below it), its required arguments, then the relations of
+      // each (a global option given below counts where it is declared).
+      if ((levels_with_relations_ | levels_incomplete_) != 0) [[unlikely]]
+        if (auto error = check_after_words()) return std::unexpected(std::move(*error));
     }
     return {};
   }
@@ -195,17 +194,14 @@ class Parser {
         if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(cmd); });
         if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(path()); });
         const Command* sub = &cmd.subcommands[index];
-        // This command's own arguments end where the sub-command begins. A
-        // variable that holds no value of its argument, or an argument still
-        // missing, is reported once the words below are read, as the root's
-        // are after its words: help, the version and a mistaken word answer
-        // first (`tool sub --help` as `tool --help` does). Completion walks
-        // on below as the parser does.
+        // This command's own arguments end where the sub-command begins. Its
+        // variables and an argument still missing are checked once the words
+        // below are read, as the root's are after its words: help, the
+        // version and a mistaken word answer first (`tool sub --help` as
+        // `tool --help` does). Completion walks on below as the parser does.
         if constexpr (!kCompleting) {
-          if (after_rules) [[unlikely]]
-            if (auto error = read_environment(cmd)) defer(std::move(*error));
-          if (!arguments_complete(cmd, openings)) [[unlikely]]
-            if (!pending_) defer(missing_arguments(cmd));
+          if (!arguments_complete(cmd, depth_ - 1, openings)) [[unlikely]]
+            levels_incomplete_ |= 1u << (depth_ - 1);
         }
         out_.select(sub->name, index);
         path_[depth_++] = sub;
@@ -250,8 +246,8 @@ class Parser {
     } else {
       if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
       if (after_rules) [[unlikely]]
-        if (auto error = read_environment(cmd)) return std::unexpected(std::move(*error));
-      if (!arguments_complete(cmd, openings)) return std::unexpected(missing_arguments(cmd));
+        if (auto error = read_environment(cmd, depth_ - 1)) return std::unexpected(std::move(*error));
+      if (!arguments_complete(cmd, depth_ - 1, openings)) return std::unexpected(missing_arguments(depth_ - 1));
       return kDone;
     }
   }
@@ -614,13 +610,14 @@ class Parser {
     return std::nullopt;
   }
 
-  // Values that `cmd`'s words did not give, read from the variables their
-  // arguments name: the words first, then the variable, then the default.
-  [[gnu::cold, gnu::noinline]] std::optional<Error> read_environment(const Command& cmd) {
+  // Values that the words did not give to the arguments of `cmd`, the
+  // command at `level`, read from the variables they name: the words first,
+  // then the variable, then the default.
+  [[gnu::cold, gnu::noinline]] std::optional<Error> read_environment(const Command& cmd, std::size_t level) {
     return for_each_after_rule(cmd, [&](std::size_t a) -> std::optional<Error> {
       const Arg& arg = cmd.arguments[a];
       if (arg.env_var.empty() || arg.kind != ArgKind::kSingle) return std::nullopt;
-      ArgMatch& slot = slot_of(cmd, arg);
+      ArgMatch& slot = out_.slot_at(level, a);
       if (slot.source == Source::kCommandLine) return std::nullopt;
       const auto value = env_.get(arg.env_var);
       if (!value) return std::nullopt;
@@ -629,7 +626,7 @@ class Parser {
                             "invalid value " + quote_word(*value) + " for '" + describe_arg(arg) +
                                 "' from the environment variable " + display_word(arg.env_var) + ": " +
                                 value_reason(arg, *value),
-                            path());
+                            path(level + 1));
       }
       store(slot, arg, *value, 0);
       slot.source = Source::kEnvironment;
@@ -736,35 +733,57 @@ class Parser {
   // Whether every argument of `cmd` that must get a value got one. Slots
   // open holding their defaults (see Matches::open), so what is left to
   // find is an argument that `must_be_given` and was not.
-  [[gnu::always_inline]] bool arguments_complete(const Command& cmd, const ArgOpenings* openings) {
+  // Whether every argument of `cmd`, the command at `level`, that must be
+  // given was.
+  [[gnu::always_inline]] bool arguments_complete(const Command& cmd, std::size_t level, const ArgOpenings* openings) {
     if (openings != nullptr) [[likely]] {
       for (const std::uint16_t a : openings->must_give)
-        if (out_.innermost_slot(a).source == Source::kAbsent) return false;
+        if (out_.slot_at(level, a).source == Source::kAbsent) return false;
       return true;
     }
     for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
-      if (must_be_given(cmd.arguments[a]) && out_.innermost_slot(a).source == Source::kAbsent) return false;
+      if (must_be_given(cmd.arguments[a]) && out_.slot_at(level, a).source == Source::kAbsent) return false;
     return true;
   }
 
-  // Only after `arguments_complete` said no: the error, built apart from the
-  // check so that a parse that succeeds never makes room for one.
-  [[gnu::cold, gnu::noinline]] Error missing_arguments(const Command& cmd) {
+  // Only after `arguments_complete` said no for the command at `level`: the
+  // error, built apart from the check so that a parse that succeeds never
+  // makes room for one.
+  [[gnu::cold, gnu::noinline]] Error missing_arguments(std::size_t level) {
+    const std::span<const Arg> args = path_[level]->arguments;
+    const CommandPath where = path(level + 1);
     std::string missing;
-    for (const Arg& arg : cmd.arguments)
-      if (arg.is_required && slot_of(cmd, arg).source == Source::kAbsent) missing += "\n  " + describe_arg(arg);
+    for (std::size_t a = 0; a < args.size(); ++a)
+      if (args[a].is_required && out_.slot_at(level, a).source == Source::kAbsent)
+        missing += "\n  " + describe_arg(args[a]);
     if (!missing.empty())
       return Error::usage(ErrorKind::RequiredValueMissing,
-                          "the following required arguments were not provided:" + missing, path());
-    for (const Arg& arg : cmd.arguments)
-      if (must_be_given(arg) && slot_of(cmd, arg).source == Source::kAbsent) return bad_default(arg);
-    return grammar_invalid("'" + command_name() + "' found an argument missing that none of its arguments explains");
+                          "the following required arguments were not provided:" + missing, where);
+    for (std::size_t a = 0; a < args.size(); ++a)
+      if (must_be_given(args[a]) && out_.slot_at(level, a).source == Source::kAbsent)
+        return bad_default(args[a], where);
+    return grammar_invalid("'" + path_name(where) + "' found an argument missing that none of its arguments explains");
   }
 
-  Error bad_default(const Arg& arg) const {
+  // After the words: the checks left for each command, from the innermost
+  // up (see `run`); the innermost's variables and required arguments were
+  // checked where its words ended.
+  [[gnu::cold, gnu::noinline]] std::optional<Error> check_after_words() {
+    for (std::size_t level = depth_; level-- > 0;) {
+      const unsigned bit = 1u << level;
+      if (level + 1 < depth_ && (levels_with_relations_ & bit) != 0)
+        if (auto error = read_environment(*path_[level], level)) return error;
+      if ((levels_incomplete_ & bit) != 0) return missing_arguments(level);
+      if ((levels_with_relations_ & bit) != 0)
+        if (auto error = check_relations(level)) return error;
+    }
+    return std::nullopt;
+  }
+
+  Error bad_default(const Arg& arg, const CommandPath& where) const {
     const std::string_view problem = value_problem(arg.type, arg.default_text);
     return grammar_invalid("the default " + quote_word(arg.default_text) + " of '" + describe_arg(arg) + "' of '" +
-                           command_name() + "' is invalid: " +
+                           path_name(where) + "' is invalid: " +
                            (problem.empty() ? std::string("it is not one of the possible values") : std::string(problem)));
   }
 
@@ -970,19 +989,13 @@ class Parser {
   }
   std::string command_name() const { return path_name(path()); }
 
-  CommandPath path() const {
+  CommandPath path() const { return path(depth_); }
+  // The commands down to `depth` levels.
+  CommandPath path(std::size_t depth) const {
     CommandPath p;
     p.program = program_name(words_.empty() ? std::string_view{} : words_[0], path_[0]->name);
-    for (std::size_t d = 0; d < depth_; ++d) p.push(*path_[d]);
+    for (std::size_t d = 0; d < depth; ++d) p.push(*path_[d]);
     return p;
-  }
-
-  // The first error of a command above, reported when the walk ends with
-  // no error of its own.
-  void defer(Error error) {
-    if (pending_) return;
-    pending_ = std::move(error);
-    levels_with_relations_ |= kPendingBit;
   }
 
   ArgList words_;
@@ -990,16 +1003,11 @@ class Parser {
   const Environment& env_;
   std::array<const Command*, kMaxDepth> path_;  // only [0, depth_) are set
   std::size_t depth_ = 1;
-  // A bit per level whose command has variables or relations, and
-  // kPendingBit while an error waits: one test after the words for both.
-  static constexpr unsigned kPendingBit = 1u << 31;
-  static constexpr unsigned kLevelBits = kPendingBit - 1;
-  static_assert(kMaxDepth < 31);
+  // A bit per level whose command has variables or relations, and one per
+  // level above the innermost that misses an argument it must be given.
+  static_assert(kMaxDepth <= 32);
   unsigned levels_with_relations_ = 0;
-  struct NoError {
-    explicit operator bool() const { return false; }
-  };
-  [[no_unique_address]] std::conditional_t<kCompleting, NoError, std::optional<Error>> pending_{};
+  unsigned levels_incomplete_ = 0;
   const Arg* trailing_arg_ = nullptr;
   // Completing: where the walk stopped, and whether taking a value did.
   // (A parse has no cursor: its place is empty, so that it costs nothing to build.)

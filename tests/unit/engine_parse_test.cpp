@@ -231,6 +231,7 @@ constexpr NumberCase kNumberCases[] = {
     {ValueType::kU64, "0018446744073709551616", std::nullopt},
     {ValueType::kU64, "", std::nullopt},
     {ValueType::kU64, "-1", std::nullopt},
+    {ValueType::kU64, "-0", std::nullopt},  // no sign at all, not even on zero
     {ValueType::kU64, "+1", std::nullopt},
     {ValueType::kU64, "1.5", std::nullopt},
     {ValueType::kU64, "1e3", std::nullopt},
@@ -250,6 +251,7 @@ constexpr NumberCase kNumberCases[] = {
     {ValueType::kU32, "0000000000004294967296", std::nullopt},
     {ValueType::kU32, "", std::nullopt},
     {ValueType::kU32, "-1", std::nullopt},
+    {ValueType::kU32, "-0", std::nullopt},
     {ValueType::kU32, "+1", std::nullopt},
 };
 

@@ -290,15 +290,29 @@ TEST(VocabularyLists, ManyValuesKeepTheirOrder) {
 // and a sub-command's words are its parent's too: a variable that holds no
 // value of its argument, or an argument missing, is reported only when the
 // words below ask for no help or version and hold no mistake, as at the root.
+// What is left is checked a command at a time from the innermost up, the
+// order in which their words end: a command's variables, its required
+// arguments, then its relations.
 constexpr Arg kGateArgs[] = {
     cmdline::option<"level">().with_type(ValueType::kU32).env("TOOL_LEVEL"),
     cmdline::option<"token">().required(),
+    cmdline::option<"width">().with_type(ValueType::kU32).env("TOOL_WIDTH").global(),
 };
-constexpr Arg kGateSubArgs[] = {cmdline::flag<"force">()};
-constexpr Command kGateSubs[] = {cmdline::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0")};
+constexpr std::string_view kForceId[] = {"force"};
+constexpr Arg kGateSubArgs[] = {
+    cmdline::flag<"force">(),
+    cmdline::flag<"dry_run">().conflicts_with(kForceId),
+    cmdline::option<"depth">().with_type(ValueType::kU32).env("TOOL_DEPTH"),
+};
+constexpr Command kGateLeaves[] = {cmdline::command("leaf", "A command further below")};
+constexpr Command kGateSubs[] = {
+    cmdline::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0").with_subcommands<kGateLeaves>()};
 constexpr Command kGate = cmdline::command("tool", "A tool").args<kGateArgs>().with_subcommands<kGateSubs>();
 static_assert(cmdline::is_sound(kGate));
+constexpr Command kGateNeedingACommand = kGate.require_subcommand();
+static_assert(cmdline::is_sound(kGateNeedingACommand));
 constexpr std::string_view kBadLevel[] = {"TOOL_LEVEL=x"};
+constexpr std::string_view kBadLevelAndDepth[] = {"TOOL_LEVEL=x", "TOOL_DEPTH=y"};
 
 struct GateCase {
   const char* name;
@@ -306,6 +320,7 @@ struct GateCase {
   std::span<const std::string_view> env;
   cmdline::ErrorKind kind;
   std::string detail_start;  // "" for help and the version
+  const Command* grammar = &kGate;
 };
 
 TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
@@ -326,11 +341,19 @@ TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
       {"Missing", {"tool", "sub", "--force"}, kNoVariables, ErrorKind::RequiredValueMissing, no_token},
       {"WordBelowBeforeMissing", {"tool", "sub", "--bogus"}, kNoVariables, ErrorKind::ArgumentNotRecognized,
        "unexpected argument '--bogus'"},
+      {"RelationBelowBeforeBadVariableAbove", {"tool", "--token", "t", "sub", "--force", "--dry-run"}, kBadLevel,
+       ErrorKind::ArgumentConflict, "the argument '--dry-run' cannot be used with '--force'"},
+      {"NearestCommandFirst", {"tool", "sub", "leaf"}, kBadLevelAndDepth, ErrorKind::ValueInvalid,
+       "invalid value 'y' for '--depth <DEPTH>' from the environment variable TOOL_DEPTH"},
+      {"ThenTheOneAbove", {"tool", "sub", "--depth", "1", "leaf"}, kBadLevelAndDepth, ErrorKind::ValueInvalid, bad_level},
+      // No command where one is needed is a fault of the words too.
+      {"MissingCommandBeforeBadVariable", {"tool", "--token", "t"}, kBadLevel, ErrorKind::CommandRequired,
+       "'tool' requires a subcommand", &kGateNeedingACommand},
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.name);
     cmdline::Matches matches;
-    const auto result = cmdline::parse(kGate, c.words, matches, cmdline::Environment(c.env));
+    const auto result = cmdline::parse(*c.grammar, c.words, matches, cmdline::Environment(c.env));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), c.kind) << result.error().message();
     EXPECT_TRUE(result.error().detail().starts_with(c.detail_start)) << result.error().message();
@@ -338,6 +361,43 @@ TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
       EXPECT_EQ(std::vector<std::string>(result.error().command_names().begin(), result.error().command_names().end()),
                 (std::vector<std::string>{"tool", "sub"}));
     }
+  }
+}
+
+// A global option's variable is read only when no word gave the option,
+// below the command that declares it included: a value given below leaves
+// a variable that holds no value unread.
+TEST(VocabularyEnvironment, GlobalGivenBelowLeavesItsVariableUnread) {
+  struct GlobalCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::vector<std::string_view> env;
+    std::optional<std::uint64_t> width;  // none: refused for the variable
+    cmdline::Source source;
+  };
+  using cmdline::Source;
+  const GlobalCase cases[] = {
+      {"GivenBelow", {"tool", "--token", "t", "sub", "--width", "3"}, {"TOOL_WIDTH=x"}, 3, Source::kCommandLine},
+      {"GivenAbove", {"tool", "--token", "t", "--width=4", "sub"}, {"TOOL_WIDTH=x"}, 4, Source::kCommandLine},
+      {"FromTheVariable", {"tool", "--token", "t", "sub"}, {"TOOL_WIDTH=7"}, 7, Source::kEnvironment},
+      {"BadVariable", {"tool", "--token", "t", "sub", "--force"}, {"TOOL_WIDTH=x"}, std::nullopt, Source::kAbsent},
+  };
+  for (const GlobalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cmdline::Matches matches;
+    const auto result = cmdline::parse(kGate, c.words, matches, cmdline::Environment(c.env));
+    if (!c.width) {
+      ASSERT_FALSE(result);
+      EXPECT_EQ(result.error().kind(), cmdline::ErrorKind::ValueInvalid);
+      EXPECT_TRUE(result.error().detail().starts_with(
+          "invalid value 'x' for '--width <WIDTH>' from the environment variable TOOL_WIDTH"))
+          << result.error().message();
+      continue;
+    }
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(matches.root().number("width"), c.width);
+    ASSERT_NE(matches.root().find("width"), nullptr);
+    EXPECT_EQ(matches.root().find("width")->source, c.source);
   }
 }
 
