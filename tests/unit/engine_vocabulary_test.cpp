@@ -304,7 +304,16 @@ constexpr Arg kGateSubArgs[] = {
     cmdline::flag<"dry_run">().conflicts_with(kForceId),
     cmdline::option<"depth">().with_type(ValueType::kU32).env("TOOL_DEPTH"),
 };
-constexpr Command kGateLeaves[] = {cmdline::command("leaf", "A command further below")};
+constexpr std::string_view kAllId[] = {"all"};
+constexpr Arg kGatePackArgs[] = {
+    cmdline::positional<"target">().required(),
+    cmdline::flag<"all">(),
+    cmdline::flag<"none">().conflicts_with(kAllId),
+};
+constexpr Command kGateLeaves[] = {
+    cmdline::command("leaf", "A command further below"),
+    cmdline::command("pack", "Another one").args<kGatePackArgs>(),
+};
 constexpr Command kGateSubs[] = {
     cmdline::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0").with_subcommands<kGateLeaves>()};
 constexpr Command kGate = cmdline::command("tool", "A tool").args<kGateArgs>().with_subcommands<kGateSubs>();
@@ -345,6 +354,11 @@ TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
        ErrorKind::ArgumentConflict, "the argument '--dry-run' cannot be used with '--force'"},
       {"NearestCommandFirst", {"tool", "sub", "leaf"}, kBadLevelAndDepth, ErrorKind::ValueInvalid,
        "invalid value 'y' for '--depth <DEPTH>' from the environment variable TOOL_DEPTH"},
+      // In one command, its required arguments come before its relations.
+      {"MissingBeforeConflictInOneCommand", {"tool", "--token", "t", "sub", "pack", "--all", "--none"}, kNoVariables,
+       ErrorKind::RequiredValueMissing, "the following required arguments were not provided:\n  <TARGET>"},
+      {"ConflictBelowBeforeMissingAbove", {"tool", "sub", "pack", "x", "--all", "--none"}, kNoVariables,
+       ErrorKind::ArgumentConflict, "the argument '--none' cannot be used with '--all'"},
       {"ThenTheOneAbove", {"tool", "sub", "--depth", "1", "leaf"}, kBadLevelAndDepth, ErrorKind::ValueInvalid, bad_level},
       // No command where one is needed is a fault of the words too.
       {"MissingCommandBeforeBadVariable", {"tool", "--token", "t"}, kBadLevel, ErrorKind::CommandRequired,
@@ -398,6 +412,23 @@ TEST(VocabularyEnvironment, GlobalGivenBelowLeavesItsVariableUnread) {
     EXPECT_EQ(matches.root().number("width"), c.width);
     ASSERT_NE(matches.root().find("width"), nullptr);
     EXPECT_EQ(matches.root().find("width")->source, c.source);
+  }
+}
+
+// Help on empty input answers the words alone: a variable that one of the
+// command's arguments reads, set or not, does not count as given.
+TEST(VocabularyEnvironment, HelpOnEmptyDespiteVariables) {
+  constexpr Command kQuiet = kGate.show_help_on_empty();
+  static_assert(cmdline::is_sound(kQuiet));
+  constexpr std::string_view kGoodLevel[] = {"TOOL_LEVEL=3"};
+  for (const auto env : {std::span<const std::string_view>(kGoodLevel), std::span<const std::string_view>(kBadLevel)}) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"tool"}, {"tool", "--"}}) {
+      SCOPED_TRACE(std::string(env.front()) + " " + words.back());
+      cmdline::Matches matches;
+      const auto result = cmdline::parse(kQuiet, words, matches, cmdline::Environment(env));
+      ASSERT_FALSE(result);
+      EXPECT_EQ(result.error().kind(), cmdline::ErrorKind::HelpOnEmptyInput) << result.error().message();
+    }
   }
 }
 
