@@ -66,11 +66,12 @@ class Parser {
       next = *step;
     }
     if constexpr (!kCompleting) {
-      // What is left is checked once every word is read, a command at a
-      // time from the innermost up, as each command's words end before its
-      // parent's do: the variables of a command above (a global option may
-      // be given below it), its required arguments, then the relations of
-      // each (a global option given below counts where it is declared).
+      // What is left is checked once every word is read, from the innermost
+      // command up, as each command's words end before its parent's do:
+      // the variables of each command above (a global option may be given
+      // below it) and its required arguments, then, after every other
+      // check, the relations of each (a global option given below counts
+      // where it is declared).
       if ((levels_with_relations_ | levels_incomplete_) != 0) [[unlikely]]
         if (auto error = check_after_words()) return std::unexpected(std::move(*error));
     }
@@ -769,14 +770,19 @@ class Parser {
   // up (see `run`); the innermost's variables and required arguments were
   // checked where its words ended.
   [[gnu::cold, gnu::noinline]] std::optional<Error> check_after_words() {
-    for (std::size_t level = depth_; level-- > 0;) {
+    for (std::size_t level = depth_ - 1; level-- > 0;) {
       const unsigned bit = 1u << level;
-      if (level + 1 < depth_ && (levels_with_relations_ & bit) != 0)
-        if (auto error = read_environment(*path_[level], level)) return error;
-      if ((levels_incomplete_ & bit) != 0) return missing_arguments(level);
+      const Command& cmd = *path_[level];
       if ((levels_with_relations_ & bit) != 0)
-        if (auto error = check_relations(level)) return error;
+        if (auto error = read_environment(cmd, level)) return error;
+      // A variable may have given what was missing where the words ended.
+      if ((levels_incomplete_ & bit) != 0 &&
+          !arguments_complete(cmd, level, serves(cmd.openings, cmd.arguments) ? cmd.openings : nullptr))
+        return missing_arguments(level);
     }
+    for (std::size_t level = depth_; level-- > 0;)
+      if ((levels_with_relations_ & (1u << level)) != 0)
+        if (auto error = check_relations(level)) return error;
     return std::nullopt;
   }
 

@@ -290,12 +290,12 @@ TEST(VocabularyLists, ManyValuesKeepTheirOrder) {
 // and a sub-command's words are its parent's too: a variable that holds no
 // value of its argument, or an argument missing, is reported only when the
 // words below ask for no help or version and hold no mistake, as at the root.
-// What is left is checked a command at a time from the innermost up, the
-// order in which their words end: a command's variables, its required
-// arguments, then its relations.
+// What is left is checked from the innermost command up, the order in which
+// their words end: each command's variables and required arguments, then,
+// after every other check, each command's relations.
 constexpr Arg kGateArgs[] = {
     cmdline::option<"level">().with_type(ValueType::kU32).env("TOOL_LEVEL"),
-    cmdline::option<"token">().required(),
+    cmdline::option<"token">().required().env("TOOL_TOKEN"),
     cmdline::option<"width">().with_type(ValueType::kU32).env("TOOL_WIDTH").global(),
 };
 constexpr std::string_view kForceId[] = {"force"};
@@ -321,6 +321,7 @@ static_assert(cmdline::is_sound(kGate));
 constexpr Command kGateNeedingACommand = kGate.require_subcommand();
 static_assert(cmdline::is_sound(kGateNeedingACommand));
 constexpr std::string_view kBadLevel[] = {"TOOL_LEVEL=x"};
+constexpr std::string_view kToken[] = {"TOOL_TOKEN=t"};
 constexpr std::string_view kBadLevelAndDepth[] = {"TOOL_LEVEL=x", "TOOL_DEPTH=y"};
 
 struct GateCase {
@@ -350,15 +351,18 @@ TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
       {"Missing", {"tool", "sub", "--force"}, kNoVariables, ErrorKind::RequiredValueMissing, no_token},
       {"WordBelowBeforeMissing", {"tool", "sub", "--bogus"}, kNoVariables, ErrorKind::ArgumentNotRecognized,
        "unexpected argument '--bogus'"},
-      {"RelationBelowBeforeBadVariableAbove", {"tool", "--token", "t", "sub", "--force", "--dry-run"}, kBadLevel,
+      {"BadVariableAboveBeforeRelationBelow", {"tool", "--token", "t", "sub", "--force", "--dry-run"}, kBadLevel,
+       ErrorKind::ValueInvalid, bad_level},
+      // A variable may give what the words above left out.
+      {"VariableGivesWhatWasMissing", {"tool", "sub", "--force", "--dry-run", "leaf"}, kToken,
        ErrorKind::ArgumentConflict, "the argument '--dry-run' cannot be used with '--force'"},
       {"NearestCommandFirst", {"tool", "sub", "leaf"}, kBadLevelAndDepth, ErrorKind::ValueInvalid,
        "invalid value 'y' for '--depth <DEPTH>' from the environment variable TOOL_DEPTH"},
       // In one command, its required arguments come before its relations.
       {"MissingBeforeConflictInOneCommand", {"tool", "--token", "t", "sub", "pack", "--all", "--none"}, kNoVariables,
        ErrorKind::RequiredValueMissing, "the following required arguments were not provided:\n  <TARGET>"},
-      {"ConflictBelowBeforeMissingAbove", {"tool", "sub", "pack", "x", "--all", "--none"}, kNoVariables,
-       ErrorKind::ArgumentConflict, "the argument '--none' cannot be used with '--all'"},
+      {"MissingAboveBeforeConflictBelow", {"tool", "sub", "pack", "x", "--all", "--none"}, kNoVariables,
+       ErrorKind::RequiredValueMissing, no_token},
       {"ThenTheOneAbove", {"tool", "sub", "--depth", "1", "leaf"}, kBadLevelAndDepth, ErrorKind::ValueInvalid, bad_level},
       // No command where one is needed is a fault of the words too.
       {"MissingCommandBeforeBadVariable", {"tool", "--token", "t"}, kBadLevel, ErrorKind::CommandRequired,
@@ -429,6 +433,20 @@ TEST(VocabularyEnvironment, HelpOnEmptyDespiteVariables) {
       ASSERT_FALSE(result);
       EXPECT_EQ(result.error().kind(), cmdline::ErrorKind::HelpOnEmptyInput) << result.error().message();
     }
+  }
+}
+
+// A required argument of a command above that the words left out and its
+// variable gives is given.
+TEST(VocabularyEnvironment, VariableGivesARequiredArgumentAbove) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"tool", "sub"}, {"tool", "sub", "leaf"}}) {
+    SCOPED_TRACE(words.back());
+    cmdline::Matches matches;
+    const auto result = cmdline::parse(kGate, words, matches, cmdline::Environment(kToken));
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(matches.root().text("token"), "t");
+    ASSERT_NE(matches.root().find("token"), nullptr);
+    EXPECT_EQ(matches.root().find("token")->source, cmdline::Source::kEnvironment);
   }
 }
 
