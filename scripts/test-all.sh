@@ -2,11 +2,13 @@
 # Every test: the warnings-as-errors build with all unit, grammar, front-end
 # and package tests, once with g++ and once with clang 19; the same tests
 # under AddressSanitizer, UndefinedBehaviorSanitizer and libstdc++'s
-# assertions; the concurrency test under ThreadSanitizer; and fuzzing runs
-# of the argument parser (60 s) and of random grammars (40 s).
+# assertions; the concurrency test under ThreadSanitizer; a differential run
+# against clap over random grammars (60 s); and fuzzing runs of the argument
+# parser (60 s) and of random grammars (40 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# With what the differential run against clap needs (Debian's crates, offline cargo).
+bash scripts/install-deps.sh cargo rustc librust-clap-dev librust-serde-json-dev nlohmann-json3-dev
 
 # Two jobs at most: the machines this runs on have two cores, shared.
 jobs=$(nproc)
@@ -22,6 +24,10 @@ stage "build and test (warnings are errors)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+
+stage "differential run against clap 4 over random grammars (60 s)"
+# Fails when a difference falls in no bucket that tests/differential/BUCKETS.md explains.
+bash scripts/differential.sh --seed 1 --minutes 1 --grammars-per-batch 50
 
 stage "build and test with clang 19 (warnings are errors)"
 cmake --preset clang >/dev/null

@@ -16,7 +16,7 @@ import sys
 
 NEGATIVE = re.compile(r"^-(\d|\.\d)")
 # Words Rust's number parsers take and the engine's strict reading refuses.
-LAX_NUMBER = re.compile(r"^(\+\d[\d.eE+-]*|[+-]?(inf|infinity|nan|NaN|Inf|NAN|INF)|\+\.\d+)$", re.IGNORECASE)
+LAX_NUMBER = re.compile(r"^(-0+|\+\d[\d.eE+-]*|[+-]?(inf|infinity|nan|NaN|Inf|NAN|INF)|\+\.\d+)$", re.IGNORECASE)
 
 
 def without_blame(text):
@@ -45,19 +45,43 @@ def clap_blamed(c):
 
 
 def walk(grammar, words):
-    """The commands the words name, as a plain reading finds them, and the arguments along them."""
-    cmd = grammar["root"]
+    """The commands the words name, as a plain reading finds them, and the
+    arguments along them. A word right after an option that takes a value
+    of its own is that value, not a command."""
+    path, _ = walk_with_positions(grammar["root"], words)
+    args = [(level, a) for level, c in enumerate(path) for a in c["arguments"]]
+    return path, args
+
+
+def walk_with_positions(root, words):
+    """`walk`'s commands, and the index of the word naming each below the root."""
+    cmd = root
     path = [cmd]
-    for w in words[1:]:
+    positions = []
+    value_next = None  # the option whose value the next word is
+    for k, w in enumerate(words[1:], 1):
+        if value_next is not None:
+            taker, value_next = value_next, None
+            if not looks_like_option(w) or taker.get("hyphen_values"):
+                continue
         if w == "--":
             break
+        visible = cmd["arguments"] + [a for c in path[:-1] for a in c["arguments"] if a.get("global")]
+        valued = [a for a in visible if a["kind"] in ("option", "repeated") and "missing_value" not in a]
+        flags = {a.get("short") for a in visible if a["kind"] in ("flag", "count")}
+        taker = next((a for a in valued if w in option_names(a) or (
+            len(w) > 2 and w[0] == "-" and w[1] != "-" and "=" not in w and w[-1] == a.get("short") and
+            all(ch in flags for ch in w[1:-1]))), None)
+        if taker is not None:
+            value_next = taker
+            continue
         for s in cmd["subcommands"]:
             if w == s["name"] or any(w == a["name"] for a in s["aliases"]):
                 cmd = s
                 path.append(cmd)
+                positions.append(k)
                 break
-    args = [(level, a) for level, c in enumerate(path) for a in c["arguments"]]
-    return path, args
+    return path, positions
 
 
 def spellings(arg):
@@ -84,32 +108,53 @@ def occurrences(arg, words):
     return n
 
 
-def given_below(arg, level, path, words):
+def cluster_occurrences(arg, words, valued_shorts):
+    """As `occurrences`, with a short name counted anywhere in a cluster
+    before the first letter that takes a value (the rest is that value)."""
+    longs, short = spellings(arg)
+    n = 0
+    for w in words[1:]:
+        if w == "--":
+            break
+        if w.startswith("--"):
+            name = w[2:].split("=", 1)[0]
+            if name in longs or (arg.get("negatable") and name.startswith("no-") and name[3:] in longs):
+                n += 1
+        elif short and len(w) >= 2 and w[0] == "-":
+            for ch in w[1:]:
+                if ch == short:
+                    n += 1
+                if ch in valued_shorts or ch == "=":
+                    break
+    return n
+
+
+def given_below(arg, level, path, words, valued_shorts=frozenset()):
     """Whether `arg` of path[level] is given among the words of a command below it."""
     if level + 1 >= len(path):
         return False
-    below = path[level + 1]
-    names = [below["name"]] + [a["name"] for a in below["aliases"]]
-    # The first word naming the command below, as walk() found it (a word
-    # spelling it earlier would have been read as that command).
-    start = next((k for k, w in enumerate(words) if k and w in names), None)
-    if start is None:
-        return False
-    return occurrences(arg, [words[0]] + words[start + 1:]) > 0
+    start = command_word_indices(path, words)[level]  # the word naming the command below
+    return cluster_occurrences(arg, [words[0]] + words[start + 1:], valued_shorts) > 0
 
 
 def level_words(path, words, level):
     """words[0] and the words of path[level] itself, as walk() cut the line."""
-    starts = [0]
-    k = 1
-    for c in path[1:]:
-        names = [c["name"]] + [a["name"] for a in c["aliases"]]
-        while k < len(words) and words[k] not in names:
-            k += 1
-        starts.append(k)
-        k += 1
+    starts = [0] + command_word_indices(path, words)
     end = starts[level + 1] if level + 1 < len(starts) else len(words)
     return [words[0]] + words[starts[level] + 1:end]
+
+
+def command_word_indices(path, words):
+    """The indices of the words naming path[1:], as walk() found them."""
+    return walk_with_positions(path[0], words)[1]
+
+
+def spells(word, arg):
+    """Whether `word` names `arg`: a long name or alias, with or without `=`, or a cluster holding its short name."""
+    longs, short = spellings(arg)
+    if word.startswith("--"):
+        return word[2:].split("=", 1)[0] in longs
+    return bool(short) and len(word) >= 2 and word[0] == "-" and short in word[1:].split("=", 1)[0]
 
 
 def has_relations(arg, command):
@@ -149,8 +194,9 @@ def option_names(arg):
     return out
 
 
-def clap_blamed_indices(words, blame):
-    """The indices of the words clap's error may blame: those spelling what it names."""
+def clap_blamed_indices(words, blame, named=()):
+    """The indices of the words clap's error may blame: those spelling what it
+    names, or another name of the same argument (an alias)."""
     if "command" in blame:
         return [k for k, w in enumerate(words) if k and w == blame["command"]]
     if "value" in blame and "arg" in blame and blame["arg"].startswith("-") and ">" not in blame["arg"]:
@@ -158,14 +204,21 @@ def clap_blamed_indices(words, blame):
     if "value" in blame:
         v = blame["value"]
         return [k for k, w in enumerate(words) if k and (w == v or (w.startswith("-") and w.endswith(v)))]
-    a = blame.get("arg", "")
-    exact = [k for k, w in enumerate(words) if k and a and w == a]
-    if exact:
-        return exact  # an extra word named as it is (`a`, or even ` `)
+    if "arg" not in blame:
+        return []
+    a = blame["arg"]
+    # An extra word named as it is (`a`, ` `, or the empty word).
+    exact = [k for k, w in enumerate(words) if k and w == a]
+    a = a.removesuffix("...")
+    if a.startswith("-") and (" " in a or "[=" in a):
+        a = re.split(r"[ \[]", a, maxsplit=1)[0]  # an option in its usage form: `--size <SIZE>`, `--color[=<WHEN>]`
     if not a or " " in a or a.endswith(">"):
-        return []  # an argument named in its usage form, not a word
-    return [k for k, w in enumerate(words) if k and (w == a or w.startswith(a + "=") or (
-        len(a) == 2 and a[0] == "-" and w.startswith("-") and not w.startswith("--") and a[1] in w[1:]))]
+        return exact  # a positional named in its usage form, not a word
+    for _, arg in named:
+        if a in option_names(arg):
+            exact += [k for k, w in enumerate(words) if k and w.startswith("--") and spells(w, arg)]
+    return sorted(set(exact) | {k for k, w in enumerate(words) if k and (w == a or w.startswith(a + "=") or (
+        len(a) == 2 and a[0] == "-" and w.startswith("-") and not w.startswith("--") and a[1] in w[1:]))})
 
 
 def classify(grammar, words, e, c):
@@ -175,12 +228,14 @@ def classify(grammar, words, e, c):
     named = [(lv, a) for lv, a in args if a.get("long") or a.get("short")]
     body = words[1:]
     globals_given = [(lv, a) for lv, a in named if a.get("global") and occurrences(a, words) > 0]
+    valued_names = {n for _, a in named if a["kind"] in ("option", "repeated") for n in option_names(a)}
     env = grammar.get("env", {})
     bad_env = [(lv, a) for lv, a in args if a.get("env") in env and not is_value(a, env[a["env"]])]
 
     # A global option given more than once along the path: one argument to the
     # engine; clap keeps a value per level and the lower one wins.
-    if any(occurrences(a, words) >= 2 for _, a in globals_given):
+    valued_shorts = {a["short"] for _, a in named if a.get("short") and a["kind"] in ("option", "repeated")}
+    if any(cluster_occurrences(a, words, valued_shorts) >= 2 for _, a in named if a.get("global")):
         return "global_given_twice"
     # Two faults in one line: the engine reports the first in word order; clap
     # checks a value once its argument's values end, at the next word, and
@@ -188,27 +243,51 @@ def classify(grammar, words, e, c):
     # word clap names may be spelt earlier too, where it was no fault: one
     # spelling after the engine's word is enough.
     i = engine_blamed(e)
-    later = clap_blamed_indices(words, clap_blamed(c))
+    later = clap_blamed_indices(words, clap_blamed(c), named)
     if ec in ("invalid_value", "conflict") and cc in ("unknown_argument", "unknown_command", "no_equals") and \
             i is not None and later and max(later) > i:
         return "later_fault_first_in_clap"
-    # A variable of a command above, holding no value of its argument: the
-    # engine reads it where the sub-command's words begin and refuses it there;
-    # clap reads a command's variables after every word below it.
-    if ec == "invalid_value" and i is None and cc != "ok" and any(
-            lv < len(path) - 1 and occurrences(a, words) == 0 for lv, a in bad_env):
-        return "bad_variable_before_later_fault"
-    # Relations of a global option given below the command that declares it.
-    if ec != cc and {ec, cc} & {"missing_required", "conflict"} and {ec, cc} <= {"ok", "missing_required", "conflict"} \
-            and any(given_below(a, lv, path, words) and (
+    # A value given just before a sub-command's name: clap parses and
+    # validates the sub-command before it reads that value (clap 4.0's
+    # parser.rs, get_matches_with: parse_subcommand comes before
+    # resolve_pending), so a fault below, or help, is reported instead.
+    # (A value attached to its option's name, `--n=x`, is read at once.)
+    separate_value = i is not None and 0 < i < len(words) and (not looks_like_option(words[i]) or any(
+        words[i - 1] in option_names(a) and a["kind"] in ("option", "repeated") for _, a in named))
+    if ec == "invalid_value" and cc not in ("ok", ec) and separate_value and i + 1 in command_word_indices(path, words):
+        return "value_before_subcommand_read_last_in_clap"
+    # The same for an option given again, its value before the sub-command's
+    # name: clap finds it given twice only when it reads that value.
+    if ec == "conflict" and cc not in ("ok", ec) and i is not None and words[i] in valued_names and \
+            i + 2 in command_word_indices(path, words):
+        return "value_before_subcommand_read_last_in_clap"
+    # No command where one is needed, and a variable that holds no value of
+    # its argument: the engine reports what the words lack first, clap the
+    # variable (it reads variables before it looks for the command).
+    if ec == "missing_command" and cc in ("invalid_value", "missing_value") and any(
+            env.get(a.get("env")) == clap_blamed(c).get("value") for _, a in args):
+        return "missing_command_before_variables"
+    # A variable of a command above that holds no value of its argument, and
+    # a relation broken below: the engine checks relations after every other
+    # check; clap validates a sub-command, relations and all, before it
+    # reads the variables of the command above.
+    if ec == "invalid_value" and i is None and cc in ("conflict", "missing_required") and any(
+            lv < len(path) - 1 and occurrences(a, level_words(path, words, lv) if not a.get("global") else words) == 0
+            for lv, a in bad_env):
+        return "variable_above_before_relations_below"
+    # Relations of a global option given below the command that declares it
+    # (clap then goes on to another verdict, or accepts the line).
+    if ec != cc and {ec, cc} & {"missing_required", "conflict"} \
+            and any(given_below(a, lv, path, words, valued_shorts) and (
                 has_relations(a, path[lv]) or any(a["id"] in x.get("requires", []) + x.get("conflicts_with", [])
                                                   for x in path[lv]["arguments"]))
-                    for lv, a in globals_given):
+                    for lv, a in named if a.get("global")):
         return "global_relation_below"
     # A requirement on an argument that conflicts with one given: clap waives
     # it (its validator leaves out required arguments in conflict with one
     # present); the engine holds it, and so refuses the line either way.
-    given_ids = {a["id"] for lv, a in args if occurrences(a, words if a.get("global") else level_words(path, words, lv)) > 0
+    given_ids = {a["id"] for lv, a in args
+                 if cluster_occurrences(a, words if a.get("global") else level_words(path, words, lv), valued_shorts) > 0
                  or (a.get("env") in env and env[a["env"]] != "")}
     def in_conflict_with_given(lv, target):
         return any((target in x.get("conflicts_with", []) and x["id"] in given_ids) or
@@ -249,9 +328,12 @@ def classify(grammar, words, e, c):
     if ec == "invalid_value" and i is None and cc != ec and any(
             env.get(a.get("env")) == "" and not is_value(a, "") and occurrences(a, words) == 0 for _, a in args):
         return "empty_attached_value"
-    # A variable that holds no value of its argument.
-    if bad_env and ec != "ok" and cc == "help":
-        return "bad_variable_before_help"
+    # A command that shows help when given no words, given none while a
+    # variable of one of its arguments is set: clap counts the variable's
+    # value as given and goes on.
+    if ec == "help" and cc != "help" and path[-1].get("help_on_empty") and \
+            all(w == "--" for w in words[len(path):]) and any(a.get("env") in env for _, a in args):
+        return "help_on_empty_despite_variables"
     if bad_env and any(a.get("global") for _, a in bad_env) and cc == "invalid_value":
         return "global_variable_read_below"
     # The same with a variable that holds the empty string, which clap reads as no value.
@@ -259,13 +341,20 @@ def classify(grammar, words, e, c):
             a.get("global") and env.get(a.get("env")) == "" and lv + 1 < len(path) for lv, a in args):
         return "global_variable_read_below"
     # An optional value attached to a short name with no `=`: clap's require_equals refuses it.
-    if any("missing_value" in a and a.get("short") and any(
-            len(w) > 2 and w[0] == "-" and w[1] == a["short"] and w[2] != "=" and not w.startswith("--") for w in body)
+    def attached_without_equals(w, short):
+        k = w.find(short, 1)
+        return not w.startswith("--") and w.startswith("-") and 0 < k < len(w) - 1 and w[k + 1] != "="
+    if any("missing_value" in a and a.get("short") and any(attached_without_equals(w, a["short"]) for w in body)
            for _, a in named):
         return "optional_value_short_attached"
     # clap refuses `--opt value` for an optional value with require_equals (NoEquals).
     if cc == "no_equals":
         return "optional_value_no_equals"
+    # `-inf` and the like, a number to Rust: an unknown option, or a cluster
+    # of short options, to the engine.
+    if (ec == "unknown_argument" and i is not None and i < len(words) and LAX_NUMBER.match(words[i])) or \
+            (cc == "invalid_value" and LAX_NUMBER.match(clap_blamed(c).get("value") or "x")):
+        return "strict_numbers"
     # Numbers: '+', inf and nan are refused by the engine's strict reading.
     if ec == "invalid_value" and any(LAX_NUMBER.match(w.split("=", 1)[-1]) or LAX_NUMBER.match(w[2:] if len(w) > 2 else "")
                                      for w in body):
@@ -280,8 +369,10 @@ def classify(grammar, words, e, c):
     # value; clap reads the next word first and refuses that.
     valued = {n for _, a in named if a["kind"] in ("option", "repeated") and "missing_value" not in a
               and not a.get("hyphen_values") for n in option_names(a)}
-    if ec == "missing_value" and any(w in valued and i + 1 < len(body) and looks_like_option(body[i + 1])
-                                     for i, w in enumerate(body)):
+    valued_letters = {n[1] for n in valued if len(n) == 2}
+    if ec == "missing_value" and any(
+            (w in valued or (len(w) > 2 and w[0] == "-" and w[1] != "-" and w[-1] in valued_letters)) and
+            i + 1 < len(body) and looks_like_option(body[i + 1]) for i, w in enumerate(body)):
         return "missing_value_before_option_word"
     # A trailing list begun by a word that looks like an option: clap's positional
     # with allow_hyphen_values takes it, the engine reads an option there.
@@ -295,14 +386,14 @@ def classify(grammar, words, e, c):
     if ec == "unknown_argument" and cc == "unknown_command" and "--" in body:
         return "word_after_double_dash_at_command"
     # A command that shows help when given nothing, given nothing below the root.
-    if ec == "help" and len(path) > 1 and path[-1].get("help_on_empty") and words[-1] in (
-            [path[-1]["name"]] + [a["name"] for a in path[-1]["aliases"]]):
+    if ec == "help" and len(path) > 1 and path[-1].get("help_on_empty") and \
+            all(w == "--" for w in words[command_word_indices(path, words)[-1] + 1:]):
         return "help_on_empty_below_root"
     # An option given once more, without its value: the engine refuses the
     # second name at once, clap reads on and misses the value.
     if ec == "conflict" and cc == "missing_value" and i is not None and i < len(words):
-        named_arg = clap_blamed(c).get("arg", "").split(" ", 1)[0]
-        if named_arg and (words[i] == named_arg or words[i].startswith(named_arg + "=")):
+        named_arg = re.split(r"[ \[]", clap_blamed(c).get("arg", ""), maxsplit=1)[0]
+        if named_arg and any(named_arg in option_names(a) and spells(words[i], a) for _, a in named):
             return "repeated_option_before_its_value"
     # A word that looks like an option, refused as one by the engine, which
     # clap takes as the value of a positional that accepts hyphens (a trailing
@@ -313,7 +404,7 @@ def classify(grammar, words, e, c):
     hyphen_list = any(a["kind"] == "trailing" and not a.get("last") for cmd in path for a in cmd["arguments"])
     if ec == "unknown_argument" and i is not None and i < len(words) and looks_like_option(words[i]) and (
             (cc == "invalid_value" and clap_blamed(c).get("value") == words[i]) or
-            (cc in ("missing_required", "ok", "conflict", "missing_value") and hyphen_list)):
+            (cc in ("missing_required", "ok", "conflict", "missing_value", "invalid_value") and hyphen_list)):
         return "option_word_taken_as_value"
     # A short option with its value attached (`-ozip`) where the command's
     # trailing list takes words that start with '-': clap reads the whole word
@@ -326,8 +417,7 @@ def classify(grammar, words, e, c):
         # The command's own short names and the global ones above it, which clap copies down.
         visible = command["arguments"] + [a for c in path[:level] for a in c["arguments"] if a.get("global")]
         shorts = {a["short"] for a in visible if a.get("short")}
-        takes_value = {a["short"] for a in visible if a.get("short") and a["kind"] in ("option", "repeated")}
-        if any(len(w) > 2 and w[0] == "-" and w[1] != "-" and w[1] in takes_value and any(ch not in shorts for ch in w[1:])
+        if any(len(w) > 2 and w[0] == "-" and w[1] != "-" and w[1] in shorts and any(ch not in shorts for ch in w[1:])
                for w in level_words(path, words, level)):
             return "short_value_read_as_trailing_word"
     return "unexplained"

@@ -273,6 +273,9 @@ int main(int argc, char** argv) {
         out += one_line(accepted(grammar.root(), *matches));
       } else {
         out += refused(parsed.error());
+        // A grammar the checks passed is never invalid at parse time: say why on stderr.
+        if (parsed.error().kind() == cmdline::ErrorKind::GrammarInvalid)
+          std::cerr << "grammar " << gi << " line " << li - 1 << ": " << parsed.error().detail() << "\n";
         if (const auto at = parsed.error().word_index()) out += " @" + std::to_string(*at);
       }
       std::cout << out << "\n";
