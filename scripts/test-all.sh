@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Every test: the warnings-as-errors build with all unit, grammar, front-end
-# and package tests, once with g++ and once with clang 19; the same tests
+# and package tests, once with g++ and once with clang 19; the engine's tests
+# against libc++ and without exceptions or RTTI; the same tests
 # under AddressSanitizer, UndefinedBehaviorSanitizer and libstdc++'s
 # assertions; the concurrency test under ThreadSanitizer; a differential run
 # against clap over random grammars (60 s); and fuzzing runs of the argument
 # parser (60 s) and of random grammars (40 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# With what the differential run against clap needs (Debian's crates, offline cargo).
-bash scripts/install-deps.sh cargo rustc librust-clap-dev librust-serde-json-dev nlohmann-json3-dev
+# With what the differential run against clap needs (Debian's crates, offline
+# cargo), and libc++ with GoogleTest's sources for the build against it.
+bash scripts/install-deps.sh cargo rustc librust-clap-dev librust-serde-json-dev nlohmann-json3-dev \
+  libc++-19-dev libc++abi-19-dev googletest
 
 # Two jobs at most: the machines this runs on have two cores, shared.
 jobs=$(nproc)
@@ -33,6 +36,15 @@ stage "build and test with clang 19 (warnings are errors)"
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs"
 ctest --preset clang -j "$jobs"
+
+stage "the engine's tests against libc++ (clang 19), and with -fno-exceptions -fno-rtti (g++)"
+cmake --preset libcxx >/dev/null
+cmake --build --preset libcxx -j "$jobs" --target kiv_unit_engine_test
+build/libcxx/tests/unit/kiv_unit_engine_test --gtest_brief=1
+cmake --preset no-exceptions >/dev/null
+cmake --build --preset no-exceptions -j "$jobs" --target kiv_unit_engine_test kiv
+build/no-exceptions/tests/unit/kiv_unit_engine_test --gtest_brief=1
+build/no-exceptions/src/kiv/kiv poll myid --timeout 250 >/dev/null
 
 stage "build and test under ASan + UBSan"
 cmake --preset asan-ubsan >/dev/null

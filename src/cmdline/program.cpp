@@ -105,12 +105,19 @@ int report(const Error& error, std::FILE* out, std::FILE* err) noexcept {
   // forced colour needs it rendered again.
   if (shown.style == Style::kPlain && shown.width == kMessageWidth)
     return emit(stream, err, error.message(), disposition.status, error.program(), failure);
+#if defined(__cpp_exceptions)
+  // Laying the message out again allocates: when that fails, the message
+  // as it stands is shown.
   try {
     const std::string text = error.render(shown.style, shown.width);
     return emit(stream, err, text, disposition.status, error.program(), failure);
   } catch (...) {
     return emit(stream, err, error.message(), disposition.status, error.program(), failure);
   }
+#else
+  const std::string text = error.render(shown.style, shown.width);
+  return emit(stream, err, text, disposition.status, error.program(), failure);
+#endif
 }
 
 int deliver(std::FILE* stream, std::string_view text, int status, std::string_view program) noexcept {

@@ -172,13 +172,21 @@ constexpr bool is_decimal_form(std::string_view word) noexcept {
   return i == word.size();
 }
 
+// The same as `parse_decimal`, through strtod in the C locale: for a
+// standard library without a floating-point std::from_chars (libc++ 19).
+std::optional<double> parse_decimal_by_strtod(std::string_view word) noexcept;
+
 // A decimal number's value. Only for a word of `is_decimal_form`; nothing
 // when it is too large for a double.
 inline std::optional<double> parse_decimal(std::string_view word) noexcept {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   double value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
   return value;
+#else
+  return parse_decimal_by_strtod(word);
+#endif
 }
 
 // Whether a word reads as a negative number, which is a value wherever a

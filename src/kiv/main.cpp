@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   // Nothing is left to allocate with here, so the report names the program
   // by its declared name.
   const std::string_view name = cli::grammar::kRoot.name;
+#if defined(__cpp_exceptions)
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
@@ -54,4 +55,10 @@ int main(int argc, char** argv) {
     cmdline::report_failure(name, "internal error");
   }
   return cmdline::kExitSoftware;
+#else
+  // Built without exceptions, a failed allocation ends the program where
+  // it happens; nothing else is thrown.
+  (void)name;
+  return run(argc, argv);
+#endif
 }

@@ -6,6 +6,7 @@
 // the command whose help they carry.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -254,6 +255,30 @@ constexpr NumberCase kNumberCases[] = {
     {ValueType::kU32, "-0", std::nullopt},
     {ValueType::kU32, "+1", std::nullopt},
 };
+
+// Where the standard library has no floating-point std::from_chars, a
+// decimal number is read with strtod in the C locale: both readings agree,
+// to the bit, on every decimal word, rounding and range included.
+TEST(EngineValues, DecimalByStrtodAgreesWithFromChars) {
+  const std::string long_word = "0." + std::string(200, '0') + "1";
+  const std::string many_digits = std::string(150, '9') + ".5";
+  for (const std::string_view word :
+       {std::string_view("0"), std::string_view("-0"), std::string_view("0.1"), std::string_view("2.5"),
+        std::string_view("-.5"), std::string_view("3."), std::string_view("1e3"), std::string_view("1E-3"),
+        std::string_view("0.30000000000000004"), std::string_view("9007199254740993"),
+        std::string_view("2.2250738585072014e-308"), std::string_view("4.9e-324"), std::string_view("1e-400"),
+        std::string_view("1.7976931348623157e308"), std::string_view("1e309"), std::string_view("-1e309"),
+        std::string_view(long_word), std::string_view(many_digits)}) {
+    SCOPED_TRACE(word);
+    ASSERT_TRUE(cmdline::is_decimal_form(word));
+    const std::optional<double> expected = cmdline::parse_decimal(word);
+    const std::optional<double> by_strtod = cmdline::parse_decimal_by_strtod(word);
+    ASSERT_EQ(by_strtod.has_value(), expected.has_value());
+    if (expected) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*by_strtod), std::bit_cast<std::uint64_t>(*expected));
+    }
+  }
+}
 
 TEST(EngineValues, NumbersAreStrictDecimal) {
   for (const NumberCase& c : kNumberCases) {
