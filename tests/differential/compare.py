@@ -92,25 +92,11 @@ def spellings(arg):
     return longs, arg.get("short")
 
 
-def occurrences(arg, words):
-    """How many words name `arg` (its `--no-` form included), as a word of its own or the first of a cluster."""
-    longs, short = spellings(arg)
-    n = 0
-    for w in words[1:]:
-        if w == "--":
-            break
-        if w.startswith("--"):
-            name = w[2:].split("=", 1)[0]
-            if name in longs or (arg.get("negatable") and name.startswith("no-") and name[3:] in longs):
-                n += 1
-        elif short and len(w) >= 2 and w[0] == "-" and w[1] == short:
-            n += 1
-    return n
-
-
-def cluster_occurrences(arg, words, valued_shorts):
-    """As `occurrences`, with a short name counted anywhere in a cluster
-    before the first letter that takes a value (the rest is that value)."""
+def occurrences(arg, words, valued_shorts=None):
+    """How many words name `arg` (its `--no-` form included): a long name, or
+    a short one as a word of its own or the first of a cluster. Given the
+    short names that take a value, a short name counts anywhere in a cluster
+    before the first of them (the rest of the word is its value)."""
     longs, short = spellings(arg)
     n = 0
     for w in words[1:]:
@@ -121,10 +107,10 @@ def cluster_occurrences(arg, words, valued_shorts):
             if name in longs or (arg.get("negatable") and name.startswith("no-") and name[3:] in longs):
                 n += 1
         elif short and len(w) >= 2 and w[0] == "-":
-            for ch in w[1:]:
+            for ch in w[1:] if valued_shorts is not None else w[1]:
                 if ch == short:
                     n += 1
-                if ch in valued_shorts or ch == "=":
+                if valued_shorts is not None and (ch in valued_shorts or ch == "="):
                     break
     return n
 
@@ -134,7 +120,7 @@ def given_below(arg, level, path, words, valued_shorts=frozenset()):
     if level + 1 >= len(path):
         return False
     start = command_word_indices(path, words)[level]  # the word naming the command below
-    return cluster_occurrences(arg, [words[0]] + words[start + 1:], valued_shorts) > 0
+    return occurrences(arg, [words[0]] + words[start + 1:], valued_shorts) > 0
 
 
 def level_words(path, words, level):
@@ -235,7 +221,7 @@ def classify(grammar, words, e, c):
     # A global option given more than once along the path: one argument to the
     # engine; clap keeps a value per level and the lower one wins.
     valued_shorts = {a["short"] for _, a in named if a.get("short") and a["kind"] in ("option", "repeated")}
-    if any(cluster_occurrences(a, words, valued_shorts) >= 2 for _, a in named if a.get("global")):
+    if any(occurrences(a, words, valued_shorts) >= 2 for _, a in named if a.get("global")):
         return "global_given_twice"
     # Two faults in one line: the engine reports the first in word order; clap
     # checks a value once its argument's values end, at the next word, and
@@ -287,7 +273,7 @@ def classify(grammar, words, e, c):
     # it (its validator leaves out required arguments in conflict with one
     # present); the engine holds it, and so refuses the line either way.
     given_ids = {a["id"] for lv, a in args
-                 if cluster_occurrences(a, words if a.get("global") else level_words(path, words, lv), valued_shorts) > 0
+                 if occurrences(a, words if a.get("global") else level_words(path, words, lv), valued_shorts) > 0
                  or (a.get("env") in env and env[a["env"]] != "")}
     def in_conflict_with_given(lv, target):
         return any((target in x.get("conflicts_with", []) and x["id"] in given_ids) or
