@@ -131,7 +131,9 @@ class Parser {
 
   // Matches the words of `cmd` from `start`. Returns the index at which the
   // selected sub-command's words begin, or kDone.
-  Result<std::size_t> match_command(const Command& cmd, std::size_t start) {
+  // Inlined into `run`, its one caller: a call per level would return its
+  // result through memory.
+  [[gnu::always_inline]] Result<std::size_t> match_command(const Command& cmd, std::size_t start) {
     // The openings computed for these arguments, when they serve them. They
     // are made only for an array the checks passed, which holds at most
     // kMaxArgsPerCommand arguments; other arguments are counted here.
@@ -201,7 +203,7 @@ class Parser {
         // version and a mistaken word answer first (`tool sub --help` as
         // `tool --help` does). Completion walks on below as the parser does.
         if constexpr (!kCompleting) {
-          if (!arguments_complete(cmd, depth_ - 1, openings)) [[unlikely]]
+          if (!arguments_complete(cmd, openings)) [[unlikely]]
             levels_incomplete_ |= 1u << (depth_ - 1);
         }
         out_.select(sub->name, index);
@@ -248,7 +250,7 @@ class Parser {
       if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
       if (after_rules) [[unlikely]]
         if (auto error = read_environment(cmd, depth_ - 1)) return std::unexpected(std::move(*error));
-      if (!arguments_complete(cmd, depth_ - 1, openings)) return std::unexpected(missing_arguments(depth_ - 1));
+      if (!arguments_complete(cmd, openings)) return std::unexpected(missing_arguments(depth_ - 1));
       return kDone;
     }
   }
@@ -734,16 +736,23 @@ class Parser {
   // Whether every argument of `cmd` that must get a value got one. Slots
   // open holding their defaults (see Matches::open), so what is left to
   // find is an argument that `must_be_given` and was not.
-  // Whether every argument of `cmd`, the command at `level`, that must be
+  // Whether every argument of `cmd`, the innermost command, that must be
   // given was.
-  [[gnu::always_inline]] bool arguments_complete(const Command& cmd, std::size_t level, const ArgOpenings* openings) {
+  [[gnu::always_inline]] bool arguments_complete(const Command& cmd, const ArgOpenings* openings) {
     if (openings != nullptr) [[likely]] {
       for (const std::uint16_t a : openings->must_give)
-        if (out_.slot_at(level, a).source == Source::kAbsent) return false;
+        if (out_.innermost_slot(a).source == Source::kAbsent) return false;
       return true;
     }
     for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
-      if (must_be_given(cmd.arguments[a]) && out_.slot_at(level, a).source == Source::kAbsent) return false;
+      if (must_be_given(cmd.arguments[a]) && out_.innermost_slot(a).source == Source::kAbsent) return false;
+    return true;
+  }
+  // The same for the command at `level`, after the words.
+  bool arguments_complete_at(std::size_t level) {
+    const std::span<const Arg> args = path_[level]->arguments;
+    for (std::size_t a = 0; a < args.size(); ++a)
+      if (must_be_given(args[a]) && out_.slot_at(level, a).source == Source::kAbsent) return false;
     return true;
   }
 
@@ -776,9 +785,7 @@ class Parser {
       if ((levels_with_relations_ & bit) != 0)
         if (auto error = read_environment(cmd, level)) return error;
       // A variable may have given what was missing where the words ended.
-      if ((levels_incomplete_ & bit) != 0 &&
-          !arguments_complete(cmd, level, serves(cmd.openings, cmd.arguments) ? cmd.openings : nullptr))
-        return missing_arguments(level);
+      if ((levels_incomplete_ & bit) != 0 && !arguments_complete_at(level)) return missing_arguments(level);
     }
     for (std::size_t level = depth_; level-- > 0;)
       if ((levels_with_relations_ & (1u << level)) != 0)
