@@ -33,7 +33,8 @@
 //  - relations: the line parsed against the same grammar without its
 //    conflicts, requirements and groups gives the same error, or matches in
 //    which the first relation broken (in the parser's order: each level from
-//    the root, each argument's conflicts then requirements, then the groups)
+//    the innermost up, each argument's conflicts then requirements, then the
+//    groups)
 //    is what the parse reports, ArgumentConflict or RequiredValueMissing,
 //    and none broken gives the same matches;
 //  - the environment: a value the words give is never read from a variable;
@@ -852,19 +853,21 @@ std::size_t position_of(const Command& cmd, std::string_view id) {
   return static_cast<std::size_t>(-1);
 }
 
-// The kind of the first relation `record` breaks, in the parser's order;
-// `record` was read against the tree without relations, `real` is the
-// same tree with them.
+// The kind of the first relation `record` breaks, in the parser's order:
+// commands from the innermost up, in each its arguments' relations in
+// declaration order, then its groups. `record` was read against the tree
+// without relations, `real` is the same tree with them.
 std::optional<ErrorKind> first_broken(const Command& real, const Record& record) {
-  const Command* cmd = &real;
-  for (std::size_t level = 0; level < record.size(); ++level) {
-    if (level != 0) {
-      const Command* next = nullptr;
-      for (const Command& sub : cmd->subcommands)
-        if (sub.name == record[level].name) next = &sub;
-      require(next != nullptr, "the relaxed tree names the real one's commands");
-      cmd = next;
-    }
+  std::vector<const Command*> path{&real};
+  for (std::size_t level = 1; level < record.size(); ++level) {
+    const Command* next = nullptr;
+    for (const Command& sub : path.back()->subcommands)
+      if (sub.name == record[level].name) next = &sub;
+    require(next != nullptr, "the relaxed tree names the real one's commands");
+    path.push_back(next);
+  }
+  for (std::size_t level = record.size(); level-- > 0;) {
+    const Command* cmd = path[level];
     const std::vector<Source>& sources = record[level].sources;
     auto given = [&](std::string_view id) {
       const std::size_t at = position_of(*cmd, id);

@@ -32,7 +32,11 @@
 //    missing sub-command or required argument fails, values missing from the
 //    words are read from their environment variables, defaults are applied
 //    and absent flags read false; then conflicts, requirements and groups
-//    are checked, and an error blames the later of the words at fault.
+//    are checked, and an error blames the later of the words at fault. Each
+//    of the two steps goes from the innermost command up (the order in which
+//    their words end), and all relations come after every other check; a
+//    command's checks wait for the words below it, so that `tool sub --help`
+//    answers before a fault of `tool`'s.
 // Values are checked by type as they are matched (see "cmdline/value.hpp").
 //
 // Any grammar is safe to parse, also one built at run time that never met
