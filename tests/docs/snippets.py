@@ -254,7 +254,9 @@ def run(args):
 
 def compile_error(args):
     expected = [line.strip() for line in pathlib.Path(args.expect).read_text(encoding="utf-8").split("\n") if line.strip()]
-    done = subprocess.run(args.compiler, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    # In the C locale the compilers quote with plain apostrophes.
+    env = dict(os.environ, LC_ALL="C")
+    done = subprocess.run(args.compiler, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     out = done.stdout.decode("utf-8", "replace")
     if done.returncode == 0:
         print(f"compiled, but the guide says it does not:\n{out}")
