@@ -15,12 +15,7 @@ set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
@@ -31,6 +26,17 @@ if(CXX_FLAGS)
 endif()
 if(BUILD_TYPE)
   list(APPEND configure_args -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+endif()
+
+# Debian's GoogleTest is built against libstdc++: against libc++ the example
+# finds one built from Debian's sources with the same compiler and flags.
+if(CXX_FLAGS MATCHES "-stdlib=libc\\+\\+")
+  set(gtest ${WORK_DIR}/googletest)
+  run("configuring GoogleTest" ${CMAKE_COMMAND} -S /usr/src/googletest -B ${gtest}/build ${configure_args}
+      -DCMAKE_INSTALL_PREFIX=${gtest}/prefix -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_GMOCK=OFF)
+  run("building GoogleTest" ${CMAKE_COMMAND} --build ${gtest}/build -j 2)
+  run("installing GoogleTest" ${CMAKE_COMMAND} --install ${gtest}/build)
+  list(APPEND configure_args -DGTest_DIR=${gtest}/prefix/lib/cmake/GTest)
 endif()
 
 run("configuring the example" ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example ${configure_args})
