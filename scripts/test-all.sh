@@ -37,14 +37,20 @@ cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs"
 ctest --preset clang -j "$jobs"
 
-stage "the engine's tests against libc++ (clang 19), and with -fno-exceptions -fno-rtti (g++)"
+stage "the engine's, the examples' and the guide's tests against libc++ (clang 19), and with -fno-exceptions -fno-rtti (g++)"
+# The examples are built against the build tree installed, so everything
+# installed is built; the guide's programs are built and run.
+portable_targets=(kiv_unit_engine_test kiv kiv_cli kiv_cmdline kiv_generated_docs kiv_doc_snippets)
+portable_tests='^kiv_example_|^kiv_doc_'
 cmake --preset libcxx >/dev/null
-cmake --build --preset libcxx -j "$jobs" --target kiv_unit_engine_test
+cmake --build --preset libcxx -j "$jobs" --target "${portable_targets[@]}"
 build/libcxx/tests/unit/kiv_unit_engine_test --gtest_brief=1
+ctest --test-dir build/libcxx -j "$jobs" -R "$portable_tests" --output-on-failure
 cmake --preset no-exceptions >/dev/null
-cmake --build --preset no-exceptions -j "$jobs" --target kiv_unit_engine_test kiv
+cmake --build --preset no-exceptions -j "$jobs" --target "${portable_targets[@]}"
 build/no-exceptions/tests/unit/kiv_unit_engine_test --gtest_brief=1
 build/no-exceptions/src/kiv/kiv poll myid --timeout 250 >/dev/null
+ctest --test-dir build/no-exceptions -j "$jobs" -R "$portable_tests" --output-on-failure
 
 stage "build and test under ASan + UBSan"
 cmake --preset asan-ubsan >/dev/null
