@@ -70,7 +70,8 @@ struct FieldCodec<std::string> {
   static constexpr bool fits(const Arg& arg) { return record_detail::holds_one(arg, ValueType::kText); }
   [[gnu::always_inline]] static bool read(const ArgMatch& m, const MatchesView&, std::string& out) {
     if (m.type != ValueType::kText || m.is_list) return false;
-    out.append(m.text);  // the field is new and empty; appending is the shortest path into it
+    // Assigned, not appended: a record may give the field an initialiser.
+    out.assign(m.text);
     return true;
   }
   static bool parse(std::string_view word, std::string& out) {
@@ -287,6 +288,7 @@ struct FieldCodec<std::vector<T>> {
   [[gnu::always_inline]] static bool read(const ArgMatch& m, const MatchesView& view, std::vector<T>& out) {
     if (!m.is_list) return false;
     const WordRange values = view.values(m);
+    out.clear();  // the list is the words', whatever the record's initialiser put there
     out.reserve(values.size());
     for (const std::string_view word : values) {
       if constexpr (std::is_same_v<T, std::string>) {

@@ -74,7 +74,15 @@ struct FieldReader {
       return !error;
     } else {
       const ArgMatch* m = value_of(matches, in_order, info.index, info.arg->id);
-      if (m == nullptr) return FieldCodec<T>::kMayBeAbsent || fail(info.arg->id);
+      if (m == nullptr) {
+        if constexpr (FieldCodec<T>::kMayBeAbsent) {
+          // Nothing given: empty, whatever initialiser the record's type has.
+          field = T{};
+          return true;
+        } else {
+          return fail(info.arg->id);
+        }
+      }
       return FieldCodec<T>::read(*m, matches, field) || fail(info.arg->id);
     }
   }

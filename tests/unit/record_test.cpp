@@ -334,6 +334,52 @@ TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
   expect_round_trip(DefaultPositional{.mode = "-x"}, "tool -- -x");
 }
 
+// A record may give its fields initialisers, as any struct may. The words
+// decide what a field holds: a value read replaces the initialiser, and a
+// field nothing gave is empty, not the initialiser.
+constexpr std::string_view kModes[] = {"fast", "slow"};
+constexpr Arg kInitialisedArgs[] = {
+    cmdline::option<"mode">().choices(kModes).default_value("fast"),
+    cmdline::option<"glob">().repeated(),
+    cmdline::option<"tag">(),
+    cmdline::flag<"quiet">(),
+    cmdline::positional<"files">().trailing(),
+};
+constexpr auto kInitialisedRoot = command("tool", "A tool").args<kInitialisedArgs>();
+
+struct Initialised {
+  std::string mode = "fast";
+  std::vector<std::string> glob{"*"};
+  std::optional<std::string> tag = "none";
+  bool quiet = true;
+  std::vector<std::string> files{"-"};
+  static constexpr const cmdline::Command& kCommand = kInitialisedRoot;
+  static constexpr auto kFields = cmdline::fields<&Initialised::mode, &Initialised::glob, &Initialised::tag,
+                                                  &Initialised::quiet, &Initialised::files>;
+};
+
+TEST(RecordInitialisers, TheWordsDecideWhatEachFieldHolds) {
+  struct Case {
+    std::vector<std::string> words;
+    Initialised record;
+  };
+  const Case cases[] = {
+      {{"tool"}, {.mode = "fast", .glob = {}, .tag = std::nullopt, .quiet = false, .files = {}}},
+      {{"tool", "--mode", "slow", "--glob", "a", "--glob", "b", "--tag", "t", "--quiet", "x"},
+       {.mode = "slow", .glob = {"a", "b"}, .tag = "t", .quiet = true, .files = {"x"}}},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = cmdline::parse_record<Initialised>(c.words);
+    ASSERT_TRUE(parsed) << parsed.error().message();
+    const std::string line = cmdline::to_shell_line(c.words);
+    EXPECT_EQ(parsed->mode, c.record.mode) << line;
+    EXPECT_EQ(parsed->glob, c.record.glob) << line;
+    EXPECT_EQ(parsed->tag, c.record.tag) << line;
+    EXPECT_EQ(parsed->quiet, c.record.quiet) << line;
+    EXPECT_EQ(parsed->files, c.record.files) << line;
+  }
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {cmdline::positional("argv", "ARGV").trailing().required()};
