@@ -96,9 +96,9 @@ struct ProgramDocs {
 // `$(`, a quote) would complete to a line that means something else, or
 // runs something; a command name starting with '-' is read as an option
 // and can never be typed. The program's own name also goes bare into the
-// scripts' code (`complete -F _tool tool`). So only letters, digits, '-'
-// and '_' are allowed, and no leading '-'. Hidden names are never offered
-// and not checked.
+// scripts' code (`complete -F _tool tool`). So only ASCII letters, digits,
+// '-', '_' and '.' are allowed (the grammar's own rule for names), and no
+// leading '-'. Hidden names are never offered and not checked.
 std::expected<void, std::string> check_names(const cmdline::Command& root);
 
 // The completion scripts: shims that ask the program, which answers through

@@ -22,8 +22,10 @@
 //    its first word is taken, takes every later word, `--help` included; a
 //    repeated positional takes words among which options are still read; a
 //    positional declared `last()` takes only words after `--`;
-//  - where a signed or decimal number is expected, a negative number is a
-//    value (`-m -1`, a negative positional); elsewhere it is an option word;
+//  - '-' alone, and '-' followed by a digit (`-5`, `-1.5`), are values,
+//    for an option or a positional alike (`looks_like_option`), unless the
+//    digit is a declared short name (`ls -1`); where a signed or decimal
+//    number is expected, any negative number is a value (`-.5`);
 //  - `-h`/`--help` on every command, `-V`/`--version` where a version is set,
 //    unless the grammar declares the name for an argument of its own; the
 //    first of them answers, wherever it stands in a word of short options

@@ -49,6 +49,7 @@ TEST(ProgramDisposition, OfEveryKind) {
       {ErrorKind::ValueInvalid, Channel::kStandardError, 2},
       {ErrorKind::CommandRequired, Channel::kStandardError, 2},
       {ErrorKind::GrammarInvalid, Channel::kStandardError, 70},
+      {ErrorKind::ArgumentConflict, Channel::kStandardError, 2},
   };
   for (const DispositionCase& c : cases) {
     SCOPED_TRACE(cmdline::to_string(c.kind));
