@@ -384,9 +384,11 @@ std::string Error::debug_string() const {
   out += ", word: ";
   out += parts().word_index_ ? "Some(" + std::to_string(*parts().word_index_) + ")" : std::string("None");
   out += ", detail: ";
-  out += quoted(parts().detail_);
+  // Qualified: where <iomanip> is in sight (the two-file drop-in puts every
+  // source in one unit), std::quoted would win by argument-dependent lookup.
+  out += cmdline::quoted(parts().detail_);
   out += ", message: ";
-  out += quoted(message_);
+  out += cmdline::quoted(message_);
   out += " }";
   return out;
 }
