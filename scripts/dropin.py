@@ -50,12 +50,20 @@ class Writer:
             sys.exit("include cycle: " + " -> ".join(stack + (name,)))
         self.emitted.add(name)
         self.lines.append(f"// ---- {name}")
+        # A generated table holds constants its includer may not read; in its
+        # own file a compiler does not warn of them, in the one source clang does.
+        table = not name.endswith((".hpp", ".cpp"))
+        if table:
+            self.lines += ["#if defined(__clang__)", "#pragma clang diagnostic push",
+                           '#pragma clang diagnostic ignored "-Wunused-const-variable"', "#endif"]
         for line in (self.root / name).read_text(encoding="utf-8").split("\n"):
             match = INCLUDE.match(line)
             if match:
                 self.include(match.group(1), stack + (name,))
             elif not PRAGMA_ONCE.match(line):
                 self.lines.append(line)
+        if table:
+            self.lines += ["#if defined(__clang__)", "#pragma clang diagnostic pop", "#endif"]
 
 
 def main():
