@@ -84,9 +84,14 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__cpp_exceptions)
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
+#else
+  // Built without exceptions, a failure to allocate ends the program.
+  return run(argc, argv);
+#endif
 }
