@@ -149,8 +149,14 @@ bool CommandWords::write_left_out(std::string_view id) {
 
 // Whether writing `arg` as well breaks no relation with what is written: it
 // conflicts with none of it, is in no group of which at most one is given
-// that has one written, and needs nothing that cannot be written.
+// that has one written, and needs nothing that cannot be written; and
+// whether words can give it at all: of the positionals declared last(), only
+// the first takes the words after '--'.
 bool CommandWords::may_write(const Arg& arg) const {
+  if (arg.is_positional() && arg.is_last) {
+    const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
+    if (first_last != positionals_.end() && first_last->arg != &arg) return false;
+  }
   auto writable = [&](std::string_view id) {
     return is_written(id) || std::ranges::any_of(left_out_, [&](const LeftOut& l) { return l.arg->id == id; }) ||
            std::ranges::any_of(positionals_, [&](const Positional& p) {

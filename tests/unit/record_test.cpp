@@ -380,6 +380,41 @@ TEST(RecordInitialisers, TheWordsDecideWhatEachFieldHolds) {
   }
 }
 
+// Of two positionals declared last(), only the first takes the words after
+// '--': no words reach the second, which keeps its default. To give a group
+// that the line gave through another member (`--no-all`), the way back must
+// choose a member words can reach.
+constexpr std::string_view kUnreachedRest[] = {"rest"};
+constexpr std::string_view kUnreachedModeIds[] = {"rest", "n"};
+constexpr std::string_view kUnreachedOutIds[] = {"out", "all"};
+constexpr cmdline::ArgGroup kUnreachedGroups[] = {cmdline::exactly_one("mode", kUnreachedModeIds),
+                                                cmdline::at_least_one("target", kUnreachedOutIds)};
+constexpr Arg kUnreachedArgs[] = {
+    cmdline::flag<"n">(),
+    cmdline::positional<"rest">().trailing().last(),
+    cmdline::flag<"all">().negatable().conflicts_with(kUnreachedRest),
+    cmdline::positional<"out">().default_value("-").last(),
+};
+constexpr auto kUnreachedRoot = command("tool", "A tool").args<kUnreachedArgs>().with_groups(kUnreachedGroups);
+
+struct Unreached {
+  bool n{};
+  std::vector<std::string> rest;
+  bool all{};
+  std::string out;
+  static constexpr const cmdline::Command& kCommand = kUnreachedRoot;
+  static constexpr auto kFields = cmdline::fields<&Unreached::n, &Unreached::rest, &Unreached::all, &Unreached::out>;
+  friend bool operator==(const Unreached&, const Unreached&) = default;
+};
+
+TEST(RecordRoundTrip, GroupMemberNoWordsReachIsNotChosen) {
+  const std::vector<std::string> line = {"tool", "--n", "--no-all"};
+  const auto parsed = cmdline::parse_record<Unreached>(line);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  EXPECT_EQ(parsed->out, "-");
+  expect_round_trip(*parsed, "tool --n --no-all");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {cmdline::positional("argv", "ARGV").trailing().required()};
