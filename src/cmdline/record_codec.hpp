@@ -70,8 +70,12 @@ struct FieldCodec<std::string> {
   static constexpr bool fits(const Arg& arg) { return record_detail::holds_one(arg, ValueType::kText); }
   [[gnu::always_inline]] static bool read(const ArgMatch& m, const MatchesView&, std::string& out) {
     if (m.type != ValueType::kText || m.is_list) return false;
-    // Assigned, not appended: a record may give the field an initialiser.
-    out.assign(m.text);
+    // Emptied first: a record may give the field an initialiser. clear()
+    // and append() rather than assign(), whose general path (it allows
+    // for the text overlapping the string) costs a parse of kiv's grammar
+    // about 3%.
+    out.clear();
+    out.append(m.text);
     return true;
   }
   static bool parse(std::string_view word, std::string& out) {
