@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/environment.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/walk/environment.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/parser.hpp"
 
 namespace kinds_bench {
 
@@ -45,44 +45,44 @@ bool cmdline_read(std::string_view word, Size& out, std::string& why) {
   return true;
 }
 [[maybe_unused]] std::string cmdline_write(const Size& size) { return std::to_string(size.bytes); }
-constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Size>) { return "SIZE"; }
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<Size>) { return "SIZE"; }
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::Command;
+using argwright::ValueType;
 
-constexpr Arg kPlainRootArgs[] = {cmdline::flag<"quiet">().with_help("Say less")};
+constexpr Arg kPlainRootArgs[] = {argwright::flag<"quiet">().with_help("Say less")};
 constexpr Arg kPlainRunArgs[] = {
-    cmdline::option<"name">().with_help("A name"),
-    cmdline::flag<"force">().with_short('f').with_help("Go on whatever happens"),
-    cmdline::positional<"file">().required().with_help("The file"),
+    argwright::option<"name">().with_help("A name"),
+    argwright::flag<"force">().with_short('f').with_help("Go on whatever happens"),
+    argwright::positional<"file">().required().with_help("The file"),
 };
-constexpr Command kPlainSubs[] = {cmdline::command("run", "Run").args<kPlainRunArgs>()};
+constexpr Command kPlainSubs[] = {argwright::command("run", "Run").args<kPlainRunArgs>()};
 constexpr Command kPlain =
-    cmdline::command("tool", "A tool").args<kPlainRootArgs>().with_subcommands<kPlainSubs>().require_subcommand();
+    argwright::command("tool", "A tool").args<kPlainRootArgs>().with_subcommands<kPlainSubs>().require_subcommand();
 
 constexpr std::string_view kModes[] = {"fast", "safe", "exact"};
 constexpr std::string_view kWhen[] = {"auto", "always", "never"};
 constexpr std::string_view kForce[] = {"force"};
-constexpr Arg kKindsRootArgs[] = {cmdline::flag<"quiet">().global().with_help("Say less")};
+constexpr Arg kKindsRootArgs[] = {argwright::flag<"quiet">().global().with_help("Say less")};
 constexpr Arg kKindsRunArgs[] = {
-    cmdline::option<"name">().with_help("A name"),
-    cmdline::flag<"force">().with_short('f').with_help("Go on whatever happens"),
-    cmdline::positional<"file">().required().with_help("The file"),
-    cmdline::count<"verbose">().with_short('v').with_help("Say more"),
-    cmdline::option<"exclude">().with_short('x').repeated().with_help("Leave out a pattern"),
-    cmdline::option<"mode">().choices(kModes).default_value("fast").with_help("How"),
-    cmdline::option<"offset">().with_type(ValueType::kI64).default_value("0").with_help("Where to start"),
-    cmdline::option<"ratio">().with_type(ValueType::kF64).default_value("1").with_help("How much"),
-    cmdline::option<"size">().with_codec<Size>().with_help("How big"),
-    cmdline::option<"token">().env("TOOL_TOKEN").with_help("Token to sign in with"),
-    cmdline::option<"color">().with_value_name("WHEN").choices(kWhen).optional_value("always").with_help("Colour"),
-    cmdline::flag<"progress">().negatable().default_value("true").with_help("Show progress"),
-    cmdline::flag<"dry_run">().conflicts_with(kForce).with_help("Change nothing"),
+    argwright::option<"name">().with_help("A name"),
+    argwright::flag<"force">().with_short('f').with_help("Go on whatever happens"),
+    argwright::positional<"file">().required().with_help("The file"),
+    argwright::count<"verbose">().with_short('v').with_help("Say more"),
+    argwright::option<"exclude">().with_short('x').repeated().with_help("Leave out a pattern"),
+    argwright::option<"mode">().choices(kModes).default_value("fast").with_help("How"),
+    argwright::option<"offset">().with_type(ValueType::kI64).default_value("0").with_help("Where to start"),
+    argwright::option<"ratio">().with_type(ValueType::kF64).default_value("1").with_help("How much"),
+    argwright::option<"size">().with_codec<Size>().with_help("How big"),
+    argwright::option<"token">().env("TOOL_TOKEN").with_help("Token to sign in with"),
+    argwright::option<"color">().with_value_name("WHEN").choices(kWhen).optional_value("always").with_help("Colour"),
+    argwright::flag<"progress">().negatable().default_value("true").with_help("Show progress"),
+    argwright::flag<"dry_run">().conflicts_with(kForce).with_help("Change nothing"),
 };
-constexpr Command kKindsSubs[] = {cmdline::command("run", "Run").args<kKindsRunArgs>()};
+constexpr Command kKindsSubs[] = {argwright::command("run", "Run").args<kKindsRunArgs>()};
 constexpr Command kKinds =
-    cmdline::command("tool", "A tool").args<kKindsRootArgs>().with_subcommands<kKindsSubs>().require_subcommand();
+    argwright::command("tool", "A tool").args<kKindsRootArgs>().with_subcommands<kKindsSubs>().require_subcommand();
 
 struct Line {
   const char* what;
@@ -113,8 +113,8 @@ const std::vector<Line>& lines() {
 
 // Out of line, so that callgrind counts exactly one parse a call.
 [[gnu::noinline]] bool parse_line(const Command& grammar, std::span<const std::string_view> words,
-                                  cmdline::Matches& matches, const cmdline::Environment& env) {
-  return cmdline::parse(grammar, cmdline::ArgList(words), matches, env).has_value();
+                                  argwright::Matches& matches, const argwright::Environment& env) {
+  return argwright::parse(grammar, argwright::ArgList(words), matches, env).has_value();
 }
 
 }  // namespace kinds_bench
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   if (index >= lines().size()) return 2;
   const kinds_bench::Line& line = lines()[index];
   static constexpr std::string_view kToken[] = {"TOOL_TOKEN=t"};
-  const cmdline::Environment env = line.with_token ? cmdline::Environment(kToken) : cmdline::Environment();
-  cmdline::Matches matches;
+  const argwright::Environment env = line.with_token ? argwright::Environment(kToken) : argwright::Environment();
+  argwright::Matches matches;
   std::size_t parsed = 0;
   for (std::size_t n = 0; n < iterations; ++n) parsed += kinds_bench::parse_line(*line.grammar, line.words, matches, env);
   if (parsed != iterations) {

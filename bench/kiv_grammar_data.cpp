@@ -32,15 +32,15 @@ std::string json(std::string_view text) {
   return out + "\"";
 }
 
-std::string_view kind_of(const cmdline::Arg& a) {
-  if (a.kind == cmdline::ArgKind::kTrailing) return "trailing";
+std::string_view kind_of(const argwright::Arg& a) {
+  if (a.kind == argwright::ArgKind::kTrailing) return "trailing";
   if (a.is_positional()) return "positional";
-  return a.kind == cmdline::ArgKind::kSetTrue ? "flag" : "option";
+  return a.kind == argwright::ArgKind::kSetTrue ? "flag" : "option";
 }
 
-std::string_view type_of(cmdline::ValueType type) { return cmdline::type_name(type); }
+std::string_view type_of(argwright::ValueType type) { return argwright::type_name(type); }
 
-void walk(std::string& out, const cmdline::Command& cmd, std::vector<std::string_view>& path) {
+void walk(std::string& out, const argwright::Command& cmd, std::vector<std::string_view>& path) {
   path.push_back(cmd.name);
   out += out.size() > 2 ? ",\n" : "\n";
   out += "  {\"path\": [";
@@ -56,7 +56,7 @@ void walk(std::string& out, const cmdline::Command& cmd, std::vector<std::string
   }
   out += "], \"arguments\": [";
   for (std::size_t i = 0; i < cmd.arguments.size(); ++i) {
-    const cmdline::Arg& a = cmd.arguments[i];
+    const argwright::Arg& a = cmd.arguments[i];
     out += i == 0 ? "\n" : ",\n";
     out += "    {\"id\": " + json(a.id) + ", \"kind\": " + json(kind_of(a));
     out += ", \"long\": " + (a.long_name.empty() ? std::string("null") : json(a.long_name));
@@ -66,7 +66,7 @@ void walk(std::string& out, const cmdline::Command& cmd, std::vector<std::string
     out += ", \"default\": " + (a.has_default ? json(a.default_text) : std::string("null")) + "}";
   }
   out += "]}";
-  for (const cmdline::Command& sub : cmd.subcommands) walk(out, sub, path);
+  for (const argwright::Command& sub : cmd.subcommands) walk(out, sub, path);
   path.pop_back();
 }
 

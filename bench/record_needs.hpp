@@ -55,7 +55,7 @@ class NeededAllocations {
   void add(const Variant& command) {
     std::visit(
         [this](const auto& record) {
-          cmdline::for_each_field(record, [this](const cmdline::FieldInfo& info, const auto& field) {
+          argwright::for_each_field(record, [this](const argwright::FieldInfo& info, const auto& field) {
             return (*this)(info.name, field);
           });
         },

@@ -1,70 +1,52 @@
-# Installation: the libraries and their headers as the CMake package
-# `kiv_cli` (find_package(kiv_cli CONFIG) gives kiv::cli and kiv::cmdline),
-# the kiv program, its shell completions and its manual page.
+# Installation: kiv's grammar library and its headers as the CMake package
+# `kiv_cli` (find_package(kiv_cli CONFIG) gives kiv::cli, and finds the
+# engine's package `argwright` for argwright::argwright), the kiv program,
+# its shell completions and its manual page. The engine's own rules are in
+# src/argwright/install.cmake.
 
 include(CMakePackageConfigHelpers)
 
-# The libraries go to the multiarch folder (lib/x86_64-linux-gnu on Debian)
-# wherever the compiler names one, under /usr as GNUInstallDirs chooses and
-# under /usr/local too, where Debian's linker, CMake and pkg-config search
-# it as well: the build tree's own prefix is /usr/local while cpack installs
-# it under /usr, so a choice made from the prefix would miss the package.
-# A CMAKE_INSTALL_LIBDIR given on the command line is kept.
-set(kiv_default_libdir ${CMAKE_INSTALL_LIBDIR})
-if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
-  set(kiv_default_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
-endif()
-set(KIV_INSTALL_LIBDIR ${kiv_default_libdir} CACHE STRING "Where the libraries, their CMake package and pkg-config files install")
+# Libraries, CMake packages and pkg-config files go where the engine's do:
+# the multiarch folder on Debian (see src/argwright/install.cmake).
+set(KIV_INSTALL_LIBDIR ${ARGWRIGHT_INSTALL_LIBDIR})
 set(KIV_CMAKE_PACKAGE_DIR ${KIV_INSTALL_LIBDIR}/cmake/kiv_cli)
+get_target_property(kiv_engine_version argwright VERSION)
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" kiv_engine_minor "${kiv_engine_version}")
 
-# Two components, which the Debian packages follow (see cmake/package.cmake):
-# `kiv`, the program with its completions, manual page and documentation,
-# and `dev`, the libraries, headers and CMake package.
-install(TARGETS kiv_cmdline kiv_cli
+# Two components besides the engine's, which the Debian packages follow
+# (see cmake/package.cmake): `kiv`, the program with its completions,
+# manual page and documentation, and `dev`, the grammar's library, headers
+# and CMake package.
+install(TARGETS kiv_cli
   EXPORT kiv_cliTargets
-  ARCHIVE DESTINATION ${KIV_INSTALL_LIBDIR} COMPONENT dev
-  LIBRARY DESTINATION ${KIV_INSTALL_LIBDIR} COMPONENT dev)
+  ARCHIVE DESTINATION ${KIV_INSTALL_LIBDIR} COMPONENT dev)
 
-# A pkg-config file for each library, found relative to its own folder so
-# that it holds wherever the tree is installed or unpacked.
+# A pkg-config file, found relative to its own folder so that it holds
+# wherever the tree is installed or unpacked.
 file(RELATIVE_PATH kiv_pc_to_prefix /prefix/${KIV_INSTALL_LIBDIR}/pkgconfig /prefix)
-foreach(library cmdline cli)
-  set(kiv_pc_name kiv_${library})
-  set(kiv_pc_requires "")
-  if(library STREQUAL "cmdline")
-    set(kiv_pc_description "The command-line engine under kiv: grammars declared as constant tables, parsed into records")
-  else()
-    set(kiv_pc_description "kiv's command-line grammar and its typed records")
-    set(kiv_pc_requires "Requires: kiv_cmdline = ${PROJECT_VERSION}\n")
-  endif()
-  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${kiv_pc_name}.pc CONTENT
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/kiv_cli.pc CONTENT
 "prefix=\${pcfiledir}/${kiv_pc_to_prefix}
 includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}/kiv
 libdir=\${prefix}/${KIV_INSTALL_LIBDIR}
 
-Name: ${kiv_pc_name}
-Description: ${kiv_pc_description}
+Name: kiv_cli
+Description: kiv's command-line grammar and its typed records
 Version: ${PROJECT_VERSION}
-${kiv_pc_requires}Cflags: -std=c++23 -I\${includedir}
-Libs: -L\${libdir} -l${kiv_pc_name}
+Requires: argwright >= ${kiv_engine_version}
+Cflags: -std=c++23 -I\${includedir}
+Libs: -L\${libdir} -lkiv_cli
 ")
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${kiv_pc_name}.pc
-    DESTINATION ${KIV_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
-endforeach()
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/kiv_cli.pc
+  DESTINATION ${KIV_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
-# Headers keep their cli/ and cmdline/ folders, matching the include style
-# `#include "cli/cli.hpp"`, inside a folder of the project's own so that
-# such generic names stay out of the top of the include folder; the
-# targets' include directory is that folder. The character tables stay
-# behind, as only the library's own source includes them, and so does
-# cmdline/docs/, the generators' sources and their shared internals: their
-# interface is cmdline/docs.hpp.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli ${PROJECT_SOURCE_DIR}/src/cmdline
+# The grammar's headers keep their cli/ folder, matching the include style
+# `#include "cli/cli.hpp"`, inside a folder of kiv's own so that such a
+# generic name stays out of the top of the include folder; the target's
+# include directory is that folder.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv
   COMPONENT dev
-  FILES_MATCHING
-    PATTERN "*.hpp"
-    REGEX "/cmdline/docs$" EXCLUDE)
+  FILES_MATCHING PATTERN "*.hpp")
 install(FILES ${PROJECT_BINARY_DIR}/src/cli/generated/cli/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv/cli
   COMPONENT dev)
 

@@ -1,5 +1,5 @@
 // libFuzzer target: random grammars built at run time, and random lines for
-// them, through cmdline::parse and cmdline::complete.
+// them, through argwright::parse and argwright::complete.
 //
 // The input is read with FuzzedDataProvider: first the grammar, then the
 // line and the environment. The first bit chooses the mode:
@@ -13,7 +13,7 @@
 //    short names and a grammar's own -h/--help/-V/--version; conflicts,
 //    requirements and exactly/at-most/at-least-one groups. Names are kept
 //    distinct, from global options above too, so the grammars are mostly
-//    within the rules of "cmdline/validate.hpp" (a few break one by chance,
+//    within the rules of "argwright/check/validate.hpp" (a few break one by chance,
 //    and are only parsed);
 //  - wild: anything the declaration types can hold, past the limits too
 //    (more arguments than a command can match, more levels, reserved and
@@ -75,26 +75,27 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/complete.hpp"
-#include "cmdline/environment.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/record_to_args.hpp"
-#include "cmdline/spelling.hpp"
-#include "cmdline/validate.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/walk/complete.hpp"
+#include "argwright/walk/environment.hpp"
+#include "argwright/render/help.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/check_grammar.hpp"
+#include "argwright/walk/parser.hpp"
+#include "argwright/records/record_to_args.hpp"
+#include "argwright/grammar/spelling.hpp"
+#include "argwright/check/validate.hpp"
 #include "message_checks.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::ArgKind;
-using cmdline::Command;
-using cmdline::ErrorKind;
-using cmdline::Source;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::ArgGroup;
+using argwright::ArgKind;
+using argwright::Command;
+using argwright::ErrorKind;
+using argwright::Source;
+using argwright::ValueType;
 using fuzz_checks::require;
 
 // A value type of the program's own: a range "LOW..HIGH" of integers, LOW
@@ -107,8 +108,8 @@ struct Span {
 bool cmdline_read(std::string_view word, Span& out, std::string& why) {
   const std::size_t dots = word.find("..");
   const auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-  const auto low = dots == std::string_view::npos ? std::nullopt : cmdline::parse_signed(word.substr(0, dots), max);
-  const auto high = dots == std::string_view::npos ? std::nullopt : cmdline::parse_signed(word.substr(dots + 2), max);
+  const auto low = dots == std::string_view::npos ? std::nullopt : argwright::parse_signed(word.substr(0, dots), max);
+  const auto high = dots == std::string_view::npos ? std::nullopt : argwright::parse_signed(word.substr(dots + 2), max);
   if (!low || !high || *low > *high) {
     why = "expected a range such as 1..5, its start not past its end";
     return false;
@@ -121,15 +122,15 @@ bool cmdline_read(std::string_view word, Span& out, std::string& why) {
   return std::to_string(span.low) + ".." + std::to_string(span.high);
 }
 
-constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Span>) { return "SPAN"; }
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<Span>) { return "SPAN"; }
 
 // The grammar of the input at hand, shown with a broken check.
 const Command* current_root = nullptr;
 
 std::string describe(const Command& cmd, std::size_t depth = 0) {
   std::string out(depth * 2, ' ');
-  out += "command '" + cmdline::display_word(cmd.name) + "'";
-  for (const cmdline::Alias& a : cmd.aliases) out += " alias '" + cmdline::display_word(a.name) + (a.shown ? "'" : "' (hidden)");
+  out += "command '" + argwright::display_word(cmd.name) + "'";
+  for (const argwright::Alias& a : cmd.aliases) out += " alias '" + argwright::display_word(a.name) + (a.shown ? "'" : "' (hidden)");
   if (cmd.hidden) out += " hidden";
   if (!cmd.version.empty()) out += " version";
   if (cmd.subcommand_required) out += " subcommand-required";
@@ -142,15 +143,15 @@ std::string describe(const Command& cmd, std::size_t depth = 0) {
   };
   for (const Arg& a : cmd.arguments) {
     out += std::string(depth * 2 + 2, ' ') + "arg " + std::string(a.id) + " long '" + std::string(a.long_name) +
-           "' short '" + (a.short_name ? cmdline::display_word(std::string(1, a.short_name)) : "") + "' type " +
-           std::string(cmdline::type_name(a.type)) + " kind " + std::to_string(static_cast<int>(a.kind)) +
+           "' short '" + (a.short_name ? argwright::display_word(std::string(1, a.short_name)) : "") + "' type " +
+           std::string(argwright::type_name(a.type)) + " kind " + std::to_string(static_cast<int>(a.kind)) +
            (a.is_required ? " required" : "") +
-           (a.has_default ? " default '" + cmdline::display_word(a.default_text) + "'" : "");
-    for (const cmdline::Alias& alias : a.long_aliases)
-      out += " alias '" + cmdline::display_word(alias.name) + (alias.shown ? "'" : "' (hidden)");
-    if (!a.choice_list.empty()) out += " choices " + cmdline::display_word(list(a.choice_list));
-    if (a.has_missing_value) out += " missing '" + cmdline::display_word(a.missing_text) + "'";
-    if (!a.env_var.empty()) out += " env " + cmdline::display_word(a.env_var);
+           (a.has_default ? " default '" + argwright::display_word(a.default_text) + "'" : "");
+    for (const argwright::Alias& alias : a.long_aliases)
+      out += " alias '" + argwright::display_word(alias.name) + (alias.shown ? "'" : "' (hidden)");
+    if (!a.choice_list.empty()) out += " choices " + argwright::display_word(list(a.choice_list));
+    if (a.has_missing_value) out += " missing '" + argwright::display_word(a.missing_text) + "'";
+    if (!a.env_var.empty()) out += " env " + argwright::display_word(a.env_var);
     if (a.is_negatable) out += " negatable";
     if (a.is_global) out += " global";
     if (a.takes_hyphen_values) out += " hyphen-values";
@@ -240,7 +241,7 @@ constexpr std::string_view kTexts[] = {"", "Does a thing", "Ends with a stop."};
 // Whether the parser takes `word` as a value of `arg`: its type, its
 // choices and its codec.
 bool takes(const Arg& arg, std::string_view word) {
-  if (!cmdline::value_problem(arg.type, word).empty() || !arg.is_choice(word)) return false;
+  if (!argwright::value_problem(arg.type, word).empty() || !arg.is_choice(word)) return false;
   std::string why;
   return arg.codec == nullptr || arg.codec->check(word, why);
 }
@@ -249,7 +250,7 @@ bool takes(const Arg& arg, std::string_view word) {
 struct Grammar {
   std::deque<std::vector<Arg>> args;
   std::deque<std::vector<Command>> commands;
-  std::deque<std::vector<cmdline::Alias>> aliases;
+  std::deque<std::vector<argwright::Alias>> aliases;
   std::deque<std::vector<std::string_view>> ids;  // relations and groups
   std::deque<std::vector<ArgGroup>> groups;
   std::deque<std::string> texts;
@@ -267,7 +268,7 @@ std::vector<std::string> long_answers(const Arg& a) {
     if (a.is_negatable) out.push_back("no-" + std::string(name));
   };
   if (!a.long_name.empty()) add(a.long_name);
-  for (const cmdline::Alias& alias : a.long_aliases) add(alias.name);
+  for (const argwright::Alias& alias : a.long_aliases) add(alias.name);
   return out;
 }
 
@@ -295,10 +296,10 @@ class Builder {
   // `siblings`: the names and aliases of the commands beside this one so far.
   Command command(std::size_t depth, const TakenNames& globals_above, std::vector<std::string_view>& siblings) {
     // A text ending with a full stop, which the rules refuse, only in wild mode.
-    Command c = cmdline::command(pick_name(siblings, true), kTexts[in_.ConsumeIntegralInRange(0, wild_ ? 2 : 1)]);
+    Command c = argwright::command(pick_name(siblings, true), kTexts[in_.ConsumeIntegralInRange(0, wild_ ? 2 : 1)]);
     const std::size_t alias_count = in_.ConsumeIntegralInRange<std::size_t>(0, 2);
     if (alias_count != 0) {
-      std::vector<cmdline::Alias> aliases;
+      std::vector<argwright::Alias> aliases;
       for (std::size_t i = 0; i < alias_count; ++i) {
         const std::string_view name = pick_name(siblings, false);
         if (!name.empty() || wild_) aliases.push_back({name, in_.ConsumeBool()});
@@ -310,7 +311,7 @@ class Builder {
     if ((bits & 0x18u) == 0x18u) c.version = "1.0";
     if ((bits & 0x20u) != 0) c = c.require_subcommand();
     if ((bits & 0xC0u) == 0xC0u) c = c.show_help_on_empty();
-    const std::size_t max_depth = wild_ ? cmdline::kMaxDepth + 2 : cmdline::kMaxDepth;
+    const std::size_t max_depth = wild_ ? argwright::kMaxDepth + 2 : argwright::kMaxDepth;
     // The root has sub-commands as often as not, a command below it less
     // often; in a deep grammar most commands have them.
     const bool with_subcommands =
@@ -380,9 +381,9 @@ class Builder {
     for (std::size_t k = 0; k < count; ++k) {
       const std::span<const std::string_view> ids = some_ids(args, 3, args.size());
       switch (in_.ConsumeIntegralInRange(0, 2)) {
-        case 0: out.push_back(cmdline::exactly_one("mode", ids)); break;
-        case 1: out.push_back(cmdline::at_most_one("mode", ids)); break;
-        default: out.push_back(cmdline::at_least_one("out", ids)); break;
+        case 0: out.push_back(argwright::exactly_one("mode", ids)); break;
+        case 1: out.push_back(argwright::at_most_one("mode", ids)); break;
+        default: out.push_back(argwright::at_least_one("out", ids)); break;
       }
     }
     return g_.groups.emplace_back(std::move(out));
@@ -395,7 +396,7 @@ class Builder {
   };
 
   std::vector<Arg> arguments(bool with_subcommands, TakenNames& globals) {
-    const std::size_t most = wild_ ? cmdline::kMaxArgsPerCommand + 4 : cmdline::kMaxArgsPerCommand;
+    const std::size_t most = wild_ ? argwright::kMaxArgsPerCommand + 4 : argwright::kMaxArgsPerCommand;
     std::size_t count = in_.ConsumeIntegralInRange<std::size_t>(0, 5);
     if (rarely(16)) count = in_.ConsumeIntegralInRange<std::size_t>(0, most);
     std::vector<Arg> out;
@@ -437,7 +438,7 @@ class Builder {
     if (in_.ConsumeBool()) a.long_name = {};
     else if (in_.ConsumeBool()) a.short_name = '\0';
     if (rarely(4)) {
-      std::vector<cmdline::Alias> aliases;
+      std::vector<argwright::Alias> aliases;
       const std::size_t count = in_.ConsumeIntegralInRange<std::size_t>(1, 2);
       for (std::size_t k = 0; k < count; ++k) aliases.push_back({pick(kAliasNames, kKeptAliasNames), in_.ConsumeBool()});
       a.long_aliases = g_.aliases.emplace_back(std::move(aliases));
@@ -491,7 +492,7 @@ class Builder {
       if (rarely(6)) a = a.allow_hyphen_values();
     }
     if (a.kind == ArgKind::kSingle && rarely(5)) a = a.env(pick(kEnvNames));
-    if (rarely(10)) a = a.value_hint(cmdline::ValueHint::kFile);
+    if (rarely(10)) a = a.value_hint(argwright::ValueHint::kFile);
     return a;
   }
 
@@ -505,16 +506,16 @@ class Builder {
     if (p.list_seen && shape >= kPositional) shape = kLast;
     std::optional<Arg> a;
     switch (shape) {
-      case kFlag: a = named(cmdline::flag(arg_id, {}, {}), taken); break;
+      case kFlag: a = named(argwright::flag(arg_id, {}, {}), taken); break;
       case kCount:
-        a = named(cmdline::count(arg_id, {}).with_type(in_.ConsumeBool() ? ValueType::kU64 : ValueType::kU32), taken);
+        a = named(argwright::count(arg_id, {}).with_type(in_.ConsumeBool() ? ValueType::kU64 : ValueType::kU32), taken);
         break;
-      case kOption: a = named(valued(cmdline::option(arg_id, {}, "V"), true, true), taken); break;
-      case kRepeated: a = named(valued(cmdline::option(arg_id, {}, "V").repeated(), true, false), taken); break;
+      case kOption: a = named(valued(argwright::option(arg_id, {}, "V"), true, true), taken); break;
+      case kRepeated: a = named(valued(argwright::option(arg_id, {}, "V").repeated(), true, false), taken); break;
       case kPositional:
       case kPositionalList:
       case kTrailing: {
-        Arg b = cmdline::positional(arg_id, "V");
+        Arg b = argwright::positional(arg_id, "V");
         if (shape == kPositionalList) b = b.repeated();
         if (shape == kTrailing) b = b.trailing();
         a = valued(b, !p.optional_seen, shape == kPositional);
@@ -523,7 +524,7 @@ class Builder {
         break;
       }
       default: {
-        Arg b = cmdline::positional(arg_id, "V").last();
+        Arg b = argwright::positional(arg_id, "V").last();
         if (in_.ConsumeBool()) b = b.trailing();
         a = valued(b, true, !b.is_list());
         break;
@@ -554,9 +555,9 @@ class Builder {
     if ((bits & 0x4000u) != 0 && (bits & 0x8000u) != 0) a = a.last();
     if (rarely(6)) a = a.choices(std::span<const std::string_view>(kChoices).first(2));
     if (rarely(6)) {
-      a.long_aliases = g_.aliases.emplace_back(std::vector<cmdline::Alias>{{pick(kAliasNames), in_.ConsumeBool()}});
+      a.long_aliases = g_.aliases.emplace_back(std::vector<argwright::Alias>{{pick(kAliasNames), in_.ConsumeBool()}});
     }
-    if (a.type == ValueType::kCustom && in_.ConsumeBool()) a.codec = &cmdline::kCodecOf<Span>;
+    if (a.type == ValueType::kCustom && in_.ConsumeBool()) a.codec = &argwright::kCodecOf<Span>;
     return a;
   }
 
@@ -574,7 +575,7 @@ Command without_relations(const Command& cmd, Grammar& g, std::size_t depth = 1)
     a.required_ids = {};
   }
   Command out = cmd.args(g.args.emplace_back(std::move(args))).with_groups({});
-  if (cmd.has_subcommands() && depth <= cmdline::kMaxDepth + 2) {
+  if (cmd.has_subcommands() && depth <= argwright::kMaxDepth + 2) {
     std::vector<Command> subs;
     for (const Command& sub : cmd.subcommands) subs.push_back(without_relations(sub, g, depth + 1));
     out = out.with_subcommands(g.commands.emplace_back(std::move(subs)));
@@ -586,7 +587,7 @@ struct Line {
   std::vector<std::string> words;
   std::vector<std::string> env_entries;  // "NAME=value"
   std::vector<std::string_view> env_views;
-  cmdline::Environment env() const { return cmdline::Environment(std::span<const std::string_view>(env_views)); }
+  argwright::Environment env() const { return argwright::Environment(std::span<const std::string_view>(env_views)); }
 };
 
 Line make_line(FuzzedDataProvider& in, const Grammar& g) {
@@ -636,7 +637,7 @@ Line make_line(FuzzedDataProvider& in, const Grammar& g) {
         // it offers nothing, so that lines parse more often than not.
         std::vector<std::string> probe = words;
         probe.emplace_back(in.ConsumeBool() ? "-" : "");
-        const cmdline::Completion offered = cmdline::complete(g.root, probe);
+        const argwright::Completion offered = argwright::complete(g.root, probe);
         if (offered.candidates.empty()) words.emplace_back(pick_value(in, true));
         else words.push_back(offered.candidates[in.ConsumeIntegralInRange<std::size_t>(0, offered.candidates.size() - 1)].word);
         break;
@@ -659,7 +660,7 @@ Line make_line(FuzzedDataProvider& in, const Grammar& g) {
 
 std::string shown(const std::vector<std::string>& words) {
   std::string out;
-  for (const std::string& w : words) out += "[" + cmdline::display_word(w) + "] ";
+  for (const std::string& w : words) out += "[" + argwright::display_word(w) + "] ";
   return out;
 }
 
@@ -696,7 +697,7 @@ std::string shown(const Record& record) {
     for (const Value& v : level.values) {
       if (!v.present) out += " -";
       else if (!v.list.empty()) out += " " + shown(v.list);
-      else out += " '" + cmdline::display_word(v.text) + (v.flag ? "' true" : "'");
+      else out += " '" + argwright::display_word(v.text) + (v.flag ? "' true" : "'");
     }
     out += "\n";
   }
@@ -706,16 +707,16 @@ std::string shown(const Record& record) {
 // Whether the parser counts the value of `slot` as given, for relations.
 bool is_given(Source source) { return source == Source::kCommandLine || source == Source::kEnvironment; }
 
-Record read_record(const Command& root, const cmdline::Matches& matches) {
+Record read_record(const Command& root, const argwright::Matches& matches) {
   Record record;
   const Command* command = &root;
-  std::optional<cmdline::MatchesView> view = matches.root();
+  std::optional<argwright::MatchesView> view = matches.root();
   while (view) {
     require(view->in_declaration_order(), "the parser opens slots in declaration order");
     Level level{command, std::string(view->name()), {}, {}};
     for (std::size_t i = 0; i < command->arguments.size(); ++i) {
       const Arg& arg = command->arguments[i];
-      const cmdline::ArgMatch* slot = view->slot(i);
+      const argwright::ArgMatch* slot = view->slot(i);
       require(slot != nullptr, "every declared argument has a slot");
       require(slot->id == arg.id, "a slot holds the argument of its position");
       Value value;
@@ -737,10 +738,10 @@ Record read_record(const Command& root, const cmdline::Matches& matches) {
           const std::string word(slot->text);
           require(arg.is_choice(word), "a value chosen among choices is one of them", word);
           if (arg.type == ValueType::kU64 || arg.type == ValueType::kU32) {
-            if (view->number(arg.id) != cmdline::parse_unsigned(word, cmdline::max_of(arg.type)))
+            if (view->number(arg.id) != argwright::parse_unsigned(word, argwright::max_of(arg.type)))
               fail("a number chosen among choices reads as that number", "'" + word + "' read as " + value.text);
           } else if (arg.type == ValueType::kI64 || arg.type == ValueType::kI32) {
-            if (view->integer(arg.id) != cmdline::parse_signed(word, cmdline::max_of(arg.type)))
+            if (view->integer(arg.id) != argwright::parse_signed(word, argwright::max_of(arg.type)))
               fail("a number chosen among choices reads as that number", "'" + word + "' read as " + value.text);
           } else if (arg.type == ValueType::kText) {
             require(slot->number < arg.choice_list.size() && arg.choice_list[slot->number] == word,
@@ -763,7 +764,7 @@ Record read_record(const Command& root, const cmdline::Matches& matches) {
 }
 
 // The words of `record`, planned a command at a time as `to_args` plans them.
-std::expected<std::vector<std::string>, cmdline::ArgsError> write_record(const Record& record) {
+std::expected<std::vector<std::string>, argwright::ArgsError> write_record(const Record& record) {
   std::vector<std::string> out{std::string(record.front().command->name)};
   std::string path;
   std::uint16_t global_digits = 0;
@@ -771,10 +772,10 @@ std::expected<std::vector<std::string>, cmdline::ArgsError> write_record(const R
     const Level& level = record[d];
     if (d != 0) path += (path.empty() ? "" : " ") + level.name;
     const auto& declared = level.command->arguments;
-    cmdline::record_detail::CommandWords words(
+    argwright::record_detail::CommandWords words(
         path, level.command->help_on_empty && d + 1 == record.size(), level.command->groups,
-        static_cast<std::uint16_t>(global_digits | cmdline::record_detail::digit_options(declared)));
-    global_digits = static_cast<std::uint16_t>(global_digits | cmdline::record_detail::digit_options(declared, true));
+        static_cast<std::uint16_t>(global_digits | argwright::record_detail::digit_options(declared)));
+    global_digits = static_cast<std::uint16_t>(global_digits | argwright::record_detail::digit_options(declared, true));
     const auto& args = level.command->arguments;
     bool ok = true;
     for (std::size_t i = 0; i < args.size() && ok; ++i) {
@@ -799,16 +800,16 @@ std::expected<std::vector<std::string>, cmdline::ArgsError> write_record(const R
 }
 
 // Parses `words`; no GrammarInvalid when the grammar is sound.
-std::expected<void, cmdline::Error> parse(const Command& root, const std::vector<std::string>& words,
-                                          cmdline::Matches& matches, bool sound,
-                                          const cmdline::Environment& env = {}) {
-  auto result = cmdline::parse(root, words, matches, env);
+std::expected<void, argwright::Error> parse(const Command& root, const std::vector<std::string>& words,
+                                          argwright::Matches& matches, bool sound,
+                                          const argwright::Environment& env = {}) {
+  auto result = argwright::parse(root, words, matches, env);
   if (!result && sound && result.error().kind() == ErrorKind::GrammarInvalid)
     fail("no GrammarInvalid for a sound grammar", shown(words) + "\n" + result.error().message());
   return result;
 }
 
-void check_round_trip(const Command& root, const Line& line, const cmdline::Matches& matches) {
+void check_round_trip(const Command& root, const Line& line, const argwright::Matches& matches) {
   const Record record = read_record(root, matches);
   // Left alone: a command that shows help on empty, given only global
   // options of the commands above it, is written with them before its name
@@ -835,7 +836,7 @@ void check_round_trip(const Command& root, const Line& line, const cmdline::Matc
   // The words stand alone: they are read back with no variables set, as
   // the writing promises (a variable would give what the words leave out
   // at its default, and count as given for relations).
-  cmdline::Matches again;
+  argwright::Matches again;
   const auto reparsed = parse(root, *written, again, true);
   if (!reparsed)
     fail("the words written parse", shown(line) + "\n-> " + shown(*written) + "\n" + reparsed.error().message());
@@ -900,9 +901,9 @@ std::vector<const Command*> commands_of(const Record& record) {
 
 // The parse with relations against the parse without them.
 void check_relations(const Command& root, const Command& relaxed, const Line& line) {
-  cmdline::Matches free_matches;
+  argwright::Matches free_matches;
   const auto free = parse(relaxed, line.words, free_matches, true, line.env());
-  cmdline::Matches matches;
+  argwright::Matches matches;
   const auto result = parse(root, line.words, matches, true, line.env());
   if (!free) {
     if (result)
@@ -924,7 +925,7 @@ void check_relations(const Command& root, const Command& relaxed, const Line& li
   if (result) fail("a line that breaks a relation is refused", shown(line) + "\n" + shown(free_record));
   if (result.error().kind() != *broken)
     fail("the first relation broken is the one reported", shown(line) + "\nexpected " +
-                                                              std::string(cmdline::to_string(*broken)) + "\n" +
+                                                              std::string(argwright::to_string(*broken)) + "\n" +
                                                               result.error().message());
 }
 
@@ -932,10 +933,10 @@ void check_relations(const Command& root, const Command& relaxed, const Line& li
 // parsed without the environment and with it, both without relations.
 void check_environment(const Command& relaxed, const Line& line) {
   if (line.env_entries.empty()) return;
-  cmdline::Matches bare_matches;
+  argwright::Matches bare_matches;
   if (!parse(relaxed, line.words, bare_matches, true)) return;
   const Record bare = read_record(relaxed, bare_matches);
-  const cmdline::Environment env = line.env();
+  const argwright::Environment env = line.env();
   // Whether a variable read for a value the words do not give holds no value of it.
   bool any_invalid = false;
   for (const Level& level : bare) {
@@ -945,7 +946,7 @@ void check_environment(const Command& relaxed, const Line& line) {
       if (const auto value = env.get(arg.env_var); value && !takes(arg, *value)) any_invalid = true;
     }
   }
-  cmdline::Matches matches;
+  argwright::Matches matches;
   const auto result = parse(relaxed, line.words, matches, true, env);
   if (!result) {
     if (!any_invalid || result.error().kind() != ErrorKind::ValueInvalid || result.error().word_index())
@@ -973,9 +974,9 @@ void check_environment(const Command& relaxed, const Line& line) {
       const std::string variable(*env.get(arg.env_var));
       const Value& value = record[d].values[i];
       const bool same = arg.type == ValueType::kU64 || arg.type == ValueType::kU32
-                            ? value.text == std::to_string(*cmdline::parse_unsigned(variable, cmdline::max_of(arg.type)))
+                            ? value.text == std::to_string(*argwright::parse_unsigned(variable, argwright::max_of(arg.type)))
                         : arg.type == ValueType::kI64 || arg.type == ValueType::kI32
-                            ? value.text == std::to_string(*cmdline::parse_signed(variable, cmdline::max_of(arg.type)))
+                            ? value.text == std::to_string(*argwright::parse_signed(variable, argwright::max_of(arg.type)))
                             : value.text == variable;
       if (!same) fail("a value from a variable is the variable's", shown(line) + "\nargument " + std::string(arg.id));
     }
@@ -986,13 +987,13 @@ void check_environment(const Command& relaxed, const Line& line) {
 // a line that parses: a count counts it, a repeated option adds its value
 // last, a negatable flag takes the value the word gives.
 void check_one_more(FuzzedDataProvider& in, const Command& relaxed, const Line& line) {
-  cmdline::Matches matches;
+  argwright::Matches matches;
   if (!parse(relaxed, line.words, matches, true, line.env())) return;
   const Record record = read_record(relaxed, matches);
   std::vector<std::string> probe = line.words;
   probe.emplace_back("-");
-  const cmdline::CursorPlace place = cmdline::walk_to_cursor(relaxed, probe);
-  if (place.kind != cmdline::CursorPlace::Kind::kOptionName || place.command != record.back().command) return;
+  const argwright::CursorPlace place = argwright::walk_to_cursor(relaxed, probe);
+  if (place.kind != argwright::CursorPlace::Kind::kOptionName || place.command != record.back().command) return;
   // The leaf's arguments and the global ones above it, by level.
   std::vector<std::pair<std::size_t, std::size_t>> candidates;
   for (std::size_t d = 0; d < record.size(); ++d) {
@@ -1010,7 +1011,7 @@ void check_one_more(FuzzedDataProvider& in, const Command& relaxed, const Line& 
   Value& value = expected[d].values[i];
   value.present = true;
   std::vector<std::string> words = line.words;
-  const std::string name = cmdline::option_name(arg);
+  const std::string name = argwright::option_name(arg);
   if (arg.kind == ArgKind::kCount) {
     words.push_back(name);
     const std::uint64_t count = std::stoull(value.text);
@@ -1028,7 +1029,7 @@ void check_one_more(FuzzedDataProvider& in, const Command& relaxed, const Line& 
     words.push_back(off ? "--no-" + std::string(long_name) : name);
     value.flag = !off;
   }
-  cmdline::Matches more;
+  argwright::Matches more;
   const auto result = parse(relaxed, words, more, true, line.env());
   if (!result) fail("one more occurrence at the end parses", shown(words) + "\n" + result.error().message());
   const Record got = read_record(relaxed, more);
@@ -1047,10 +1048,10 @@ void check_one_more(FuzzedDataProvider& in, const Command& relaxed, const Line& 
 bool accepted(const Command& root, std::vector<std::string> before, std::string word, bool sound) {
   const std::size_t at = before.size();
   before.push_back(std::move(word));
-  cmdline::Matches matches;
+  argwright::Matches matches;
   const auto result = parse(root, before, matches, sound);
   if (result) return true;
-  const cmdline::Error& e = result.error();
+  const argwright::Error& e = result.error();
   switch (e.kind()) {
     case ErrorKind::RequiredValueMissing:
     case ErrorKind::CommandRequired:
@@ -1070,8 +1071,8 @@ bool accepted(const Command& root, std::vector<std::string> before, std::string 
 bool fails_at_end(const Command& root, std::vector<std::string> before, std::string probe, ErrorKind kind) {
   const std::size_t at = before.size();
   before.push_back(std::move(probe));
-  cmdline::Matches matches;
-  const auto result = cmdline::parse(root, before, matches);
+  argwright::Matches matches;
+  const auto result = argwright::parse(root, before, matches);
   return !result && result.error().kind() == kind && result.error().word_index() == at;
 }
 
@@ -1079,24 +1080,24 @@ bool fails_at_end(const Command& root, std::vector<std::string> before, std::str
 // error that blames a word there, but a value missing after the last word,
 // which the word under the cursor may give, and a relation broken.
 bool refused_before(const Command& root, const std::vector<std::string>& before) {
-  cmdline::Matches matches;
-  const auto result = cmdline::parse(root, before, matches);
+  argwright::Matches matches;
+  const auto result = argwright::parse(root, before, matches);
   if (result || !result.error().word_index()) return false;
-  const cmdline::Error& e = result.error();
+  const argwright::Error& e = result.error();
   if (e.kind() == ErrorKind::ArgumentConflict || e.kind() == ErrorKind::RequiredValueMissing) return false;
   return !(e.word_index() == before.size() - 1 && e.kind() == ErrorKind::ValueInvalid &&
            e.detail().starts_with("a value is required for"));
 }
 
-bool offered(const cmdline::Completion& c, std::string_view word) {
-  for (const cmdline::Candidate& candidate : c.candidates)
+bool offered(const argwright::Completion& c, std::string_view word) {
+  for (const argwright::Candidate& candidate : c.candidates)
     if (candidate.word == word) return true;
   return false;
 }
 
-std::string offered_words(const cmdline::Completion& c) {
+std::string offered_words(const argwright::Completion& c) {
   std::string out;
-  for (const cmdline::Candidate& candidate : c.candidates) out += candidate.word + " ";
+  for (const argwright::Candidate& candidate : c.candidates) out += candidate.word + " ";
   return out;
 }
 
@@ -1106,7 +1107,7 @@ std::string offered_words(const cmdline::Completion& c) {
 // parser takes it, it may be that one.
 void collect(const Command& cmd, std::vector<std::string_view>& commands, std::vector<std::string_view>& hidden,
              std::vector<std::string>& options, std::vector<std::string>& hidden_options, std::size_t depth = 1) {
-  if (depth > cmdline::kMaxDepth + 2) return;
+  if (depth > argwright::kMaxDepth + 2) return;
   for (const Arg& a : cmd.arguments) {
     if (a.is_positional()) continue;
     auto add = [&](std::vector<std::string>& to, std::string_view name) {
@@ -1114,12 +1115,12 @@ void collect(const Command& cmd, std::vector<std::string_view>& commands, std::v
       if (a.is_negatable) to.push_back("--no-" + std::string(name));
     };
     if (!a.long_name.empty()) add(options, a.long_name);
-    for (const cmdline::Alias& alias : a.long_aliases) add(alias.shown ? options : hidden_options, alias.name);
-    if (std::string w = cmdline::option_name(a, cmdline::OptionNames::kShort); !w.empty()) options.push_back(std::move(w));
+    for (const argwright::Alias& alias : a.long_aliases) add(alias.shown ? options : hidden_options, alias.name);
+    if (std::string w = argwright::option_name(a, argwright::OptionNames::kShort); !w.empty()) options.push_back(std::move(w));
   }
   for (const Command& sub : cmd.subcommands) {
     (sub.hidden ? hidden : commands).push_back(sub.name);
-    for (const cmdline::Alias& alias : sub.aliases)
+    for (const argwright::Alias& alias : sub.aliases)
       if (!alias.shown || sub.hidden) hidden.push_back(alias.name);
     collect(sub, commands, hidden, options, hidden_options, depth + 1);
   }
@@ -1141,17 +1142,17 @@ void check_completion(const Command& root, const std::vector<std::string>& words
     // Each word offered, for an empty word, an option's start, and what the line has there.
     std::vector<std::string> currents{"", "-"};
     if (k < words.size()) currents.push_back(words[k]);
-    cmdline::Completion blank;
-    cmdline::Completion dash;
+    argwright::Completion blank;
+    argwright::Completion dash;
     for (const std::string& current : currents) {
       std::vector<std::string> line = before;
       line.push_back(current);
-      cmdline::Completion c = cmdline::complete(root, line);
+      argwright::Completion c = argwright::complete(root, line);
       if (refused && (!c.candidates.empty() || c.files || !c.value_name.empty()))
         fail("nothing is offered after a word the parser refuses", shown(line) + "\noffered: " + offered_words(c));
       require(current.starts_with(c.file_prefix), "a file prefix is the start of the word under the cursor",
               shown(line) + "\nprefix " + c.file_prefix);
-      for (const cmdline::Candidate& candidate : c.candidates) {
+      for (const argwright::Candidate& candidate : c.candidates) {
         require(candidate.word.starts_with(current), "a word offered starts with the word under the cursor",
                 shown(line) + "\noffered " + candidate.word);
         if (!accepted(root, before, candidate.word, sound))
@@ -1190,8 +1191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.root = builder.command(1, {}, no_siblings);
   g.root.name = "tool";
   current_root = &g.root;
-  const bool sound = cmdline::is_sound(g.root);
-  const auto checked = cmdline::check_grammar(g.root);
+  const bool sound = argwright::is_sound(g.root);
+  const auto checked = argwright::check_grammar(g.root);
   if (checked.has_value() != sound)
     fail("check_grammar fails exactly when is_sound says no", checked ? std::string() : checked.error().message());
   if (!checked) {
@@ -1201,7 +1202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Line line = make_line(in, g);
   const std::vector<std::string>& words = line.words;
 
-  cmdline::Matches matches;
+  argwright::Matches matches;
   const auto result = parse(g.root, words, matches, sound, line.env());
   if (!result) {
     fuzz_checks::check_error(result.error(), words);
@@ -1219,7 +1220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 1; k <= words.size(); ++k) {
       std::vector<std::string> partial(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(k));
       partial.emplace_back();
-      (void)cmdline::complete(g.root, partial);
+      (void)argwright::complete(g.root, partial);
     }
   }
   return 0;

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "../tests/support/ansi.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/escape.hpp"
-#include "cmdline/utf8.hpp"
+#include "argwright/errors/error.hpp"
+#include "argwright/text/escape.hpp"
+#include "argwright/text/utf8.hpp"
 
 namespace fuzz_checks {
 
@@ -86,7 +86,7 @@ inline std::vector<std::string_view> lines_of(std::string_view text) {
 
 // A word as the context line shows it.
 inline std::string context_form(std::string_view word) {
-  const std::string shown = cmdline::display_word(word);
+  const std::string shown = argwright::display_word(word);
   const bool quoted = word.empty() || word.find_first_of(" \t") != std::string_view::npos;
   return quoted ? "\"" + shown + "\"" : shown;
 }
@@ -94,7 +94,7 @@ inline std::string context_form(std::string_view word) {
 // The context line and the caret line under it: the carets cover exactly
 // the blamed word, or the blamed letters of it. Returns the caret line's
 // index.
-inline std::size_t check_context(std::string_view message, std::string_view word, cmdline::WordPart part) {
+inline std::size_t check_context(std::string_view message, std::string_view word, argwright::WordPart part) {
   const std::vector<std::string_view> lines = lines_of(message);
   for (std::size_t n = 1; n < lines.size(); ++n) {
     const std::string_view carets = lines[n];
@@ -108,15 +108,15 @@ inline std::size_t check_context(std::string_view message, std::string_view word
     std::size_t offset = 0;
     std::size_t column = 0;
     while (offset < context.size() && column < first - 2) {
-      const std::size_t length = std::max<std::size_t>(1, cmdline::utf8::decode(context, offset).length);
-      column += cmdline::display_width(context.substr(offset, length));
+      const std::size_t length = std::max<std::size_t>(1, argwright::utf8::decode(context, offset).length);
+      column += argwright::display_width(context.substr(offset, length));
       offset += length;
     }
     const std::string expected =
-        part.length == 0 ? context_form(word) : cmdline::display_word(word.substr(part.offset, part.length));
+        part.length == 0 ? context_form(word) : argwright::display_word(word.substr(part.offset, part.length));
     require(column == first - 2 && context.substr(offset).starts_with(expected),
             "the carets stand under the blamed word as the escaping renders it", message);
-    require(carets.size() - first == cmdline::display_width(expected), "the carets are as wide as the word",
+    require(carets.size() - first == argwright::display_width(expected), "the carets are as wide as the word",
             message);
     return n;
   }
@@ -138,7 +138,7 @@ inline std::vector<std::string_view> tip_lines(std::string_view message, std::si
 // 'tool sub', whose short options are '-a', '-h' and '-V'", the letter as
 // the carets show it and help's '-h' always among the options listed.
 inline bool is_unknown_letter_tip(std::string_view line, std::string_view letters) {
-  const std::string lead = "  tip: '-" + cmdline::display_word(letters) + "' is not an option of '";
+  const std::string lead = "  tip: '-" + argwright::display_word(letters) + "' is not an option of '";
   return (line.starts_with(lead) && line.find("', whose short options are ") != std::string_view::npos) ||
          (line.starts_with("  tip: '") && line.ends_with("' has no short options"));
 }
@@ -159,7 +159,7 @@ inline bool is_owner_tip(std::string_view line, std::string_view option) {
 
 // Every tip line is one of the tips the parser gives, with the words it
 // quotes as the escaping renders them.
-inline void check_tips(const cmdline::Error& error, const std::vector<std::string>& words, std::size_t index,
+inline void check_tips(const argwright::Error& error, const std::vector<std::string>& words, std::size_t index,
                        std::size_t caret_line) {
   std::vector<std::string> known;
   for (const std::string& s : error.suggestions()) {
@@ -167,17 +167,17 @@ inline void check_tips(const cmdline::Error& error, const std::vector<std::strin
     known.push_back("  tip: a similar argument exists: '" + s + "'");
     known.push_back("  tip: a similar value exists: '" + s + "'");
     if (index + 1 < words.size()) {
-      const std::string next = cmdline::display_word(words[index + 1]);
+      const std::string next = argwright::display_word(words[index + 1]);
       if (s.ends_with("=" + next)) known.push_back("  tip: to pass '" + next + "' as the value, use '" + s + "'");
     }
   }
-  const std::string word = cmdline::display_word(words[index]);
+  const std::string word = argwright::display_word(words[index]);
   known.push_back("  tip: to pass '" + word + "' as a value, use '-- " + word + "'");
-  const cmdline::WordPart part = error.word_part();
+  const argwright::WordPart part = error.word_part();
   // An option of a command above, given below it, names the option as the carets show it.
   const std::string option = part.length != 0
-                                 ? "-" + cmdline::display_word(std::string_view(words[index]).substr(part.offset, part.length))
-                                 : cmdline::display_word(std::string_view(words[index]).substr(0, words[index].find('=')));
+                                 ? "-" + argwright::display_word(std::string_view(words[index]).substr(part.offset, part.length))
+                                 : argwright::display_word(std::string_view(words[index]).substr(0, words[index].find('=')));
   for (std::string_view line : tip_lines(error.message(), caret_line + 1)) {
     if (part.length != 0 && is_unknown_letter_tip(line, std::string_view(words[index]).substr(part.offset, part.length)))
       continue;
@@ -187,7 +187,7 @@ inline void check_tips(const cmdline::Error& error, const std::vector<std::strin
   }
 }
 
-inline void check_usage_error(const cmdline::Error& error, const std::vector<std::string>& words) {
+inline void check_usage_error(const argwright::Error& error, const std::vector<std::string>& words) {
   const std::string& message = error.message();
   require(message.starts_with("error: " + error.detail() + "\n"), "a usage error starts with its detail", message);
   require(message.ends_with("\n\nFor more information, try '--help'.\n"), "a usage error ends with the hint",
@@ -198,32 +198,32 @@ inline void check_usage_error(const cmdline::Error& error, const std::vector<std
     return;
   }
   check_tips(error, words, *index, check_context(message, words[*index], error.word_part()));
-  const cmdline::WordPart part = error.word_part();
+  const argwright::WordPart part = error.word_part();
   require(part.length == 0 || part.offset + part.length <= words[*index].size(), "the blamed letters are in the word",
           message);
   if (part.length != 0) return;
-  const std::string word = cmdline::display_word(words[*index]);
-  if (error.kind() == cmdline::ErrorKind::CommandNotRecognized)
+  const std::string word = argwright::display_word(words[*index]);
+  if (error.kind() == argwright::ErrorKind::CommandNotRecognized)
     require(error.detail() == "unrecognized subcommand '" + word + "'", "an unknown command is quoted", message);
   if (error.detail().starts_with("unexpected argument"))
     require(error.detail() == "unexpected argument '" + word + "' found", "an unexpected argument is quoted", message);
 }
 
 // Every error: its message, its renderings and, for a usage error, its shape.
-inline void check_error(const cmdline::Error& error, const std::vector<std::string>& words) {
-  require(error.kind() <= cmdline::ErrorKind::ArgumentConflict, "the error kind is one of the enumerators");
+inline void check_error(const argwright::Error& error, const std::vector<std::string>& words) {
+  require(error.kind() <= argwright::ErrorKind::ArgumentConflict, "the error kind is one of the enumerators");
   const std::string& message = error.message();
   require(!message.empty(), "an error message is not empty");
   require(message.find('\x1b') == std::string::npos, "a plain message has no ESC", message);
   require(valid_utf8(message), "an error message is valid UTF-8", message);
-  require(error.render(cmdline::Style::kPlain) == message, "render(kPlain) is the message", message);
-  const std::string ansi = error.render(cmdline::Style::kAnsi);
+  require(error.render(argwright::Style::kPlain) == message, "render(kPlain) is the message", message);
+  const std::string ansi = error.render(argwright::Style::kAnsi);
   require(test_support::strip_ansi(ansi) == message, "render(kAnsi) is the message with colour", ansi);
   const std::string debug = error.debug_string();
   require(!debug.empty() && debug.find('\n') == std::string::npos, "the debug string is one line", debug);
   require(valid_utf8(debug), "the debug string is valid UTF-8", debug);
   if (const auto index = error.word_index()) require(*index < words.size(), "the blamed word is in the list");
-  if (error.kind() >= cmdline::ErrorKind::CommandNotRecognized && error.kind() != cmdline::ErrorKind::GrammarInvalid)
+  if (error.kind() >= argwright::ErrorKind::CommandNotRecognized && error.kind() != argwright::ErrorKind::GrammarInvalid)
     check_usage_error(error, words);
 }
 

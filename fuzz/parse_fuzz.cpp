@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
-#include "cmdline/escape.hpp"
+#include "argwright/text/escape.hpp"
 #include "message_checks.hpp"
 
 namespace {

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the engine as two files a project can copy in: cmdline.hpp, every
-public header in the order they include one another, and cmdline.cpp, every
-source of the library with the headers only the library reads.
+"""Writes the engine as two files a project can copy in: argwright.hpp, every
+public header in the order they include one another, and argwright.cpp,
+every source of the library with the headers only the library reads.
 
   python3 scripts/dropin.py --out DIR [--source src]
 
-A program then includes "cmdline.hpp" where it would include any of the
-engine's own headers, and compiles cmdline.cpp with its other sources
-(C++23). The library's sources are those that src/cmdline/CMakeLists.txt
+A program then includes "argwright.hpp" where it would include any of the
+engine's own headers, and compiles argwright.cpp with its other sources
+(C++23). The library's sources are those that src/argwright/CMakeLists.txt
 lists, in its order.
 """
 
@@ -16,7 +16,7 @@ import pathlib
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"(cmdline/[^"]+)"\s*$')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(argwright/[^"]+)"\s*$')
 PRAGMA_ONCE = re.compile(r"^\s*#\s*pragma\s+once\s*$")
 
 
@@ -29,14 +29,9 @@ def sources_of(library_dir):
     return [library_dir / name for name in listing.group(1).split() if name.endswith(".cpp")]
 
 
-def public_headers(library_dir):
-    """What the install gives a program: the headers of the folder itself."""
-    return sorted(library_dir.glob("*.hpp"))
-
-
 class Writer:
     def __init__(self, root):
-        self.root = root  # the folder that holds cmdline/
+        self.root = root  # the folder that holds argwright/
         self.emitted = set()
         self.lines = []
 
@@ -72,20 +67,20 @@ def main():
     parser.add_argument("--source", default=str(pathlib.Path(__file__).resolve().parent.parent / "src"))
     args = parser.parse_args()
     root = pathlib.Path(args.source)
-    library = root / "cmdline"
+    library = root / "argwright"
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
     banner = [
-        "// The command-line engine as one header and one source, written by",
+        "// argwright, the command-line engine, as one header and one source, written by",
         "// scripts/dropin.py from the engine's sources: edit those, not this.",
         "// Licensed under the MIT licence; see the LICENSE file of the engine.",
     ]
 
+    # The public headers are those the umbrella header reaches.
     header = Writer(root)
-    for path in public_headers(library):
-        header.include(f"cmdline/{path.name}")
-    (out / "cmdline.hpp").write_text("\n".join(banner + ["#pragma once", ""] + header.lines) + "\n", encoding="utf-8")
+    header.include("argwright/argwright.hpp")
+    (out / "argwright.hpp").write_text("\n".join(banner + ["#pragma once", ""] + header.lines) + "\n", encoding="utf-8")
 
     # The source starts where the header ends: what it holds is not written
     # again, and the headers only the library reads follow on first use.
@@ -93,7 +88,7 @@ def main():
     source.emitted = set(header.emitted)
     for path in sources_of(library):
         source.include(str(path.relative_to(root)))
-    (out / "cmdline.cpp").write_text("\n".join(banner + ['#include "cmdline.hpp"', ""] + source.lines) + "\n",
+    (out / "argwright.cpp").write_text("\n".join(banner + ['#include "argwright.hpp"', ""] + source.lines) + "\n",
                                      encoding="utf-8")
     return 0
 

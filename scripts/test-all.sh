@@ -40,7 +40,7 @@ ctest --preset clang -j "$jobs"
 stage "the engine's, the examples' and the guide's tests against libc++ (clang 19), and with -fno-exceptions -fno-rtti (g++)"
 # The examples are built against the build tree installed, so everything
 # installed is built; the guide's programs are built and run.
-portable_targets=(kiv_unit_engine_test kiv kiv_cli kiv_cmdline kiv_generated_docs kiv_doc_snippets)
+portable_targets=(kiv_unit_engine_test kiv kiv_cli argwright kiv_generated_docs kiv_doc_snippets)
 portable_tests='^kiv_example_|^kiv_doc_'
 cmake --preset libcxx >/dev/null
 cmake --build --preset libcxx -j "$jobs" --target "${portable_targets[@]}"

@@ -275,7 +275,7 @@ def build_deep(rng, levels):
 # ------------------------------------------------- sub-command tables
 
 # The engine finds sub-commands through a perfect hash computed at compile
-# time (cmdline/subcommand_index.hpp). An earlier form of it added the
+# time (argwright/tables/subcommand_index.hpp). An earlier form of it added the
 # displacement before the multiply, so two names of one bucket kept the same
 # distance between their slots whatever the displacement, and some sets had
 # no table. The engine's table now separates such names as well, but the
@@ -542,11 +542,11 @@ FIELD_TYPE = {"text": "std::string", "u64": "std::uint64_t", "u32": "std::uint32
 
 def cpp_arg(a):
     if a.kind == "flag":
-        s = f"cmdline::flag({cpp_string(a.id)}, {cpp_string(a.long)}, {cpp_string(a.value_name)})"
+        s = f"argwright::flag({cpp_string(a.id)}, {cpp_string(a.long)}, {cpp_string(a.value_name)})"
     elif a.positional:
-        s = f"cmdline::positional({cpp_string(a.id)}, {cpp_string(a.value_name)})"
+        s = f"argwright::positional({cpp_string(a.id)}, {cpp_string(a.value_name)})"
     else:
-        s = f"cmdline::option({cpp_string(a.id)}, {cpp_string(a.long)}, {cpp_string(a.value_name)})"
+        s = f"argwright::option({cpp_string(a.id)}, {cpp_string(a.long)}, {cpp_string(a.value_name)})"
     if a.type != "text" and a.kind != "flag":
         s += f".with_type(ValueType::{CPP_TYPE[a.type]})"
     if a.kind == "trailing":
@@ -577,8 +577,8 @@ def write_cpp(out, ns, root, lines, records=True):
     w(f"// Written by bench/large/gen_grammar.py: the grammar `{ns}`, its records and lines.\n")
     w("#include <cstdint>\n#include <filesystem>\n#include <optional>\n#include <span>\n#include <string>\n"
       "#include <string_view>\n#include <variant>\n#include <vector>\n\n"
-      "#include \"cmdline/records.hpp\"\n#include \"large/grammar.hpp\"\n\n")
-    w(f"namespace kiv_large::{ns} {{\nnamespace {{\n\nusing cmdline::Arg;\nusing cmdline::ValueType;\n\n")
+      "#include \"argwright/records/records.hpp\"\n#include \"large/grammar.hpp\"\n\n")
+    w(f"namespace kiv_large::{ns} {{\nnamespace {{\n\nusing argwright::Arg;\nusing argwright::ValueType;\n\n")
     for c in commands:
         if c.args:
             w(f"constexpr Arg kA{c.index}[] = {{\n")
@@ -586,11 +586,11 @@ def write_cpp(out, ns, root, lines, records=True):
                 w(f"    {cpp_arg(a)},\n")
             w("};\n")
         if c.aliases:
-            w(f"constexpr cmdline::Alias kL{c.index}[] = {{" +
+            w(f"constexpr argwright::Alias kL{c.index}[] = {{" +
               ", ".join(f"{{{cpp_string(n)}, {'true' if s else 'false'}}}" for n, s in c.aliases) + "};\n")
 
     def decl(c):
-        s = f"cmdline::command({cpp_string(c.name)}, {cpp_string('Works on ' + c.name.replace('-', ' '))})"
+        s = f"argwright::command({cpp_string(c.name)}, {cpp_string('Works on ' + c.name.replace('-', ' '))})"
         if c.args:
             s += f".args<kA{c.index}>()"
         if c.subs:
@@ -607,7 +607,7 @@ def write_cpp(out, ns, root, lines, records=True):
         for s in c.subs:
             emit_tables(s)
         if c.subs:
-            w(f"constexpr cmdline::Command kS{c.index}[] = {{\n")
+            w(f"constexpr argwright::Command kS{c.index}[] = {{\n")
             for s in c.subs:
                 w(f"    {decl(s)},\n")
             w("};\n")
@@ -619,8 +619,8 @@ def write_cpp(out, ns, root, lines, records=True):
         # every grammar compiles whatever it reads its matches into.
         w("}  // namespace\n\n"
           "[[gnu::noinline]] bool parse_line(std::span<const std::string_view> words) {\n"
-          "  static cmdline::Matches matches;\n"
-          "  return cmdline::parse(kRoot, words, matches).has_value();\n}\n\n")
+          "  static argwright::Matches matches;\n"
+          "  return argwright::parse(kRoot, words, matches).has_value();\n}\n\n")
         w(f"}}  // namespace kiv_large::{ns}\n")
         return
 
@@ -629,7 +629,7 @@ def write_cpp(out, ns, root, lines, records=True):
             emit_records(s)
         if c.subs:
             w(f"struct V{c.index} : std::variant<" + ", ".join(f"R{s.index}" for s in c.subs) + "> {\n"
-              f"  using variant::variant;\n  static constexpr std::span<const cmdline::Command> kCommands = kS{c.index};\n}};\n")
+              f"  using variant::variant;\n  static constexpr std::span<const argwright::Command> kCommands = kS{c.index};\n}};\n")
         w(f"struct R{c.index} {{\n  static constexpr std::string_view kName = {cpp_string(capitalised(c.name))};\n")
         for a in c.args:
             init = "{}" if a.kind == "flag" or a.type in ("u32", "u64") and cpp_field(a) == FIELD_TYPE[a.type] else ""
@@ -639,9 +639,9 @@ def write_cpp(out, ns, root, lines, records=True):
             w(f"  {'std::optional<V%d>' % c.index if c.depth == 0 else 'V%d' % c.index} command;\n")
             members.append(f"&R{c.index}::command")
         if c.depth == 0:
-            w("  static constexpr const cmdline::Command& kCommand = kRoot;\n")
+            w("  static constexpr const argwright::Command& kCommand = kRoot;\n")
         if members:
-            w(f"  static constexpr auto kFields = cmdline::fields<{', '.join(members)}>;\n")
+            w(f"  static constexpr auto kFields = argwright::fields<{', '.join(members)}>;\n")
         w("};\n")
 
     emit_records(root)
@@ -651,8 +651,8 @@ def write_cpp(out, ns, root, lines, records=True):
         w(f"    {{{cpp_string(line)}, {cpp_string(expected)}, {cpp_string(what)}}},\n")
     w("};\n\n}  // namespace\n\n")
     w("// Out of line, so that a profile can collect the parse alone.\n"
-      "[[gnu::noinline]] std::expected<Root, cmdline::Error> parse_line(std::span<const std::string_view> words) {\n"
-      "  return cmdline::parse_record<Root>(words);\n}\n\n")
+      "[[gnu::noinline]] std::expected<Root, argwright::Error> parse_line(std::span<const std::string_view> words) {\n"
+      "  return argwright::parse_record<Root>(words);\n}\n\n")
     n_named = sum(1 for c in commands for a in c.args if not a.positional)
     n_pos = sum(1 for c in commands for a in c.args if a.positional)
     depth = max(c.depth for c in commands) + 1

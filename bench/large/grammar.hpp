@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/records.hpp"
+#include "argwright/records/records.hpp"
 
 namespace kiv_large {
 
@@ -41,9 +41,9 @@ struct Grammar {
 std::span<const Grammar* const> grammars();
 
 template <class R>
-std::string shown(const std::expected<R, cmdline::Error>& parsed) {
-  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
-  return cmdline::to_text(*parsed);
+std::string shown(const std::expected<R, argwright::Error>& parsed) {
+  if (!parsed) return "!" + std::string(argwright::to_string(parsed.error().kind()));
+  return argwright::to_text(*parsed);
 }
 
 // Heap blocks a record owns: a string past the small-string buffer, a
@@ -70,13 +70,13 @@ class Needed {
     if (value) add(*value);
   }
   template <class T>
-    requires cmdline::RecordVariant<T>
+    requires argwright::RecordVariant<T>
   void add(const T& variant) {
     std::visit([&](const auto& record) { add_record(record); }, static_cast<const typename T::variant&>(variant));
   }
   template <class R>
   void add_record(const R& record) {
-    cmdline::for_each_field(record, [&](const cmdline::FieldInfo&, const auto& field) {
+    argwright::for_each_field(record, [&](const argwright::FieldInfo&, const auto& field) {
       add(field);
       return true;
     });
@@ -84,7 +84,7 @@ class Needed {
 };
 
 template <class R>
-long needed(const std::expected<R, cmdline::Error>& parsed) {
+long needed(const std::expected<R, argwright::Error>& parsed) {
   if (!parsed) return -1;
   Needed n;
   n.add_record(*parsed);

@@ -6,11 +6,11 @@
 
 #include <string_view>
 
-#include "cmdline/docs.hpp"
+#include "argwright/docs/docs.hpp"
 
 namespace pantry {
 
-inline constexpr cmdline::docs::Example kExamples[] = {
+inline constexpr argwright::docs::Example kExamples[] = {
     {"pantry add rice -n 3 -s top", "Prints the record of stocking three of rice on the shelf top."},
     {"pantry -v ls -a", "Prints the record of listing every item, empty ones too, saying more."},
     {"pantry sh label set top dry-goods", "Prints the record of labelling the shelf top."},
@@ -19,7 +19,7 @@ inline constexpr cmdline::docs::Example kExamples[] = {
 inline constexpr std::string_view kSeeAlso[] = {"bash(1)", "zsh(1)", "fish(1)"};
 
 // Where examples/pantry/CMakeLists.txt installs the scripts.
-inline constexpr cmdline::docs::Phrase kCompletionSetup[] = {
+inline constexpr argwright::docs::Phrase kCompletionSetup[] = {
     {"Its build installs them under its prefix to share/bash-completion/completions, share/zsh/site-functions "
      "and share/fish/vendor_completions.d. Under /usr/local, bash-completion and Debian's zsh find them without "
      "set-up; Debian's fish searches vendor_completions.d only under /usr and under the folders of "},
@@ -27,7 +27,7 @@ inline constexpr cmdline::docs::Phrase kCompletionSetup[] = {
     {". For fish elsewhere, write the script where fish looks first, once:"},
 };
 
-inline constexpr cmdline::docs::ProgramDocs kDocs{
+inline constexpr argwright::docs::ProgramDocs kDocs{
     .generator = "pantry-docs",
     .description = "On success the command line is printed as the record it gives, in its one-line text form.",
     .completion_setup = kCompletionSetup,

@@ -25,17 +25,17 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/records.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/records/records.hpp"
 
 namespace pantry {
 
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::command;
+using argwright::flag;
+using argwright::option;
+using argwright::positional;
+using argwright::ValueType;
 
 // --- The grammar -------------------------------------------------------------
 
@@ -52,11 +52,11 @@ inline constexpr Arg kListArgs[] = {
 inline constexpr Arg kMoveArgs[] = {positional("item", "ITEM").required(), positional("shelf", "SHELF").required()};
 inline constexpr Arg kLabelSetArgs[] = {positional("shelf", "SHELF").required(), positional("text", "TEXT").required()};
 inline constexpr Arg kLabelClearArgs[] = {positional("shelf", "SHELF").required()};
-inline constexpr cmdline::Command kLabelCommands[] = {
+inline constexpr argwright::Command kLabelCommands[] = {
     command("set", "Label a shelf").args<kLabelSetArgs>(),
     command("clear", "Remove a shelf's label").args<kLabelClearArgs>(),
 };
-inline constexpr cmdline::Command kShelfCommands[] = {
+inline constexpr argwright::Command kShelfCommands[] = {
     command("move", "Move an item to another shelf").args<kMoveArgs>(),
     command("label", "Shelf labels").with_subcommands<kLabelCommands>().require_subcommand(),
 };
@@ -64,10 +64,10 @@ inline constexpr Arg kExecArgs[] = {
     positional("program", "PROGRAM").required().with_help("The program to run in the pantry's directory"),
     positional("args", "ARGS").trailing().with_help("Its arguments, passed as they are"),
 };
-inline constexpr cmdline::Alias kListAliases[] = {{"ls", true}};
-inline constexpr cmdline::Alias kShelfAliases[] = {{"sh", true}};
-inline constexpr cmdline::Alias kExecAliases[] = {{"run", false}};
-inline constexpr cmdline::Command kPantryCommands[] = {
+inline constexpr argwright::Alias kListAliases[] = {{"ls", true}};
+inline constexpr argwright::Alias kShelfAliases[] = {{"sh", true}};
+inline constexpr argwright::Alias kExecAliases[] = {{"run", false}};
+inline constexpr argwright::Command kPantryCommands[] = {
     command("add", "Stock an item").args<kAddArgs>(),
     command("list", "List the stock").args<kListArgs>().with_aliases(kListAliases),
     command("shelf", "Shelves")
@@ -95,7 +95,7 @@ struct Add {
   std::string item;
   std::uint32_t count{};
   std::optional<std::string> shelf;
-  static constexpr auto kFields = cmdline::fields<&Add::item, &Add::count, &Add::shelf>;
+  static constexpr auto kFields = argwright::fields<&Add::item, &Add::count, &Add::shelf>;
   friend bool operator==(const Add&, const Add&) = default;
 };
 
@@ -103,7 +103,7 @@ struct List {
   static constexpr std::string_view kName = "List";
   bool all{};
   std::optional<std::uint64_t> limit;
-  static constexpr auto kFields = cmdline::fields<&List::all, &List::limit>;
+  static constexpr auto kFields = argwright::fields<&List::all, &List::limit>;
   friend bool operator==(const List&, const List&) = default;
 };
 
@@ -111,7 +111,7 @@ struct Move {
   static constexpr std::string_view kName = "Move";
   std::string item;
   std::string shelf;
-  static constexpr auto kFields = cmdline::fields<&Move::item, &Move::shelf>;
+  static constexpr auto kFields = argwright::fields<&Move::item, &Move::shelf>;
   friend bool operator==(const Move&, const Move&) = default;
 };
 
@@ -119,40 +119,40 @@ struct LabelSet {
   static constexpr std::string_view kName = "Set";
   std::string shelf;
   std::string text;
-  static constexpr auto kFields = cmdline::fields<&LabelSet::shelf, &LabelSet::text>;
+  static constexpr auto kFields = argwright::fields<&LabelSet::shelf, &LabelSet::text>;
   friend bool operator==(const LabelSet&, const LabelSet&) = default;
 };
 
 struct LabelClear {
   static constexpr std::string_view kName = "Clear";
   std::string shelf;
-  static constexpr auto kFields = cmdline::fields<&LabelClear::shelf>;
+  static constexpr auto kFields = argwright::fields<&LabelClear::shelf>;
   friend bool operator==(const LabelClear&, const LabelClear&) = default;
 };
 
 struct LabelCommands : std::variant<LabelSet, LabelClear> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kLabelCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kLabelCommands;
   friend bool operator==(const LabelCommands&, const LabelCommands&) = default;
 };
 
 struct Label {
   static constexpr std::string_view kName = "Label";
   LabelCommands command;
-  static constexpr auto kFields = cmdline::fields<&Label::command>;
+  static constexpr auto kFields = argwright::fields<&Label::command>;
   friend bool operator==(const Label&, const Label&) = default;
 };
 
 struct ShelfCommands : std::variant<Move, Label> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kShelfCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kShelfCommands;
   friend bool operator==(const ShelfCommands&, const ShelfCommands&) = default;
 };
 
 struct Shelf {
   static constexpr std::string_view kName = "Shelf";
   ShelfCommands command;
-  static constexpr auto kFields = cmdline::fields<&Shelf::command>;
+  static constexpr auto kFields = argwright::fields<&Shelf::command>;
   friend bool operator==(const Shelf&, const Shelf&) = default;
 };
 
@@ -160,13 +160,13 @@ struct Exec {
   static constexpr std::string_view kName = "Exec";
   std::string program;
   std::vector<std::string> args;
-  static constexpr auto kFields = cmdline::fields<&Exec::program, &Exec::args>;
+  static constexpr auto kFields = argwright::fields<&Exec::program, &Exec::args>;
   friend bool operator==(const Exec&, const Exec&) = default;
 };
 
 struct Commands : std::variant<Add, List, Shelf, Exec> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kPantryCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kPantryCommands;
   friend bool operator==(const Commands&, const Commands&) = default;
 };
 
@@ -176,9 +176,9 @@ struct Pantry {
   bool quiet{};
   std::optional<std::filesystem::path> directory;
   Commands command;
-  static constexpr const cmdline::Command& kCommand = kPantry;
+  static constexpr const argwright::Command& kCommand = kPantry;
   static constexpr auto kFields =
-      cmdline::fields<&Pantry::verbose, &Pantry::quiet, &Pantry::directory, &Pantry::command>;
+      argwright::fields<&Pantry::verbose, &Pantry::quiet, &Pantry::directory, &Pantry::command>;
   friend bool operator==(const Pantry&, const Pantry&) = default;
 };
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/complete.hpp"
+#include "argwright/walk/complete.hpp"
 #include "docs.hpp"
 #include "grammar.hpp"
 
@@ -25,13 +25,13 @@ namespace {
 using pantry::Pantry;
 
 std::string outcome(const std::vector<std::string>& words) {
-  const auto parsed = cmdline::parse_record<Pantry>(words);
-  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
+  const auto parsed = argwright::parse_record<Pantry>(words);
+  if (!parsed) return "!" + std::string(argwright::to_string(parsed.error().kind()));
   std::string out;
   if (parsed->verbose) out += "verbose ";
   if (parsed->quiet) out += "quiet ";
   if (parsed->directory) out += "in " + parsed->directory->native() + " ";
-  return out + cmdline::to_text(parsed->command);
+  return out + argwright::to_text(parsed->command);
 }
 
 struct Line {
@@ -74,21 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"pantry", "-V"}, "!VersionShown"}));
 
 TEST(PantryErrors, PointAtTheLetterAtFault) {
-  const auto parsed = cmdline::parse_record<Pantry>({"pantry", "-vxq", "list"});
+  const auto parsed = argwright::parse_record<Pantry>({"pantry", "-vxq", "list"});
   ASSERT_FALSE(parsed);
   const std::string& message = parsed.error().message();
   EXPECT_NE(message.find("  pantry -vxq list\n           ^\n"), std::string::npos) << message;
 }
 
 TEST(PantryErrors, SuggestASimilarCommand) {
-  const auto parsed = cmdline::parse_record<Pantry>({"pantry", "shelf", "lable"});
+  const auto parsed = argwright::parse_record<Pantry>({"pantry", "shelf", "lable"});
   ASSERT_FALSE(parsed);
   EXPECT_NE(parsed.error().message().find("tip: a similar subcommand exists: 'label'"), std::string::npos)
       << parsed.error().message();
 }
 
 TEST(PantryHelp, ShowsShortOnlyOptionsAndShownAliases) {
-  const auto list = cmdline::parse_record<Pantry>({"pantry", "list", "--help"});
+  const auto list = argwright::parse_record<Pantry>({"pantry", "list", "--help"});
   ASSERT_FALSE(list);
   EXPECT_EQ(list.error().message(),
             "List the stock\n"
@@ -99,7 +99,7 @@ TEST(PantryHelp, ShowsShortOnlyOptionsAndShownAliases) {
             "  -a, --all   Show empty items too\n"
             "  -l <LIMIT>  Show at most this many\n"
             "  -h, --help  Print help\n");
-  const auto root = cmdline::parse_record<Pantry>({"pantry", "--help"});
+  const auto root = argwright::parse_record<Pantry>({"pantry", "--help"});
   ASSERT_FALSE(root);
   const std::string& help = root.error().message();
   EXPECT_NE(help.find("  list   List the stock [aliases: ls]\n"), std::string::npos) << help;
@@ -115,18 +115,18 @@ TEST(PantryRoundTrip, RecordsGoBackToWordsThatParseToThem) {
       Pantry{false, false, std::nullopt, Exec{"ls", {"-l", "", "--", "x y"}}},
   };
   for (const Pantry& record : records) {
-    const auto words = cmdline::to_args(record);
+    const auto words = argwright::to_args(record);
     ASSERT_TRUE(words) << words.error().message();
-    const auto parsed = cmdline::parse_record<Pantry>(*words);
-    ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
-    EXPECT_EQ(*parsed, record) << cmdline::to_shell_line(*words);
+    const auto parsed = argwright::parse_record<Pantry>(*words);
+    ASSERT_TRUE(parsed) << argwright::to_shell_line(*words) << ": " << parsed.error().message();
+    EXPECT_EQ(*parsed, record) << argwright::to_shell_line(*words);
   }
-  EXPECT_EQ(cmdline::to_shell_line(records[3]).value(), "pantry exec ls -- -l '' -- 'x y'");
+  EXPECT_EQ(argwright::to_shell_line(records[3]).value(), "pantry exec ls -- -l '' -- 'x y'");
 }
 
 std::vector<std::string> offered(const std::vector<std::string>& words) {
   std::vector<std::string> out;
-  for (const auto& candidate : cmdline::complete(pantry::kPantry, words).candidates) out.push_back(candidate.word);
+  for (const auto& candidate : argwright::complete(pantry::kPantry, words).candidates) out.push_back(candidate.word);
   return out;
 }
 
@@ -137,7 +137,7 @@ TEST(PantryCompletion, OffersWhatTheParserAccepts) {
   EXPECT_EQ(offered({"pantry", "list", "-"}), (V{"--all", "-a", "-l", "--help", "-h"}));
   EXPECT_EQ(offered({"pantry", "-v", "list", "-a", "-"}), (V{"-l", "--help", "-h"}));
   const std::vector<std::string> directory_due = {"pantry", "-C", ""};
-  EXPECT_TRUE(cmdline::complete(pantry::kPantry, directory_due).files);
+  EXPECT_TRUE(argwright::complete(pantry::kPantry, directory_due).files);
 }
 
 // The program as a shell runs it.
@@ -182,11 +182,11 @@ TEST(PantryProgram, StreamsAndStatuses) {
 
 // Each example on the page parses.
 TEST(PantryDocs, ExamplesParse) {
-  for (const cmdline::docs::Example& example : pantry::kExamples) {
+  for (const argwright::docs::Example& example : pantry::kExamples) {
     std::vector<std::string> words;
     std::istringstream in{std::string(example.line)};
     for (std::string word; in >> word;) words.push_back(word);
-    const auto parsed = cmdline::parse_record<Pantry>(words);
+    const auto parsed = argwright::parse_record<Pantry>(words);
     EXPECT_TRUE(parsed) << example.line << ": " << parsed.error().message();
   }
 }

@@ -6,11 +6,11 @@
 
 #include <string_view>
 
-#include "cmdline/docs.hpp"
+#include "argwright/docs/docs.hpp"
 
 namespace satchel {
 
-inline constexpr cmdline::docs::Example kExamples[] = {
+inline constexpr argwright::docs::Example kExamples[] = {
     {"satchel archive -cf site.tar.zst --zstd public --exclude .cache",
      "Prints the record of packing the folder public into site.tar.zst with zstd, leaving out .cache."},
     {"satchel -vv -C /srv a -x -f backup.tar etc/nginx",
@@ -21,7 +21,7 @@ inline constexpr cmdline::docs::Example kExamples[] = {
 inline constexpr std::string_view kSeeAlso[] = {"tar(1)", "bash(1)", "zsh(1)", "fish(1)"};
 
 // Where examples/satchel/CMakeLists.txt installs the scripts.
-inline constexpr cmdline::docs::Phrase kCompletionSetup[] = {
+inline constexpr argwright::docs::Phrase kCompletionSetup[] = {
     {"Its build installs them under its prefix to share/bash-completion/completions, share/zsh/site-functions "
      "and share/fish/vendor_completions.d. Under /usr/local, bash-completion and Debian's zsh find them without "
      "set-up; Debian's fish searches vendor_completions.d only under /usr and under the folders of "},
@@ -29,7 +29,7 @@ inline constexpr cmdline::docs::Phrase kCompletionSetup[] = {
     {". For fish elsewhere, write the script where fish looks first, once:"},
 };
 
-inline constexpr cmdline::docs::ProgramDocs kDocs{
+inline constexpr argwright::docs::ProgramDocs kDocs{
     .generator = "satchel-docs",
     .description = "On success the command line is printed as the record it gives, in its one-line text form; "
                    "nothing is archived.",

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/docs.hpp"
+#include "argwright/docs/docs.hpp"
 #include "docs.hpp"
 #include "grammar.hpp"
 
@@ -20,7 +20,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using cmdline::docs::Format;
+  using argwright::docs::Format;
   if (argc != 4) return fail("usage: satchel-docs bash|zsh|fish|man DATE OUTPUT");
   const std::string_view name = argv[1];
   Format format;
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   else if (name == "man") format = Format::kMan;
   else return fail("unknown format '" + std::string(name) + "'");
 
-  const auto text = cmdline::docs::generate(format, satchel::kSatchel, argv[2], satchel::kDocs);
+  const auto text = argwright::docs::generate(format, satchel::kSatchel, argv[2], satchel::kDocs);
   if (!text) return fail(text.error());
   std::FILE* file = std::fopen(argv[3], "wb");
   if (file == nullptr) return fail(std::string("cannot write ") + argv[3]);

@@ -24,8 +24,8 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/records.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/records/records.hpp"
 
 namespace satchel {
 
@@ -33,13 +33,13 @@ namespace satchel {
 
 // When to colour the output.
 enum class When : std::uint8_t { kAuto, kAlways, kNever };
-constexpr std::array<std::string_view, 3> cmdline_choices(cmdline::TypeTag<When>) {
+constexpr std::array<std::string_view, 3> cmdline_choices(argwright::TypeTag<When>) {
   return {"auto", "always", "never"};
 }
 
 // The layout of the archive written.
 enum class Format : std::uint8_t { kUstar, kPax, kGnu };
-constexpr std::array<std::string_view, 3> cmdline_choices(cmdline::TypeTag<Format>) {
+constexpr std::array<std::string_view, 3> cmdline_choices(argwright::TypeTag<Format>) {
   return {"ustar", "pax", "gnu"};
 }
 
@@ -60,7 +60,7 @@ inline bool cmdline_read(std::string_view word, ByteSize& out, std::string& why)
       word.remove_suffix(1);
     }
   }
-  const auto count = cmdline::parse_unsigned(word, UINT64_MAX >> shift);
+  const auto count = argwright::parse_unsigned(word, UINT64_MAX >> shift);
   if (!count) {
     why = "expected a number of bytes, or of KiB, MiB or GiB with k, M or G after it (650M), under 16 EiB";
     return false;
@@ -86,22 +86,22 @@ inline std::string cmdline_write(const ByteSize& size) {
   return word;
 }
 
-constexpr std::string_view cmdline_type_name(cmdline::TypeTag<ByteSize>) { return "SIZE"; }
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<ByteSize>) { return "SIZE"; }
 
 // --- The grammar -------------------------------------------------------------
 
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::count;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::command;
+using argwright::count;
+using argwright::flag;
+using argwright::option;
+using argwright::positional;
+using argwright::ValueType;
 
 inline constexpr std::string_view kModes[] = {"create", "extract", "list", "delete"};
-inline constexpr cmdline::ArgGroup kArchiveGroups[] = {cmdline::exactly_one("mode", kModes)};
+inline constexpr argwright::ArgGroup kArchiveGroups[] = {argwright::exactly_one("mode", kModes)};
 inline constexpr std::string_view kZstd[] = {"zstd"};
-inline constexpr cmdline::Alias kExtractAliases[] = {{"get", true}};
+inline constexpr argwright::Alias kExtractAliases[] = {{"get", true}};
 
 inline constexpr Arg kArchiveArgs[] = {
     flag<"create">().with_short('c').with_help("Write a new archive of the paths"),
@@ -148,8 +148,8 @@ inline constexpr Arg kExecArgs[] = {
     positional<"command">().trailing().last().required().with_help("The command to run there, and its arguments"),
 };
 
-inline constexpr cmdline::Alias kArchiveAliases[] = {{"a", true}};
-inline constexpr cmdline::Command kSatchelCommands[] = {
+inline constexpr argwright::Alias kArchiveAliases[] = {{"a", true}};
+inline constexpr argwright::Command kSatchelCommands[] = {
     command("archive", "Create, extract, list or edit an archive")
         .args<kArchiveArgs>()
         .with_groups(kArchiveGroups)
@@ -169,7 +169,7 @@ inline constexpr Arg kSatchelArgs[] = {
     option<"directory">()
         .with_short('C')
         .with_type(ValueType::kPath)
-        .value_hint(cmdline::ValueHint::kDirectory)
+        .value_hint(argwright::ValueHint::kDirectory)
         .with_value_name("DIR")
         .global()
         .with_help("Work in DIR"),
@@ -200,7 +200,7 @@ struct Archive {
   bool dereference{};
   std::vector<std::filesystem::path> paths{};
   static constexpr auto kFields =
-      cmdline::fields<&Archive::create, &Archive::extract, &Archive::list, cmdline::field<"delete", &Archive::delete_>,
+      argwright::fields<&Archive::create, &Archive::extract, &Archive::list, argwright::field<"delete", &Archive::delete_>,
                       &Archive::file, &Archive::zstd, &Archive::level, &Archive::volume_size, &Archive::rate_limit,
                       &Archive::format, &Archive::exclude, &Archive::recursion, &Archive::dereference,
                       &Archive::paths>;
@@ -212,13 +212,13 @@ struct Exec {
   std::filesystem::path file{};
   bool keep{};
   std::vector<std::string> command{};
-  static constexpr auto kFields = cmdline::fields<&Exec::file, &Exec::keep, &Exec::command>;
+  static constexpr auto kFields = argwright::fields<&Exec::file, &Exec::keep, &Exec::command>;
   friend bool operator==(const Exec&, const Exec&) = default;
 };
 
 struct Commands : std::variant<Archive, Exec> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kSatchelCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kSatchelCommands;
   friend bool operator==(const Commands&, const Commands&) = default;
 };
 
@@ -229,9 +229,9 @@ struct Satchel {
   When color = When::kAuto;
   std::optional<std::filesystem::path> directory{};
   Commands command{};
-  static constexpr const cmdline::Command& kCommand = kSatchel;
+  static constexpr const argwright::Command& kCommand = kSatchel;
   static constexpr auto kFields =
-      cmdline::fields<&Satchel::verbose, &Satchel::color, &Satchel::directory, &Satchel::command>;
+      argwright::fields<&Satchel::verbose, &Satchel::color, &Satchel::directory, &Satchel::command>;
   friend bool operator==(const Satchel&, const Satchel&) = default;
 };
 

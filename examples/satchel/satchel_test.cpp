@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/complete.hpp"
-#include "cmdline/environment.hpp"
+#include "argwright/walk/complete.hpp"
+#include "argwright/walk/environment.hpp"
 #include "docs.hpp"
 #include "grammar.hpp"
 
@@ -41,8 +41,8 @@ template <class R>
 std::string changed(const R& record) {
   const auto texts = [](const R& r) {
     std::vector<std::string> out;
-    cmdline::for_each_field(r, [&]<class T>(const cmdline::FieldInfo& info, const T& field) {
-      if constexpr (!cmdline::is_subcommand_field<T>) out.push_back(std::string(info.name) + ": " + cmdline::to_text(field));
+    argwright::for_each_field(r, [&]<class T>(const argwright::FieldInfo& info, const T& field) {
+      if constexpr (!argwright::is_subcommand_field<T>) out.push_back(std::string(info.name) + ": " + argwright::to_text(field));
       return true;
     });
     return out;
@@ -58,8 +58,8 @@ std::string changed(const R& record) {
 // What a line gives: the root's changed fields, then the command's, or the
 // kind of the error.
 std::string outcome(const std::vector<std::string>& words, const std::vector<std::string_view>& variables) {
-  const auto parsed = cmdline::parse_record<Satchel>(words, cmdline::Environment(variables));
-  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
+  const auto parsed = argwright::parse_record<Satchel>(words, argwright::Environment(variables));
+  if (!parsed) return "!" + std::string(argwright::to_string(parsed.error().kind()));
   const std::string root = changed(*parsed);
   const std::string command = std::visit(
       [](const auto& record) {
@@ -76,7 +76,7 @@ struct Line {
   std::string expected;
 };
 
-void PrintTo(const Line& line, std::ostream* os) { *os << cmdline::to_shell_line(line.words); }
+void PrintTo(const Line& line, std::ostream* os) { *os << argwright::to_shell_line(line.words); }
 
 class SatchelParse : public testing::TestWithParam<Line> {};
 
@@ -235,17 +235,17 @@ TEST(SatchelErrors, ShowTheReasonAndPointAtTheWord) {
        "For more information, try '--help'.\n"},
   };
   for (const Case& c : cases) {
-    const auto parsed = cmdline::parse_record<Satchel>(c.words, cmdline::Environment(c.variables));
-    ASSERT_FALSE(parsed) << cmdline::to_shell_line(c.words);
+    const auto parsed = argwright::parse_record<Satchel>(c.words, argwright::Environment(c.variables));
+    ASSERT_FALSE(parsed) << argwright::to_shell_line(c.words);
     EXPECT_EQ(parsed.error().message(), c.message);
   }
 }
 
 std::string help_of(const std::vector<std::string>& words) {
-  const auto parsed = cmdline::parse_record<Satchel>(words);
+  const auto parsed = argwright::parse_record<Satchel>(words);
   EXPECT_FALSE(parsed);
   if (parsed) return {};
-  EXPECT_EQ(parsed.error().kind(), cmdline::ErrorKind::HelpShown);
+  EXPECT_EQ(parsed.error().kind(), argwright::ErrorKind::HelpShown);
   return parsed.error().message();
 }
 
@@ -341,13 +341,13 @@ TEST(SatchelRoundTrip, RecordsGoBackToWordsThatParseToThem) {
       Satchel{.color = When::kAlways, .command = Exec{.file = "t.tar", .keep = true, .command = {"make", "--", "-j4", ""}}},
   };
   for (const Satchel& record : records) {
-    const auto words = cmdline::to_args(record);
+    const auto words = argwright::to_args(record);
     ASSERT_TRUE(words) << words.error().message();
-    const auto parsed = cmdline::parse_record<Satchel>(*words);
-    ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
-    EXPECT_EQ(*parsed, record) << cmdline::to_shell_line(*words);
+    const auto parsed = argwright::parse_record<Satchel>(*words);
+    ASSERT_TRUE(parsed) << argwright::to_shell_line(*words) << ": " << parsed.error().message();
+    EXPECT_EQ(*parsed, record) << argwright::to_shell_line(*words);
   }
-  EXPECT_EQ(cmdline::to_shell_line(records[0]).value(),
+  EXPECT_EQ(argwright::to_shell_line(records[0]).value(),
             "satchel --verbose --verbose '--color=never' --directory /srv archive --create --file o.tar --zstd "
             "--level -5 '--exclude=-x' --exclude .git -- -weird src");
 }
@@ -355,12 +355,12 @@ TEST(SatchelRoundTrip, RecordsGoBackToWordsThatParseToThem) {
 // A value that no word carries fails, naming the field, instead of giving
 // words that parse to something else.
 TEST(SatchelRoundTrip, ValuesNoWordCarriesNameTheField) {
-  const auto zero = cmdline::to_args(Satchel{.command = Archive{.create = true, .file = "o", .volume_size = ByteSize{0}}});
+  const auto zero = argwright::to_args(Satchel{.command = Archive{.create = true, .file = "o", .volume_size = ByteSize{0}}});
   ASSERT_FALSE(zero);
   EXPECT_EQ(zero.error().message(),
             "cannot write 'archive' field 'volume_size' as arguments: its codec wrote '0', which it does not read "
             "back: a volume holds at least one byte");
-  const auto nothing_to_run = cmdline::to_args(Satchel{.command = Exec{.file = "t.tar"}});
+  const auto nothing_to_run = argwright::to_args(Satchel{.command = Exec{.file = "t.tar"}});
   ASSERT_FALSE(nothing_to_run);
   EXPECT_EQ(nothing_to_run.error().message(),
             "cannot write 'exec' field 'command' as arguments: a required list needs at least one value");
@@ -368,7 +368,7 @@ TEST(SatchelRoundTrip, ValuesNoWordCarriesNameTheField) {
 
 std::vector<std::string> offered(const std::vector<std::string>& words) {
   std::vector<std::string> out;
-  for (const auto& candidate : cmdline::complete(satchel::kSatchel, words).candidates) out.push_back(candidate.word);
+  for (const auto& candidate : argwright::complete(satchel::kSatchel, words).candidates) out.push_back(candidate.word);
   return out;
 }
 
@@ -384,10 +384,10 @@ TEST(SatchelCompletion, OffersWhatTheParserAccepts) {
   EXPECT_EQ(offered({"satchel", "--color="}), (V{"--color=auto", "--color=always", "--color=never"}));
   EXPECT_EQ(offered({"satchel", "a", "--format", "p"}), (V{"pax"}));
   const V folder_due = {"satchel", "-C", ""};
-  const auto folder = cmdline::complete(satchel::kSatchel, folder_due);
+  const auto folder = argwright::complete(satchel::kSatchel, folder_due);
   EXPECT_TRUE(folder.directories && !folder.files);
   const V file_due = {"satchel", "a", "-c", "-f", ""};
-  const auto file = cmdline::complete(satchel::kSatchel, file_due);
+  const auto file = argwright::complete(satchel::kSatchel, file_due);
   EXPECT_TRUE(file.files && !file.directories);
   EXPECT_EQ(offered({"satchel", "exec", "-f", "t.tar", "--", "-"}), V{});
 }
@@ -438,11 +438,11 @@ TEST(SatchelProgram, StreamsStatusesAndTheEnvironment) {
 
 // Each example on the page parses.
 TEST(SatchelDocs, ExamplesParse) {
-  for (const cmdline::docs::Example& example : satchel::kExamples) {
+  for (const argwright::docs::Example& example : satchel::kExamples) {
     std::vector<std::string> words;
     std::istringstream in{std::string(example.line)};
     for (std::string word; in >> word;) words.push_back(word);
-    const auto parsed = cmdline::parse_record<Satchel>(words);
+    const auto parsed = argwright::parse_record<Satchel>(words);
     EXPECT_TRUE(parsed) << example.line << ": " << parsed.error().message();
   }
 }

@@ -46,22 +46,22 @@
 #include "cli/text_form.hpp"
 #include "cli/to_args.hpp"
 #include "cli/version.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/error.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/errors/error.hpp"
 
 namespace cli {
 
-using ErrorKind = cmdline::ErrorKind;
+using ErrorKind = argwright::ErrorKind;
 
 // Why a parse produced no record. kind() and message() are the contract;
 // word_index() is the offending word's index in the argument list, when one
 // word is to blame; suggestions() holds "did you mean" names; render()
 // decorates the message for a terminal.
-using ParseError = cmdline::Error;
+using ParseError = argwright::Error;
 
 // The complete root command definition. It is constant data: building it
 // allocates nothing, and each call returns an independent value.
-cmdline::Command build_root_command() noexcept;
+argwright::Command build_root_command() noexcept;
 
 std::expected<Cli, ParseError> parse_args(const std::vector<std::string>& arguments);
 std::expected<Cli, ParseError> parse_args(std::initializer_list<std::string_view> arguments);

@@ -15,7 +15,7 @@
 // The variants name their command tables (`kCommands`) and `Cli` the root
 // command (`kCommand`): the engine's record binding checks all of this
 // against the tables at compile time wherever the records are used (see
-// "cmdline/record_binding.hpp").
+// "argwright/records/record_binding.hpp").
 // Every record compares equal exactly when all its fields do.
 //
 // Records own everything they hold and refer to nothing of the parse.
@@ -31,11 +31,11 @@
 #include <vector>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace cli {
 
-using cmdline::fields;
+using argwright::fields;
 
 namespace live_commands {
 
@@ -183,7 +183,7 @@ struct LiveCommands : std::variant<live_commands::Start, live_commands::Stop, li
   using Fork = live_commands::Fork;
   using PickSpec = live_commands::PickSpec;
 
-  static constexpr std::span<const cmdline::Command> kCommands = grammar::kLiveSubcommands;
+  static constexpr std::span<const argwright::Command> kCommands = grammar::kLiveSubcommands;
   friend bool operator==(const LiveCommands&, const LiveCommands&) = default;
 };
 
@@ -449,7 +449,7 @@ struct Commands : std::variant<commands::Setup, commands::Poll, commands::Send, 
   using Doctor = commands::Doctor;
   using EchoCommune = commands::EchoCommune;
 
-  static constexpr std::span<const cmdline::Command> kCommands = grammar::kTopLevelCommands;
+  static constexpr std::span<const argwright::Command> kCommands = grammar::kTopLevelCommands;
   friend bool operator==(const Commands&, const Commands&) = default;
 };
 
@@ -457,7 +457,7 @@ struct Commands : std::variant<commands::Setup, commands::Poll, commands::Send, 
 struct Cli {
   std::optional<Commands> command;
 
-  static constexpr const cmdline::Command& kCommand = grammar::kRoot;
+  static constexpr const argwright::Command& kCommand = grammar::kRoot;
   static constexpr auto kFields = fields<&Cli::command>;
 
   friend bool operator==(const Cli&, const Cli&) = default;

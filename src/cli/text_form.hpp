@@ -4,7 +4,7 @@
 //   Live { command: Start { id: "waffle", period: Some(600) } }
 //   GsdSetup
 //
-// The engine's text form (see "cmdline/record_text.hpp") for kiv's records.
+// The engine's text form (see "argwright/records/record_text.hpp") for kiv's records.
 // Texts and paths are quoted, with `"` `\` line feed, carriage return, tab and
 // NUL escaped as \" \\ \n \r \t \0, and every other non-printable or combining
 // character as \u{hex}; a path that is not valid UTF-8 shows each invalid byte
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "cli/records.hpp"
-#include "cmdline/record_text.hpp"
+#include "argwright/records/record_text.hpp"
 
 namespace cli {
 
@@ -39,16 +39,16 @@ std::string to_text(const Commands& command);
 
 template <class T>
 std::string to_text(const std::optional<T>& value) {
-  return cmdline::to_text(value);
+  return argwright::to_text(value);
 }
 
 // A record alternative: a name and bound fields.
 template <class R>
-concept Record = cmdline::NamedRecord<R>;
+concept Record = argwright::NamedRecord<R>;
 
 template <Record R>
 std::string to_text(const R& record) {
-  return cmdline::to_text(record);
+  return argwright::to_text(record);
 }
 
 std::ostream& operator<<(std::ostream& os, const Commands& command);

@@ -5,11 +5,11 @@
 namespace cli {
 
 std::expected<std::vector<std::string>, ArgsError> to_args(const Commands& command) {
-  return cmdline::to_args(Cli{.command = command});
+  return argwright::to_args(Cli{.command = command});
 }
 
 std::expected<std::string, ArgsError> to_shell_line(const Commands& command) {
-  return cmdline::to_shell_line(Cli{.command = command});
+  return argwright::to_shell_line(Cli{.command = command});
 }
 
 }  // namespace cli

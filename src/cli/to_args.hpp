@@ -23,7 +23,7 @@
 //
 // `to_shell_line` joins words into one command line for POSIX sh, for logs
 // and `sh -c`: each word is quoted so that sh splits the line back into the
-// same words. All of this is the engine's (see "cmdline/record_to_args.hpp")
+// same words. All of this is the engine's (see "argwright/records/record_to_args.hpp")
 // for kiv's records.
 #pragma once
 
@@ -34,18 +34,18 @@
 #include <vector>
 
 #include "cli/records.hpp"
-#include "cmdline/record_to_args.hpp"
+#include "argwright/records/record_to_args.hpp"
 
 namespace cli {
 
 // Why a record has no argument list.
-using ArgsError = cmdline::ArgsError;
+using ArgsError = argwright::ArgsError;
 
 // The argument list, program name "kiv" first, that parses to `command`.
 std::expected<std::vector<std::string>, ArgsError> to_args(const Commands& command);
 
-using cmdline::shell_quote;
-using cmdline::to_shell_line;
+using argwright::shell_quote;
+using argwright::to_shell_line;
 
 // The argument list of `command` as one shell line.
 std::expected<std::string, ArgsError> to_shell_line(const Commands& command);

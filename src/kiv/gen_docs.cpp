@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/docs.hpp"
+#include "argwright/docs/docs.hpp"
 #include "kiv/kiv_page.hpp"
 
 namespace {
@@ -46,21 +46,21 @@ int write_file(const char* path, const std::string& text) {
 int run(int argc, char** argv) {
   if (argc < 2) return fail(std::string("no format given\n") + std::string(kUsage));
   const std::string_view mode = argv[1];
-  cmdline::docs::Format format;
+  argwright::docs::Format format;
   if (mode == "bash") {
-    format = cmdline::docs::Format::kBash;
+    format = argwright::docs::Format::kBash;
   } else if (mode == "zsh") {
-    format = cmdline::docs::Format::kZsh;
+    format = argwright::docs::Format::kZsh;
   } else if (mode == "fish") {
-    format = cmdline::docs::Format::kFish;
+    format = argwright::docs::Format::kFish;
   } else if (mode == "man") {
-    format = cmdline::docs::Format::kMan;
+    format = argwright::docs::Format::kMan;
   } else if (mode == "json") {
-    format = cmdline::docs::Format::kJson;
+    format = argwright::docs::Format::kJson;
   } else if (mode == "json-schema") {
-    format = cmdline::docs::Format::kJsonSchema;
+    format = argwright::docs::Format::kJsonSchema;
   } else if (mode == "markdown") {
-    format = cmdline::docs::Format::kMarkdown;
+    format = argwright::docs::Format::kMarkdown;
   } else {
     return fail("unknown format '" + std::string(mode) + "'\n" + std::string(kUsage));
   }
@@ -76,7 +76,7 @@ int run(int argc, char** argv) {
       return fail("unexpected argument '" + std::string(word) + "'\n" + std::string(kUsage));
     }
   }
-  const auto text = cmdline::docs::generate(format, cli::grammar::kRoot, date, kiv::docs::kKivPage);
+  const auto text = argwright::docs::generate(format, cli::grammar::kRoot, date, kiv::docs::kKivPage);
   if (!text) return fail(text.error());
   return write_file(output, *text);
 }

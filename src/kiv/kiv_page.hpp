@@ -6,12 +6,12 @@
 
 #include <string_view>
 
-#include "cmdline/docs.hpp"
+#include "argwright/docs/docs.hpp"
 
 namespace kiv::docs {
 
-using cmdline::docs::Example;
-using cmdline::docs::Phrase;
+using argwright::docs::Example;
+using argwright::docs::Phrase;
 
 inline constexpr Example kKivExamples[] = {
     {"kiv poll myid --timeout 250",
@@ -39,7 +39,7 @@ inline constexpr Phrase kKivCompletionSetup[] = {
 
 inline constexpr std::string_view kKivExamplePath[] = {"kiv", "live", "start"};
 
-inline constexpr cmdline::docs::ProgramDocs kKivPage{
+inline constexpr argwright::docs::ProgramDocs kKivPage{
     .generator = "kiv-gen-docs",
     .description = "On success the parsed command is printed on standard output in its one-line text form.",
     .completion_setup = kKivCompletionSetup,

@@ -13,29 +13,29 @@
 
 #include "cli/cli.hpp"
 #include "cli/grammar/root.hpp"
-#include "cmdline/complete_entry.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/program.hpp"
+#include "argwright/docs/complete_entry.hpp"
+#include "argwright/render/help.hpp"
+#include "argwright/program/program.hpp"
 #include "kiv/kiv_page.hpp"
 
 namespace {
 
 int run(int argc, const char* const* argv) {
   // Shell completion asks through the environment, outside the grammar.
-  if (const int status = cmdline::answer_completion_request(cli::grammar::kRoot, argc, argv, kiv::docs::kKivPage);
+  if (const int status = argwright::answer_completion_request(cli::grammar::kRoot, argc, argv, kiv::docs::kKivPage);
       status >= 0)
     return status;
 
   auto parsed = cli::parse_args(argc, argv);
   // Help, the version and usage errors: the stream, colour and exit status
   // are the engine's rules for every program built on it.
-  if (!parsed) return cmdline::report(parsed.error());
+  if (!parsed) return argwright::report(parsed.error());
   std::string text = cli::to_text(*parsed->command);
   text += '\n';
   const std::string program =
-      cmdline::program_name(argc > 0 && argv != nullptr ? std::string_view(argv[0]) : std::string_view{},
+      argwright::program_name(argc > 0 && argv != nullptr ? std::string_view(argv[0]) : std::string_view{},
                             cli::grammar::kRoot.name);
-  return cmdline::deliver(stdout, text, cmdline::kExitSuccess, program);
+  return argwright::deliver(stdout, text, argwright::kExitSuccess, program);
 }
 
 }  // namespace
@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
-    cmdline::report_failure(name, "out of memory");
+    argwright::report_failure(name, "out of memory");
   } catch (const std::exception& e) {
-    cmdline::report_failure(name, e.what());
+    argwright::report_failure(name, e.what());
   } catch (...) {
-    cmdline::report_failure(name, "internal error");
+    argwright::report_failure(name, "internal error");
   }
-  return cmdline::kExitSoftware;
+  return argwright::kExitSoftware;
 #else
   // Built without exceptions, a failed allocation ends the program where
   // it happens; nothing else is thrown.

@@ -1,17 +1,17 @@
 // Two options of one command, under KIV_MISTAKE with the same long name:
 // `args<Array>()` checks the array it is given with no opt-in, and names it.
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace check {
 
-inline constexpr cmdline::Arg kAddArgs[] = {
-    cmdline::option("level", "level", "LEVEL"),
+inline constexpr argwright::Arg kAddArgs[] = {
+    argwright::option("level", "level", "LEVEL"),
 #ifdef KIV_MISTAKE
-    cmdline::option("depth", "level", "DEPTH"),
+    argwright::option("depth", "level", "DEPTH"),
 #else
-    cmdline::option("depth", "depth", "DEPTH"),
+    argwright::option("depth", "depth", "DEPTH"),
 #endif
 };
-inline constexpr auto kAdd = cmdline::command("add", "Add a level").args<kAddArgs>();
+inline constexpr auto kAdd = argwright::command("add", "Add a level").args<kAddArgs>();
 
 }  // namespace check

@@ -8,40 +8,40 @@
 #include <string_view>
 #include <variant>
 
-#include "cmdline/command.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
-inline constexpr cmdline::Arg kAddArgs[] = {
-    cmdline::option("level", "level", "LEVEL"),
+inline constexpr argwright::Arg kAddArgs[] = {
+    argwright::option("level", "level", "LEVEL"),
 #ifdef KIV_MISTAKE
-    cmdline::option("depth", "level", "DEPTH"),
+    argwright::option("depth", "level", "DEPTH"),
 #else
-    cmdline::option("depth", "depth", "DEPTH"),
+    argwright::option("depth", "depth", "DEPTH"),
 #endif
 };
-inline constexpr cmdline::Command kCommands[] = {cmdline::command("add", "Add").args(kAddArgs)};
-inline constexpr auto kRoot = cmdline::command("tool", "A tool").with_subcommands(kCommands).require_subcommand();
+inline constexpr argwright::Command kCommands[] = {argwright::command("add", "Add").args(kAddArgs)};
+inline constexpr auto kRoot = argwright::command("tool", "A tool").with_subcommands(kCommands).require_subcommand();
 
 struct Add {
   static constexpr std::string_view kName = "Add";
   std::optional<std::string> level;
   std::optional<std::string> depth;
-  static constexpr auto kFields = cmdline::fields<&Add::level, &Add::depth>;
+  static constexpr auto kFields = argwright::fields<&Add::level, &Add::depth>;
 };
 
 struct Commands : std::variant<Add> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = check::kCommands;
+  static constexpr std::span<const argwright::Command> kCommands = check::kCommands;
 };
 
 struct Tool {
   Commands command;
-  static constexpr const cmdline::Command& kCommand = kRoot;
-  static constexpr auto kFields = cmdline::fields<&Tool::command>;
+  static constexpr const argwright::Command& kCommand = kRoot;
+  static constexpr auto kFields = argwright::fields<&Tool::command>;
 };
 
 }  // namespace check
 
-static_assert(cmdline::binding_is_sound<check::Tool>());
+static_assert(argwright::binding_is_sound<check::Tool>());

@@ -1,20 +1,20 @@
 // Sub-commands two levels down whose names clash, under KIV_MISTAKE with an
 // alias: `with_subcommands<Array>()` checks the tree below it and names the
 // command that holds the clash.
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace check {
 
 #ifdef KIV_MISTAKE
-inline constexpr cmdline::Alias kAliases[] = {{"rm", false}, {"rename", false}};
+inline constexpr argwright::Alias kAliases[] = {{"rm", false}, {"rename", false}};
 #else
-inline constexpr cmdline::Alias kAliases[] = {{"rm", false}};
+inline constexpr argwright::Alias kAliases[] = {{"rm", false}};
 #endif
-inline constexpr cmdline::Command kRemote[] = {
-    cmdline::command("remove", "Remove").with_aliases(kAliases),
-    cmdline::command("rename", "Rename"),
+inline constexpr argwright::Command kRemote[] = {
+    argwright::command("remove", "Remove").with_aliases(kAliases),
+    argwright::command("rename", "Rename"),
 };
-inline constexpr cmdline::Command kTop[] = {cmdline::command("remote", "Remotes").with_subcommands<kRemote>()};
-inline constexpr auto kTool = cmdline::command("tool", "A tool").with_subcommands<kTop>();
+inline constexpr argwright::Command kTop[] = {argwright::command("remote", "Remotes").with_subcommands<kRemote>()};
+inline constexpr auto kTool = argwright::command("tool", "A tool").with_subcommands<kTop>();
 
 }  // namespace check

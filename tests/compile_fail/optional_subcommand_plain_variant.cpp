@@ -6,36 +6,36 @@
 #include <string_view>
 #include <variant>
 
-#include "cmdline/command.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
-inline constexpr cmdline::Arg kGetArgs[] = {cmdline::positional("key", "KEY").required()};
-inline constexpr cmdline::Command kCommands[] = {cmdline::command("get", "Get a value").args<kGetArgs>()};
+inline constexpr argwright::Arg kGetArgs[] = {argwright::positional("key", "KEY").required()};
+inline constexpr argwright::Command kCommands[] = {argwright::command("get", "Get a value").args<kGetArgs>()};
 #ifdef KIV_MISTAKE
-inline constexpr auto kRoot = cmdline::command("tool", "A tool").with_subcommands<kCommands>();
+inline constexpr auto kRoot = argwright::command("tool", "A tool").with_subcommands<kCommands>();
 #else
-inline constexpr auto kRoot = cmdline::command("tool", "A tool").with_subcommands<kCommands>().require_subcommand();
+inline constexpr auto kRoot = argwright::command("tool", "A tool").with_subcommands<kCommands>().require_subcommand();
 #endif
 
 struct Get {
   static constexpr std::string_view kName = "Get";
   std::string key;
-  static constexpr auto kFields = cmdline::fields<&Get::key>;
+  static constexpr auto kFields = argwright::fields<&Get::key>;
 };
 
 struct Commands : std::variant<Get> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = check::kCommands;
+  static constexpr std::span<const argwright::Command> kCommands = check::kCommands;
 };
 
 struct Tool {
   Commands command;
-  static constexpr const cmdline::Command& kCommand = kRoot;
-  static constexpr auto kFields = cmdline::fields<&Tool::command>;
+  static constexpr const argwright::Command& kCommand = kRoot;
+  static constexpr auto kFields = argwright::fields<&Tool::command>;
 };
 
 }  // namespace check
 
-static_assert(cmdline::binding_is_sound<check::Tool>());
+static_assert(argwright::binding_is_sound<check::Tool>());

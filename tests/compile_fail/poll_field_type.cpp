@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
@@ -28,15 +28,15 @@ struct Poll {
   std::optional<std::uint64_t> pulse_interval;
   bool once{};
 
-  static constexpr auto kFields = cmdline::fields<&Poll::id, &Poll::mode, &Poll::setup, &Poll::live, &Poll::psyche,
+  static constexpr auto kFields = argwright::fields<&Poll::id, &Poll::mode, &Poll::setup, &Poll::live, &Poll::psyche,
                                               &Poll::timeout, &Poll::session_id, &Poll::pulse_interval, &Poll::once>;
 };
 
 struct Commands : std::variant<Poll> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kPoll, 1};
+  static constexpr std::span<const argwright::Command> kCommands = {&cli::grammar::kPoll, 1};
 };
 
 }  // namespace check
 
-static_assert(cmdline::variant_binding_is_sound<check::Commands>());
+static_assert(argwright::variant_binding_is_sound<check::Commands>());

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
@@ -22,14 +22,14 @@ struct Reboot {
 #endif
   std::optional<std::string> id;
 
-  static constexpr auto kFields = cmdline::fields<&Reboot::id>;
+  static constexpr auto kFields = argwright::fields<&Reboot::id>;
 };
 
 struct Commands : std::variant<Reboot> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kReboot, 1};
+  static constexpr std::span<const argwright::Command> kCommands = {&cli::grammar::kReboot, 1};
 };
 
 }  // namespace check
 
-static_assert(cmdline::variant_binding_is_sound<check::Commands>());
+static_assert(argwright::variant_binding_is_sound<check::Commands>());

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
@@ -20,21 +20,21 @@ inline constexpr Arg kSetupArgs[] = {
     positional<"mode">().default_value("listen"),
 #endif
 };
-inline constexpr cmdline::Command kSetup[] = {command("setup", "Register a perch").args<kSetupArgs>()};
+inline constexpr argwright::Command kSetup[] = {command("setup", "Register a perch").args<kSetupArgs>()};
 
 struct Setup {
   static constexpr std::string_view kName = "Setup";
   std::string id;
   std::string mode;
 
-  static constexpr auto kFields = cmdline::fields<&Setup::id, &Setup::mode>;
+  static constexpr auto kFields = argwright::fields<&Setup::id, &Setup::mode>;
 };
 
 struct Commands : std::variant<Setup> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = check::kSetup;
+  static constexpr std::span<const argwright::Command> kCommands = check::kSetup;
 };
 
 }  // namespace check
 
-static_assert(cmdline::variant_binding_is_sound<check::Commands>());
+static_assert(argwright::variant_binding_is_sound<check::Commands>());

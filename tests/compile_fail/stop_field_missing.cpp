@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "cli/grammar/root.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
@@ -17,17 +17,17 @@ struct Stop {
   bool all{};
 
 #ifdef KIV_MISTAKE
-  static constexpr auto kFields = cmdline::fields<&Stop::id>;
+  static constexpr auto kFields = argwright::fields<&Stop::id>;
 #else
-  static constexpr auto kFields = cmdline::fields<&Stop::id, &Stop::all>;
+  static constexpr auto kFields = argwright::fields<&Stop::id, &Stop::all>;
 #endif
 };
 
 struct Commands : std::variant<Stop> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = {&cli::grammar::kStop, 1};
+  static constexpr std::span<const argwright::Command> kCommands = {&cli::grammar::kStop, 1};
 };
 
 }  // namespace check
 
-static_assert(cmdline::variant_binding_is_sound<check::Commands>());
+static_assert(argwright::variant_binding_is_sound<check::Commands>());

@@ -7,20 +7,20 @@
 #include <string_view>
 #include <variant>
 
-#include "cmdline/command.hpp"
-#include "cmdline/record_binding.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/records/record_binding.hpp"
 
 namespace check {
 
-inline constexpr cmdline::Arg kCopyArgs[] = {cmdline::positional("from", "FROM").required(),
-                                             cmdline::positional("to", "TO").required()};
-inline constexpr cmdline::Command kCommands[] = {cmdline::command("copy", "Copy a file").args<kCopyArgs>()};
-inline constexpr auto kRoot = cmdline::command("tool", "A tool").with_subcommands<kCommands>().require_subcommand();
+inline constexpr argwright::Arg kCopyArgs[] = {argwright::positional("from", "FROM").required(),
+                                             argwright::positional("to", "TO").required()};
+inline constexpr argwright::Command kCommands[] = {argwright::command("copy", "Copy a file").args<kCopyArgs>()};
+inline constexpr auto kRoot = argwright::command("tool", "A tool").with_subcommands<kCommands>().require_subcommand();
 
 #ifdef KIV_MISTAKE
-inline constexpr cmdline::Arg kSwappedArgs[] = {cmdline::positional("to", "TO").required(),
-                                                cmdline::positional("from", "FROM").required()};
-inline constexpr cmdline::Command kLookalike[] = {cmdline::command("copy", "Copy a file").args<kSwappedArgs>()};
+inline constexpr argwright::Arg kSwappedArgs[] = {argwright::positional("to", "TO").required(),
+                                                argwright::positional("from", "FROM").required()};
+inline constexpr argwright::Command kLookalike[] = {argwright::command("copy", "Copy a file").args<kSwappedArgs>()};
 #endif
 
 struct Copy {
@@ -28,29 +28,29 @@ struct Copy {
 #ifdef KIV_MISTAKE
   std::string to;
   std::string from;
-  static constexpr auto kFields = cmdline::fields<&Copy::to, &Copy::from>;
+  static constexpr auto kFields = argwright::fields<&Copy::to, &Copy::from>;
 #else
   std::string from;
   std::string to;
-  static constexpr auto kFields = cmdline::fields<&Copy::from, &Copy::to>;
+  static constexpr auto kFields = argwright::fields<&Copy::from, &Copy::to>;
 #endif
 };
 
 struct Commands : std::variant<Copy> {
   using variant::variant;
 #ifdef KIV_MISTAKE
-  static constexpr std::span<const cmdline::Command> kCommands = kLookalike;
+  static constexpr std::span<const argwright::Command> kCommands = kLookalike;
 #else
-  static constexpr std::span<const cmdline::Command> kCommands = check::kCommands;
+  static constexpr std::span<const argwright::Command> kCommands = check::kCommands;
 #endif
 };
 
 struct Tool {
   Commands command;
-  static constexpr const cmdline::Command& kCommand = kRoot;
-  static constexpr auto kFields = cmdline::fields<&Tool::command>;
+  static constexpr const argwright::Command& kCommand = kRoot;
+  static constexpr auto kFields = argwright::fields<&Tool::command>;
 };
 
 }  // namespace check
 
-static_assert(cmdline::binding_is_sound<check::Tool>());
+static_assert(argwright::binding_is_sound<check::Tool>());

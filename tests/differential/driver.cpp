@@ -27,19 +27,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cmdline/command.hpp"
-#include "cmdline/environment.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/walk/environment.hpp"
+#include "argwright/errors/error.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/check_grammar.hpp"
+#include "argwright/walk/parser.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::ArgKind;
-using cmdline::Command;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::ArgGroup;
+using argwright::ArgKind;
+using argwright::Command;
+using argwright::ValueType;
 using nlohmann::json;
 
 // Owns everything one grammar's declarations point into.
@@ -60,7 +61,7 @@ class Grammar {
     for (const auto& id : j[key]) out.push_back(keep(id.get<std::string>()));
     return out;
   }
-  std::span<const cmdline::Alias> aliases(const json& j) {
+  std::span<const argwright::Alias> aliases(const json& j) {
     if (!j.contains("aliases")) return {};
     auto& out = aliases_.emplace_back();
     for (const auto& a : j["aliases"]) out.push_back({keep(a["name"].get<std::string>()), a["shown"].get<bool>()});
@@ -83,10 +84,10 @@ class Grammar {
     const std::string_view id = text(j, "id");
     const std::string_view long_name = text(j, "long");
     Arg a;
-    if (kind == "flag") a = cmdline::flag(id, long_name);
-    else if (kind == "count") a = cmdline::count(id, long_name);
-    else if (long_name.empty() && j["short"].is_null()) a = cmdline::positional(id, text(j, "value_name"));
-    else a = cmdline::option(id, long_name, text(j, "value_name"));
+    if (kind == "flag") a = argwright::flag(id, long_name);
+    else if (kind == "count") a = argwright::count(id, long_name);
+    else if (long_name.empty() && j["short"].is_null()) a = argwright::positional(id, text(j, "value_name"));
+    else a = argwright::option(id, long_name, text(j, "value_name"));
     if (!j["short"].is_null()) a = a.with_short(j["short"].get<std::string>()[0]);
     if (kind != "flag" && kind != "count") a = a.with_type(type_of(j["value_type"].get<std::string>()));
     if (kind == "repeated" || kind == "positional_list") a = a.repeated();
@@ -107,7 +108,7 @@ class Grammar {
   }
 
   Command build(const json& j) {
-    Command c = cmdline::command(text(j, "name"), text(j, "about"));
+    Command c = argwright::command(text(j, "name"), text(j, "about"));
     if (!j["version"].is_null()) c = c.with_version(text(j, "version"));
     c = c.with_aliases(aliases(j));
     if (j["hidden"].get<bool>()) c = c.hide();
@@ -121,9 +122,9 @@ class Grammar {
       const std::string rule = g["rule"].get<std::string>();
       const auto members = ids(g, "ids");
       const std::string_view name = text(g, "name");
-      groups.push_back(rule == "exactly_one"   ? cmdline::exactly_one(name, members)
-                       : rule == "at_most_one" ? cmdline::at_most_one(name, members)
-                                               : cmdline::at_least_one(name, members));
+      groups.push_back(rule == "exactly_one"   ? argwright::exactly_one(name, members)
+                       : rule == "at_most_one" ? argwright::at_most_one(name, members)
+                                               : argwright::at_least_one(name, members));
     }
     c = c.with_groups(groups);
     if (!j["subcommands"].empty()) {
@@ -136,7 +137,7 @@ class Grammar {
 
   std::deque<std::string> strings_;
   std::deque<std::vector<std::string_view>> id_lists_;
-  std::deque<std::vector<cmdline::Alias>> aliases_;
+  std::deque<std::vector<argwright::Alias>> aliases_;
   std::deque<std::vector<Arg>> args_;
   std::deque<std::vector<ArgGroup>> groups_;
   std::deque<std::vector<Command>> commands_;
@@ -146,23 +147,23 @@ class Grammar {
 // A value as a JSON string; a byte that is not UTF-8 becomes U+FFFD.
 std::string quoted(std::string_view s) { return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace); }
 
-std::string_view source_name(cmdline::Source s) {
+std::string_view source_name(argwright::Source s) {
   switch (s) {
-    case cmdline::Source::kCommandLine: return "cl";
-    case cmdline::Source::kDefault: return "def";
-    case cmdline::Source::kEnvironment: return "env";
-    case cmdline::Source::kAbsent: return "absent";
+    case argwright::Source::kCommandLine: return "cl";
+    case argwright::Source::kDefault: return "def";
+    case argwright::Source::kEnvironment: return "env";
+    case argwright::Source::kAbsent: return "absent";
   }
   return "?";
 }
 
 // One argument of an accepted line: `id=src:value`.
-std::string shown(const Arg& arg, const cmdline::ArgMatch& slot, cmdline::MatchesView view) {
+std::string shown(const Arg& arg, const argwright::ArgMatch& slot, argwright::MatchesView view) {
   std::string out = std::string(arg.id) + "=";
-  const bool from_line = slot.source == cmdline::Source::kCommandLine;
+  const bool from_line = slot.source == argwright::Source::kCommandLine;
   if (arg.kind == ArgKind::kSetTrue) return out + (from_line ? "cl:" : "-:") + (slot.flag ? "true" : "false");
   if (arg.kind == ArgKind::kCount) return out + (from_line ? "cl:" : "-:") + std::to_string(slot.number);
-  if (slot.source == cmdline::Source::kAbsent) return out + "absent";
+  if (slot.source == argwright::Source::kAbsent) return out + "absent";
   out += std::string(source_name(slot.source)) + ":";
   if (arg.is_list()) {
     std::string items;
@@ -178,11 +179,11 @@ std::string shown(const Arg& arg, const cmdline::ArgMatch& slot, cmdline::Matche
   }
 }
 
-std::string accepted(const Command& root, const cmdline::Matches& matches) {
+std::string accepted(const Command& root, const argwright::Matches& matches) {
   std::string path = std::string(root.name);
   std::string levels;
   const Command* cmd = &root;
-  std::optional<cmdline::MatchesView> view = matches.root();
+  std::optional<argwright::MatchesView> view = matches.root();
   while (view) {
     levels += " " + std::string(cmd->name) + "{";
     for (std::size_t i = 0; i < cmd->arguments.size(); ++i)
@@ -203,23 +204,23 @@ std::string accepted(const Command& root, const cmdline::Matches& matches) {
 
 // The coarse class of a refusal. Some kinds hold more than one class, told
 // apart by the detail the engine writes for each.
-std::string refused(const cmdline::Error& e) {
+std::string refused(const argwright::Error& e) {
   const std::string& detail = e.detail();
   switch (e.kind()) {
-    case cmdline::ErrorKind::HelpOnEmptyInput:
-    case cmdline::ErrorKind::HelpShown: return "err help";
-    case cmdline::ErrorKind::VersionShown: return "err version";
-    case cmdline::ErrorKind::CommandNotRecognized: return "err unknown_command";
-    case cmdline::ErrorKind::ArgumentNotRecognized:
+    case argwright::ErrorKind::HelpOnEmptyInput:
+    case argwright::ErrorKind::HelpShown: return "err help";
+    case argwright::ErrorKind::VersionShown: return "err version";
+    case argwright::ErrorKind::CommandNotRecognized: return "err unknown_command";
+    case argwright::ErrorKind::ArgumentNotRecognized:
       if (detail.find("cannot be used multiple times") != std::string::npos) return "err conflict";
       return "err unknown_argument";
-    case cmdline::ErrorKind::RequiredValueMissing: return "err missing_required";
-    case cmdline::ErrorKind::CommandRequired: return "err missing_command";
-    case cmdline::ErrorKind::ValueInvalid:
+    case argwright::ErrorKind::RequiredValueMissing: return "err missing_required";
+    case argwright::ErrorKind::CommandRequired: return "err missing_command";
+    case argwright::ErrorKind::ValueInvalid:
       if (detail.find("a value is required") != std::string::npos) return "err missing_value";
       return "err invalid_value";
-    case cmdline::ErrorKind::ArgumentConflict: return "err conflict";
-    case cmdline::ErrorKind::GrammarInvalid: return "err grammar_invalid";
+    case argwright::ErrorKind::ArgumentConflict: return "err conflict";
+    case argwright::ErrorKind::GrammarInvalid: return "err grammar_invalid";
   }
   return "err ?";
 }
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
   }
   std::string record;
   std::string out;
-  auto matches = std::make_unique<cmdline::Matches>();
+  auto matches = std::make_unique<argwright::Matches>();
   while (std::getline(in, record)) {
     if (record.empty()) continue;
     const json g = json::parse(record, nullptr, false);
@@ -255,26 +256,26 @@ int main(int argc, char** argv) {
     }
     const std::string gi = std::to_string(g["index"].get<long>());
     const Grammar grammar(g["root"]);
-    if (auto checked = cmdline::check_grammar(grammar.root()); !checked) {
+    if (auto checked = argwright::check_grammar(grammar.root()); !checked) {
       std::cout << gi << "\t*\tskip " << one_line(checked.error().detail()) << "\n";
       continue;
     }
     std::vector<std::string> env_entries;
     for (const auto& [name, value] : g["env"].items()) env_entries.push_back(name + "=" + value.get<std::string>());
     const std::vector<std::string_view> env_views(env_entries.begin(), env_entries.end());
-    const cmdline::Environment env{std::span<const std::string_view>(env_views)};
+    const argwright::Environment env{std::span<const std::string_view>(env_views)};
     std::size_t li = 0;
     for (const auto& line : g["lines"]) {
       std::vector<std::string> words;
       for (const auto& w : line) words.push_back(w.get<std::string>());
-      const auto parsed = cmdline::parse(grammar.root(), words, *matches, env);
+      const auto parsed = argwright::parse(grammar.root(), words, *matches, env);
       out = gi + "\t" + std::to_string(li++) + "\t";
       if (parsed) {
         out += one_line(accepted(grammar.root(), *matches));
       } else {
         out += refused(parsed.error());
         // A grammar the checks passed is never invalid at parse time: say why on stderr.
-        if (parsed.error().kind() == cmdline::ErrorKind::GrammarInvalid)
+        if (parsed.error().kind() == argwright::ErrorKind::GrammarInvalid)
           std::cerr << "grammar " << gi << " line " << li - 1 << ": " << parsed.error().detail() << "\n";
         if (const auto at = parsed.error().word_index()) out += " @" + std::to_string(*at);
       }

@@ -11,7 +11,7 @@ changing a valid line a little, and hostile ones made of odd words.
 A command is {"name", "about", "version", "aliases": [{"name", "shown"}],
 "hidden", "subcommand_required", "help_on_empty", "arguments", "groups",
 "subcommands"}; an argument has the fields of the engine's grammar JSON
-(src/cmdline/docs/json.cpp: id, kind, long, short, value_name, value_type,
+(src/argwright/docs/json.cpp: id, kind, long, short, value_name, value_type,
 required, default, choices, env, missing_value, negatable, global, last,
 conflicts_with, requires) with its aliases as [{"name", "shown"}] and
 "hyphen_values"; a group is {"name", "rule", "ids"}.

@@ -3,8 +3,8 @@
 checks with the very words its static assertion states, and every mismatch
 a record can have with its command.
 
-  rules_listed.py --validate src/cmdline/validate.hpp \
-      --binding src/cmdline/record_binding.hpp --page docs/checks.md
+  rules_listed.py --validate src/argwright/check/validate.hpp \
+      --binding src/argwright/records/record_binding.hpp --page docs/checks.md
 """
 
 import argparse
@@ -14,7 +14,7 @@ import sys
 
 def rules(validate):
     text = open(validate, encoding="utf-8").read()
-    start = text.index("#define CMDLINE_GRAMMAR_RULES(RULE)")
+    start = text.index("#define ARGWRIGHT_GRAMMAR_RULES(RULE)")
     end = text.index("\n\n", start)
     body = text[start:end].replace("\\\n", "\n")
     body = re.sub(r"/\*.*?\*/", "", body, flags=re.S)

@@ -3,13 +3,16 @@
 # checks what a Debian user gets: a stripped kiv; completions where Debian's
 # bash, zsh and fish look under /usr, each shell completing from them; the
 # manual page where man finds it; the grammar as JSON that validates and
-# agrees with the program; the -dev package's headers, libraries and CMake
-# package; and lintian with no tag but those explained below.
+# agrees with the program; the -dev packages' headers, libraries, CMake
+# packages and pkg-config files, the engine's in a package and at a version
+# of its own that kiv-dev depends on; and lintian with no tag but those
+# explained below.
 #
-#   deb_package.sh <build dir> <version>
+#   deb_package.sh <build dir> <version> <engine version>
 set -uo pipefail
 build=$(realpath "$1")
 version=$2
+engine_version=$3
 here=$(dirname "$(realpath "$0")")
 
 scratch=$(mktemp -d)
@@ -17,18 +20,27 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    exit 1
-fi
+for config in CPackConfig.cmake CPackConfig-argwright.cmake; do
+    if ! cpack -G DEB --config "$build/$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+        cat "$scratch/cpack.log"
+        exit 1
+    fi
+done
 arch=$(dpkg --print-architecture)
 deb=$scratch/out/kiv_${version}_${arch}.deb
 dev=$scratch/out/kiv-dev_${version}_${arch}.deb
-for package in "$deb" "$dev"; do
+engine=$scratch/out/libargwright-dev_${engine_version}_${arch}.deb
+for package in "$deb" "$dev" "$engine"; do
     [[ -f $package ]] || { fail "no $(basename "$package"); cpack wrote: $(ls "$scratch/out")"; exit 1; }
 done
 root=$scratch/root
-dpkg-deb -x "$deb" "$root" && dpkg-deb -x "$dev" "$root" || exit 1
+for package in "$deb" "$dev" "$engine"; do
+    dpkg-deb -x "$package" "$root" || exit 1
+done
+# kiv-dev needs the engine's package, at this version or later.
+depends=$(dpkg-deb -f "$dev" Depends)
+[[ $depends == "libargwright-dev (>= $engine_version)" ]] || fail "kiv-dev depends on '$depends'"
+[[ -z $(dpkg-deb -f "$deb" Depends) ]] || fail "kiv depends on '$(dpkg-deb -f "$deb" Depends)'"
 
 # The program: stripped, and it runs.
 kiv=$root/usr/bin/kiv
@@ -53,11 +65,17 @@ done
 # multiarch folder.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 lib=usr/lib/$multiarch
-for file in usr/include/kiv/cli/cli.hpp usr/include/kiv/cmdline/command.hpp $lib/libkiv_cli.a \
-            $lib/libkiv_cmdline.a $lib/cmake/kiv_cli/kiv_cliConfig.cmake $lib/pkgconfig/kiv_cli.pc \
-            $lib/pkgconfig/kiv_cmdline.pc usr/share/doc/kiv-dev/changelog.gz; do
+for file in usr/include/kiv/cli/cli.hpp $lib/libkiv_cli.a $lib/cmake/kiv_cli/kiv_cliConfig.cmake \
+            $lib/pkgconfig/kiv_cli.pc usr/share/doc/kiv-dev/changelog.gz; do
     [[ -s $root/$file ]] || fail "kiv-dev lacks $file"
 done
+for file in usr/include/argwright/argwright.hpp usr/include/argwright/check/command.hpp $lib/libargwright.a \
+            $lib/cmake/argwright/argwrightConfig.cmake $lib/pkgconfig/argwright.pc \
+            usr/share/doc/libargwright-dev/changelog.gz; do
+    [[ -s $root/$file ]] || fail "libargwright-dev lacks $file"
+done
+dpkg-deb -c "$engine" | grep -q 'kiv' && fail "libargwright-dev holds something of kiv's"
+dpkg-deb -c "$dev" | grep -q 'argwright' && fail "kiv-dev holds something of the engine's"
 compgen -G "$root/usr/lib/*.a" >/dev/null && fail "kiv-dev has libraries outside $lib"
 
 # The shells and man, each pointed at the unpacked /usr as they search the real one.
@@ -71,7 +89,7 @@ python3=/usr/bin/python3
     "$root/usr/share/doc/kiv/kiv-grammar.schema.json" "$kiv" || status=1
 
 # Both packages carry the licence in Debian's machine-readable form.
-for package in kiv kiv-dev; do
+for package in kiv kiv-dev libargwright-dev; do
     copyright=$root/usr/share/doc/$package/copyright
     grep -q '^License: Expat$' "$copyright" 2>/dev/null && grep -q '^ Permission is hereby granted' "$copyright" ||
         fail "$package: no copyright file with the licence"
@@ -80,7 +98,7 @@ done
 # lintian, where installed, with no error or warning at all (the static
 # program's tag is overridden in the package, with its reason).
 if command -v lintian >/dev/null; then
-    tags=$(lintian --tag-display-limit 0 "$deb" "$dev" 2>/dev/null | grep -E '^[EW]:')
+    tags=$(lintian --tag-display-limit 0 "$deb" "$dev" "$engine" 2>/dev/null | grep -E '^[EW]:')
     if [[ -n $tags ]]; then
         fail "lintian:"
         echo "$tags"

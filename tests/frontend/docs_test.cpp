@@ -21,16 +21,16 @@
 
 #include "cli/cli.hpp"
 #include "cli/grammar/root.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/docs.hpp"
-#include "cmdline/docs/model.hpp"
+#include "argwright/render/help.hpp"
+#include "argwright/docs/docs.hpp"
+#include "argwright/docs/model.hpp"
 #include "kinds_grammar.hpp"
 #include "kiv/kiv_page.hpp"
 #include "odd_grammar.hpp"
 
 namespace {
 
-namespace docs = cmdline::docs;
+namespace docs = argwright::docs;
 namespace fs = std::filesystem;
 
 // Failing table cases are reported by name, not as a byte dump.
@@ -87,7 +87,7 @@ TEST(ManPage, DescribesEveryShownCommandWithItsArguments) {
     if (node.path.size() == 1) continue;
     EXPECT_NE(page.find(heading(node.joined())), std::string::npos) << node.joined();
     EXPECT_NE(joined.find(docs::man_text(node.command->about)), std::string::npos) << node.joined();
-    for (const cmdline::Arg& arg : node.command->arguments) {
+    for (const argwright::Arg& arg : node.command->arguments) {
       if (!arg.help.empty()) {
         EXPECT_NE(joined.find(docs::man_text(arg.help)), std::string::npos) << node.joined() << " " << arg.id;
       }
@@ -103,10 +103,10 @@ TEST(ManPage, DescribesEveryShownCommandWithItsArguments) {
 // generators walk any tree they are given.
 TEST(ManPage, DocumentsAGrammarOfFiveLevels) {
   constexpr std::string_view kNames[] = {"tool", "level1", "level2", "level3", "leaf"};
-  std::vector<cmdline::Command> levels;
-  for (std::string_view name : kNames) levels.push_back(cmdline::command(name, "A level"));
+  std::vector<argwright::Command> levels;
+  for (std::string_view name : kNames) levels.push_back(argwright::command(name, "A level"));
   for (std::size_t i = levels.size() - 1; i-- > 0;)
-    levels[i] = levels[i].with_subcommands(std::span<const cmdline::Command>(&levels[i + 1], 1));
+    levels[i] = levels[i].with_subcommands(std::span<const argwright::Command>(&levels[i + 1], 1));
   const auto page = docs::generate(docs::Format::kMan, levels[0], "2024-01-01");
   ASSERT_TRUE(page) << page.error();
   EXPECT_NE(page->find("tool level1 level2 level3 leaf"), std::string::npos) << *page;
@@ -115,7 +115,7 @@ TEST(ManPage, DocumentsAGrammarOfFiveLevels) {
 TEST(ManPage, NeverMentionsAHiddenCommand) {
   const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
   int hidden = 0;
-  for (const cmdline::Command& command : cli::grammar::kRoot.subcommands) {
+  for (const argwright::Command& command : cli::grammar::kRoot.subcommands) {
     if (!command.hidden) continue;
     ++hidden;
     EXPECT_EQ(page.find(heading("kiv " + std::string(command.name))), std::string::npos) << command.name;
@@ -155,10 +155,10 @@ TEST(ManPage, HasTheSectionsInOrder) {
 // argument without help gets no filler text.
 TEST(ManPage, SynopsisIsTheUsageLineAndNoFiller) {
   const std::string page = docs::man_page(cli::grammar::kRoot, "2024-01-01");
-  cmdline::CommandPath path;
+  argwright::CommandPath path;
   path.program = "kiv";
   path.push(cli::grammar::kRoot);
-  const std::string usage = cmdline::render_usage(path);  // "kiv [COMMAND]"
+  const std::string usage = argwright::render_usage(path);  // "kiv [COMMAND]"
   EXPECT_NE(page.find(".SH SYNOPSIS\n\\fBkiv\\fR " + docs::man_text(usage.substr(4)) + "\n"), std::string::npos)
       << usage << "\n" << page.substr(page.find(".SH SYNOPSIS"), 120);
   for (std::string_view filler : {"Flag.", "Optional.", "Required.", "Takes every remaining word."})
@@ -168,14 +168,14 @@ TEST(ManPage, SynopsisIsTheUsageLineAndNoFiller) {
 
 // ------------------------------------------- options with only one name
 
-constexpr cmdline::Arg kOneNameArgs[] = {
-    cmdline::option("level", "", "LEVEL").with_short('l').with_help("How loud"),
-    cmdline::flag("quiet", "", "QUIET").with_short('q'),
-    cmdline::option("out", "out", "OUT"),
-    cmdline::option("file", "file", "FILE").with_short('f'),
+constexpr argwright::Arg kOneNameArgs[] = {
+    argwright::option("level", "", "LEVEL").with_short('l').with_help("How loud"),
+    argwright::flag("quiet", "", "QUIET").with_short('q'),
+    argwright::option("out", "out", "OUT"),
+    argwright::option("file", "file", "FILE").with_short('f'),
 };
-constexpr cmdline::Command kOneNameSubs[] = {cmdline::command("run", "Run it").args<kOneNameArgs>()};
-constexpr cmdline::Command kOneNameRoot = cmdline::command("tool", "A tool").with_subcommands(kOneNameSubs);
+constexpr argwright::Command kOneNameSubs[] = {argwright::command("run", "Run it").args<kOneNameArgs>()};
+constexpr argwright::Command kOneNameRoot = argwright::command("tool", "A tool").with_subcommands(kOneNameSubs);
 
 // Each option's tag names the names it has, and only those.
 TEST(ManPage, OptionsWithOneNameShowTheNameTheyHave) {
@@ -201,15 +201,15 @@ TEST(Markdown, OptionsWithOneNameShowTheNameTheyHave) {
 // variable, choices and shown aliases), writes a negatable flag's two names
 // as help does, and names each argument's variable under ENVIRONMENT.
 constexpr std::string_view kWhen[] = {"auto", "never"};
-constexpr cmdline::Alias kGetAlias[] = {{"get", true}, {"fetch", false}};
-constexpr cmdline::Arg kNotedArgs[] = {
-    cmdline::option<"file">().env("TOOL_FILE").with_help("Where"),
-    cmdline::option<"color">().choices(kWhen).default_value("auto"),
-    cmdline::flag<"extract">().aliases(kGetAlias),
-    cmdline::flag<"recursion">().negatable().default_value("true"),
+constexpr argwright::Alias kGetAlias[] = {{"get", true}, {"fetch", false}};
+constexpr argwright::Arg kNotedArgs[] = {
+    argwright::option<"file">().env("TOOL_FILE").with_help("Where"),
+    argwright::option<"color">().choices(kWhen).default_value("auto"),
+    argwright::flag<"extract">().aliases(kGetAlias),
+    argwright::flag<"recursion">().negatable().default_value("true"),
 };
-constexpr cmdline::Command kNotedSubs[] = {cmdline::command("run", "Run it").args<kNotedArgs>()};
-constexpr cmdline::Command kNotedRoot = cmdline::command("tool", "A tool").with_subcommands(kNotedSubs);
+constexpr argwright::Command kNotedSubs[] = {argwright::command("run", "Run it").args<kNotedArgs>()};
+constexpr argwright::Command kNotedRoot = argwright::command("tool", "A tool").with_subcommands(kNotedSubs);
 
 TEST(ManPage, ShowsWhatHelpNotesBesideEachArgument) {
   const std::string page = docs::man_page(kNotedRoot, "2024-01-01");
@@ -355,7 +355,7 @@ std::vector<std::string> argument_row(const std::string& md) {
 
 struct CellCase {
   const char* name;
-  cmdline::Arg arg;
+  argwright::Arg arg;
   std::string argument;     // the first cell as it reads
   std::string description;  // the second
 };
@@ -365,8 +365,8 @@ class MarkdownCell : public testing::TestWithParam<CellCase> {};
 // Whatever a name, a value name, a default or a help text holds, the row
 // keeps its two cells, and each reads as what it stands for.
 TEST_P(MarkdownCell, ReadsAsWritten) {
-  const cmdline::Arg args[] = {GetParam().arg};
-  const cmdline::Command root = cmdline::command("tool", "A tool").args(args);
+  const argwright::Arg args[] = {GetParam().arg};
+  const argwright::Command root = argwright::command("tool", "A tool").args(args);
   const std::vector<std::string> cells = argument_row(docs::markdown_reference(root));
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0], GetParam().argument);
@@ -376,22 +376,22 @@ TEST_P(MarkdownCell, ReadsAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Docs, MarkdownCell,
     testing::Values(
-        CellCase{"PipeInValueName", cmdline::option("mirror", "mirror", "fetch|push").with_help("Which way"),
+        CellCase{"PipeInValueName", argwright::option("mirror", "mirror", "fetch|push").with_help("Which way"),
                  "--mirror <fetch|push>", "Which way"},
-        CellCase{"PipeInPositional", cmdline::positional("mode", "fetch|push"), "[fetch|push]", ""},
-        CellCase{"PipesInHelp", cmdline::flag("pipe", "pipe", "PIPE").with_help("a | b || c\\|"), "--pipe",
+        CellCase{"PipeInPositional", argwright::positional("mode", "fetch|push"), "[fetch|push]", ""},
+        CellCase{"PipesInHelp", argwright::flag("pipe", "pipe", "PIPE").with_help("a | b || c\\|"), "--pipe",
                  "a | b || c\\|"},
-        CellCase{"PipeDefault", cmdline::option("sep", "sep", "SEP").default_value("|"), "--sep <SEP>", "Default: |."},
+        CellCase{"PipeDefault", argwright::option("sep", "sep", "SEP").default_value("|"), "--sep <SEP>", "Default: |."},
         // GFM drops the backslash before a '|' even after another backslash.
-        CellCase{"BackslashAndPipeDefault", cmdline::option("sep", "sep", "SEP").default_value("\\|"), "--sep <SEP>",
+        CellCase{"BackslashAndPipeDefault", argwright::option("sep", "sep", "SEP").default_value("\\|"), "--sep <SEP>",
                  "Default: \\|."},
-        CellCase{"BacktickDefault", cmdline::option("quote", "quote", "Q").default_value("`"), "--quote <Q>",
+        CellCase{"BacktickDefault", argwright::option("quote", "quote", "Q").default_value("`"), "--quote <Q>",
                  "Default: `."},
-        CellCase{"BackticksInValueName", cmdline::positional("tick", "``T`").required(), "<``T`>", "Required."},
-        CellCase{"BackticksInHelp", cmdline::positional("tick", "T").with_help("`one` ``two"), "[T]", "`one` ``two"},
-        CellCase{"LineFeedsInHelp", cmdline::flag("wrap", "wrap", "W").with_help("one\ntwo\r\nthree"), "--wrap",
+        CellCase{"BackticksInValueName", argwright::positional("tick", "``T`").required(), "<``T`>", "Required."},
+        CellCase{"BackticksInHelp", argwright::positional("tick", "T").with_help("`one` ``two"), "[T]", "`one` ``two"},
+        CellCase{"LineFeedsInHelp", argwright::flag("wrap", "wrap", "W").with_help("one\ntwo\r\nthree"), "--wrap",
                  "one two  three"},
-        CellCase{"LineFeedInValueName", cmdline::positional("lines", "A\nB"), "[A B]", ""}),
+        CellCase{"LineFeedInValueName", argwright::positional("lines", "A\nB"), "[A B]", ""}),
     [](const testing::TestParamInfo<CellCase>& param) { return std::string(param.param.name); });
 
 struct DefaultCase {
@@ -405,14 +405,14 @@ class ShownDefault : public testing::TestWithParam<DefaultCase> {};
 // Help, the manual page and the command reference show a default alike:
 // quoted where it would not read as itself bare.
 TEST_P(ShownDefault, IsTheSameInHelpTheManualPageAndTheReference) {
-  const cmdline::Arg args[] = {cmdline::positional("mode", "MODE").default_value(GetParam().declared)};
-  const cmdline::Command root = cmdline::command("tool", "A tool").args(args);
+  const argwright::Arg args[] = {argwright::positional("mode", "MODE").default_value(GetParam().declared)};
+  const argwright::Command root = argwright::command("tool", "A tool").args(args);
   const std::string shown = "[default: " + GetParam().shown + "]";
 
-  cmdline::CommandPath path;
+  argwright::CommandPath path;
   path.program = "tool";
   path.push(root);
-  const std::string help = cmdline::render_help(path, cmdline::Style::kPlain);
+  const std::string help = argwright::render_help(path, argwright::Style::kPlain);
   EXPECT_NE(help.find("\n  [MODE]  " + shown + "\n"), std::string::npos) << help;
 
   const std::string page = docs::man_page(root, "2024-01-01");
@@ -432,14 +432,14 @@ INSTANTIATE_TEST_SUITE_P(Docs, ShownDefault,
 
 // ------------------------------------------- grammars without commands
 
-constexpr cmdline::Arg kSoloArgs[] = {cmdline::option("level", "level", "LEVEL").with_help("How loud")};
-constexpr cmdline::Command kSoloRoot = cmdline::command("solo", "Do one thing").args<kSoloArgs>().with_version("1.0");
-constexpr cmdline::Command kHiddenOnlySubs[] = {cmdline::command("secret", "Not for people").hide()};
-constexpr cmdline::Command kHiddenOnlyRoot = cmdline::command("solo", "Do one thing").with_subcommands(kHiddenOnlySubs);
+constexpr argwright::Arg kSoloArgs[] = {argwright::option("level", "level", "LEVEL").with_help("How loud")};
+constexpr argwright::Command kSoloRoot = argwright::command("solo", "Do one thing").args<kSoloArgs>().with_version("1.0");
+constexpr argwright::Command kHiddenOnlySubs[] = {argwright::command("secret", "Not for people").hide()};
+constexpr argwright::Command kHiddenOnlyRoot = argwright::command("solo", "Do one thing").with_subcommands(kHiddenOnlySubs);
 
 struct RootCase {
   const char* name;
-  cmdline::Command root;
+  argwright::Command root;
 };
 
 class NoShownCommands : public testing::TestWithParam<RootCase> {};
@@ -477,8 +477,8 @@ TEST(ManPage, WithoutCommandsStatesOnlyRulesThatApply) {
 
 // ------------------------------------------------------ a hostile grammar
 
-using cmdline::Arg;
-using cmdline::Command;
+using argwright::Arg;
+using argwright::Command;
 using odd::kOddAbout;
 using odd::kOddArgs;
 using odd::kOddRoot;
@@ -694,15 +694,15 @@ struct BadNameCase {
   std::string culprit;
 };
 
-constexpr Command kSpacedSubs[] = {cmdline::command("two words", "x")};
-constexpr Command kSubstitutionSubs[] = {cmdline::command("$(touch pwned)", "x")};
-constexpr Arg kBadLongArgs[] = {cmdline::flag("f", "force;rm", "F")};
-constexpr Arg kBadShortArgs[] = {cmdline::flag("f", "force", "F").with_short('\'')};
-constexpr Command kBadOptionSubs[] = {cmdline::command("run", "x").args(kBadLongArgs)};  // unchecked: the engine refuses it too
-constexpr Command kBadShortSubs[] = {cmdline::command("run", "x").args(kBadShortArgs)};
-constexpr cmdline::Alias kBadAliases[] = {{"it's", true}};
-constexpr Command kBadAliasSubs[] = {cmdline::command("run", "x").with_aliases(kBadAliases)};
-constexpr Command kDashSubs[] = {cmdline::command("-run", "x")};
+constexpr Command kSpacedSubs[] = {argwright::command("two words", "x")};
+constexpr Command kSubstitutionSubs[] = {argwright::command("$(touch pwned)", "x")};
+constexpr Arg kBadLongArgs[] = {argwright::flag("f", "force;rm", "F")};
+constexpr Arg kBadShortArgs[] = {argwright::flag("f", "force", "F").with_short('\'')};
+constexpr Command kBadOptionSubs[] = {argwright::command("run", "x").args(kBadLongArgs)};  // unchecked: the engine refuses it too
+constexpr Command kBadShortSubs[] = {argwright::command("run", "x").args(kBadShortArgs)};
+constexpr argwright::Alias kBadAliases[] = {{"it's", true}};
+constexpr Command kBadAliasSubs[] = {argwright::command("run", "x").with_aliases(kBadAliases)};
+constexpr Command kDashSubs[] = {argwright::command("-run", "x")};
 
 class BadNames : public testing::TestWithParam<BadNameCase> {};
 
@@ -716,14 +716,14 @@ TEST_P(BadNames, AreRefusedForEveryFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Docs, BadNames,
-    testing::Values(BadNameCase{"Blank", cmdline::command("t", "x").with_subcommands(kSpacedSubs), "two words"},
-                    BadNameCase{"Substitution", cmdline::command("t", "x").with_subcommands(kSubstitutionSubs),
+    testing::Values(BadNameCase{"Blank", argwright::command("t", "x").with_subcommands(kSpacedSubs), "two words"},
+                    BadNameCase{"Substitution", argwright::command("t", "x").with_subcommands(kSubstitutionSubs),
                                 "$(touch pwned)"},
-                    BadNameCase{"LongOption", cmdline::command("t", "x").with_subcommands(kBadOptionSubs),
+                    BadNameCase{"LongOption", argwright::command("t", "x").with_subcommands(kBadOptionSubs),
                                 "--force;rm"},
-                    BadNameCase{"ShortOption", cmdline::command("t", "x").with_subcommands(kBadShortSubs), "-'"},
-                    BadNameCase{"ShownAlias", cmdline::command("t", "x").with_subcommands(kBadAliasSubs), "it's"},
-                    BadNameCase{"LeadingDash", cmdline::command("t", "x").with_subcommands(kDashSubs), "-run"}),
+                    BadNameCase{"ShortOption", argwright::command("t", "x").with_subcommands(kBadShortSubs), "-'"},
+                    BadNameCase{"ShownAlias", argwright::command("t", "x").with_subcommands(kBadAliasSubs), "it's"},
+                    BadNameCase{"LeadingDash", argwright::command("t", "x").with_subcommands(kDashSubs), "-run"}),
     [](const testing::TestParamInfo<BadNameCase>& param) { return std::string(param.param.name); });
 
 // ------------------------------------------- every kind of argument

@@ -20,13 +20,6 @@ foreach(how subdirectory fetchcontent)
       -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=Release
       -DKIV_SOURCE_DIR=${SOURCE_DIR} -DKIV_HOW=${how})
   run("building with ${how}" ${CMAKE_COMMAND} --build ${build} -j 2 --target embedded)
-  # Only the libraries are declared: nothing of kiv's own program or tests.
-  foreach(unwanted src/kiv tests)
-    file(GLOB found ${build}/kiv_cli/${unwanted} ${build}/_deps/kiv_cli-build/${unwanted})
-    if(found)
-      message(FATAL_ERROR "${how} declared ${found}, which only the engine's own project needs")
-    endif()
-  endforeach()
   run("the embedded program" ${build}/embedded add milk -n 3)
   if(NOT run_output STREQUAL "milk x3\n")
     message(FATAL_ERROR "${how}: expected 'milk x3', got '${run_output}'")

@@ -2,11 +2,13 @@
 # and builds and runs tests/frontend/consumer against the installed package.
 # The examples are built the same way by example_package.cmake.
 #
-#   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=...
+#   cmake -DBUILD_DIR=... -DKIV_VERSION=... -DENGINE_VERSION=... -DENGINE_CMAKE_LISTS=...
+#         -DPANTRY_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=...
 #         -DCXX_COMPILER=... [-DCXX_FLAGS=...] [-DBUILD_TYPE=...] [-DMULTIARCH=...]
 #         [-DINSTALLED_SHELLS_SCRIPT=installed_shells.sh] -P install_package.cmake
 
-foreach(required BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR CXX_COMPILER)
+foreach(required BUILD_DIR KIV_VERSION ENGINE_VERSION ENGINE_CMAKE_LISTS PANTRY_DIR CONSUMER_DIR WORK_DIR GENERATOR
+    CXX_COMPILER)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "${required} is not set")
   endif()
@@ -32,7 +34,9 @@ get_filename_component(libdir ${package_dir}/../.. ABSOLUTE)
 if(MULTIARCH AND NOT libdir STREQUAL "${prefix}/lib/${MULTIARCH}")
   message(FATAL_ERROR "libraries in ${libdir}, not in the multiarch lib/${MULTIARCH}")
 endif()
-foreach(file libkiv_cmdline.a libkiv_cli.a pkgconfig/kiv_cmdline.pc pkgconfig/kiv_cli.pc)
+foreach(file libargwright.a libkiv_cli.a pkgconfig/argwright.pc pkgconfig/kiv_cli.pc
+    cmake/argwright/argwrightConfig.cmake cmake/argwright/argwrightConfigVersion.cmake
+    cmake/argwright/argwrightTargets.cmake)
   if(NOT EXISTS ${libdir}/${file})
     message(FATAL_ERROR "not installed: ${libdir}/${file}")
   endif()
@@ -48,22 +52,48 @@ foreach(file
     share/doc/kiv/kiv-commands.md
     include/kiv/cli/cli.hpp
     include/kiv/cli/grammar/root.hpp
-    include/kiv/cmdline/command.hpp
-    include/kiv/cmdline/program.hpp
-    include/kiv/cmdline/docs.hpp
-    include/kiv/cmdline/complete_entry.hpp)
+    include/argwright/argwright.hpp)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
-# The generators' internals stay out of the package.
-if(EXISTS ${prefix}/include/kiv/cmdline/docs)
-  message(FATAL_ERROR "installed: include/kiv/cmdline/docs, the generators' internals")
+# The engine's headers are exactly its public ones, as its CMakeLists.txt
+# lists them: none of the library's own is installed.
+file(READ ${ENGINE_CMAKE_LISTS} engine_lists)
+string(REGEX MATCH "PUBLIC FILE_SET HEADERS BASE_DIRS [^ ]+ FILES([^)]*)PRIVATE FILE_SET" listing "${engine_lists}")
+string(REGEX MATCH "PRIVATE FILE_SET [a-z_]+ TYPE HEADERS BASE_DIRS [^ ]+ FILES([^)]*)\\)" internal "${engine_lists}")
+if(NOT listing OR NOT internal)
+  message(FATAL_ERROR "no public and internal header lists in ${ENGINE_CMAKE_LISTS}")
 endif()
-# Nothing but the project's own folder at the top of include/.
+string(REGEX MATCH "FILES([^)]*)PRIVATE" listing "${listing}")
+string(REGEX REPLACE "^FILES|PRIVATE$" "" listing "${listing}")
+string(REGEX REPLACE "[ \n]+" ";" listing "${listing}")
+list(FILTER listing EXCLUDE REGEX "^$")
+list(TRANSFORM listing PREPEND "argwright/")
+list(SORT listing)
+file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include ${prefix}/include/argwright/*)
+list(SORT installed_headers)
+if(NOT installed_headers STREQUAL listing)
+  message(FATAL_ERROR "include/argwright holds:\n  ${installed_headers}\nbut the public headers are:\n  ${listing}")
+endif()
+string(REGEX MATCH "FILES([^)]*)" internal "${internal}")
+string(REGEX REPLACE "^FILES" "" internal "${internal}")
+string(REGEX REPLACE "[ \n]+" ";" internal "${internal}")
+list(FILTER internal EXCLUDE REGEX "^$")
+list(LENGTH internal internal_count)
+if(internal_count EQUAL 0)
+  message(FATAL_ERROR "no internal headers read from ${ENGINE_CMAKE_LISTS}")
+endif()
+foreach(header ${internal})
+  if(EXISTS ${prefix}/include/argwright/${header})
+    message(FATAL_ERROR "installed: include/argwright/${header}, one of the library's own headers")
+  endif()
+endforeach()
+# Nothing but the engine's folder and kiv's at the top of include/.
 file(GLOB top_of_include RELATIVE ${prefix}/include ${prefix}/include/*)
-if(NOT top_of_include STREQUAL "kiv")
-  message(FATAL_ERROR "include/ holds ${top_of_include}, expected only kiv")
+list(SORT top_of_include)
+if(NOT top_of_include STREQUAL "argwright;kiv")
+  message(FATAL_ERROR "include/ holds ${top_of_include}, expected only argwright and kiv")
 endif()
 foreach(file kiv_cliConfigVersion.cmake kiv_cliTargets.cmake)
   if(NOT EXISTS ${package_dir}/${file})
@@ -133,7 +163,7 @@ run_consumer("--bogus" 2 "" "error: unexpected argument '--bogus' found")
 run_consumer("" 2 "" "Usage: consumer [COMMAND]")
 
 # The same consumer built with pkg-config alone, no CMake package: one
-# compiler line from what kiv_cli.pc (and kiv_cmdline.pc, which it requires)
+# compiler line from what kiv_cli.pc (and argwright.pc, which it requires)
 # says.
 find_program(PKG_CONFIG pkg-config REQUIRED)
 set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
@@ -147,9 +177,21 @@ run("the pkg-config consumer" ${WORK_DIR}/consumer-pkg-config poll myid)
 if(NOT run_output MATCHES "^Poll { id: \"myid\"")
   message(FATAL_ERROR "the pkg-config consumer printed '${run_output}'")
 endif()
-run("pkg-config --modversion" ${PKG_CONFIG} --modversion kiv_cmdline)
-if(NOT run_output STREQUAL "${KIV_VERSION}\n")
-  message(FATAL_ERROR "kiv_cmdline.pc gives version '${run_output}'")
+run("pkg-config --modversion" ${PKG_CONFIG} --modversion argwright)
+if(NOT run_output STREQUAL "${ENGINE_VERSION}\n")
+  message(FATAL_ERROR "argwright.pc gives version '${run_output}', not the engine's ${ENGINE_VERSION}")
+endif()
+
+# A program on the engine alone, built from what argwright.pc says: the
+# pantry example, which includes nothing of kiv.
+run("pkg-config argwright" ${PKG_CONFIG} --cflags --libs argwright)
+string(STRIP "${run_output}" engine_flags)
+separate_arguments(engine_flags UNIX_COMMAND "${engine_flags}")
+run("building pantry with pkg-config" ${CXX_COMPILER} ${extra_flags} ${PANTRY_DIR}/main.cpp ${engine_flags}
+    -o ${WORK_DIR}/pantry-pkg-config)
+run("pantry from pkg-config" ${WORK_DIR}/pantry-pkg-config add tea -n 3)
+if(NOT run_output MATCHES "Add { item: \"tea\", count: 3")
+  message(FATAL_ERROR "pantry add tea -n 3 printed '${run_output}'")
 endif()
 
 # SameMajorVersion: this major version is accepted above; the next is refused.

@@ -13,22 +13,22 @@
 
 #include <string_view>
 
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace kinds {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::Command;
+using argwright::ValueType;
 
 inline constexpr std::string_view kWhen[] = {"auto", "always", "never"};
 inline constexpr std::string_view kModes[] = {"fast", "safe"};
-inline constexpr cmdline::Alias kColorAliases[] = {{"colour", true}};
-inline constexpr cmdline::Alias kModeAliases[] = {{"method", true}, {"how", false}};
+inline constexpr argwright::Alias kColorAliases[] = {{"colour", true}};
+inline constexpr argwright::Alias kModeAliases[] = {{"method", true}, {"how", false}};
 
 inline constexpr Arg kRootArgs[] = {
-    cmdline::count<"verbose">().with_short('v').global().with_help("Say more, once for each -v"),
-    cmdline::option<"color">()
+    argwright::count<"verbose">().with_short('v').global().with_help("Say more, once for each -v"),
+    argwright::option<"color">()
         .with_value_name("WHEN")
         .choices(kWhen)
         .optional_value("always")
@@ -36,41 +36,41 @@ inline constexpr Arg kRootArgs[] = {
         .aliases(kColorAliases)
         .global()
         .with_help("When to colour the output"),
-    cmdline::flag<"pager">().negatable().with_help("Page long output"),
+    argwright::flag<"pager">().negatable().with_help("Page long output"),
 };
 
 inline constexpr Arg kSyncArgs[] = {
-    cmdline::option<"dir">()
+    argwright::option<"dir">()
         .with_type(ValueType::kPath)
-        .value_hint(cmdline::ValueHint::kDirectory)
+        .value_hint(argwright::ValueHint::kDirectory)
         .env("KINDS_DIR")
         .with_help("Where to put the files"),
-    cmdline::option<"exclude">().with_short('x').repeated().with_help("Leave out the files matching a pattern"),
-    cmdline::option<"mode">().choices(kModes).aliases(kModeAliases).default_value("fast").with_help("How to copy"),
-    cmdline::flag<"progress">().negatable().default_value("true").with_help("Show progress"),
-    cmdline::option<"token">().env("KINDS_TOKEN").with_help("Token to sign in with"),
-    cmdline::positional<"source">().with_type(ValueType::kPath).required(),
+    argwright::option<"exclude">().with_short('x').repeated().with_help("Leave out the files matching a pattern"),
+    argwright::option<"mode">().choices(kModes).aliases(kModeAliases).default_value("fast").with_help("How to copy"),
+    argwright::flag<"progress">().negatable().default_value("true").with_help("Show progress"),
+    argwright::option<"token">().env("KINDS_TOKEN").with_help("Token to sign in with"),
+    argwright::positional<"source">().with_type(ValueType::kPath).required(),
 };
 
 inline constexpr Arg kRemoteArgs[] = {
-    cmdline::option<"host">().global().env("KINDS_HOST").with_help("The host to talk to"),
+    argwright::option<"host">().global().env("KINDS_HOST").with_help("The host to talk to"),
 };
 
 inline constexpr Arg kAddArgs[] = {
-    cmdline::positional<"url">().required(),
-    cmdline::option<"token">().env("KINDS_TOKEN").with_help("Token of the new remote"),
+    argwright::positional<"url">().required(),
+    argwright::option<"token">().env("KINDS_TOKEN").with_help("Token of the new remote"),
 };
 
 inline constexpr Command kRemoteSubs[] = {
-    cmdline::command("add", "Add a remote").args<kAddArgs>(),
+    argwright::command("add", "Add a remote").args<kAddArgs>(),
 };
 
 inline constexpr Command kSubs[] = {
-    cmdline::command("sync", "Copy files to a place").args<kSyncArgs>(),
-    cmdline::command("remote", "Manage remotes").args<kRemoteArgs>().with_subcommands(kRemoteSubs).require_subcommand(),
+    argwright::command("sync", "Copy files to a place").args<kSyncArgs>(),
+    argwright::command("remote", "Manage remotes").args<kRemoteArgs>().with_subcommands(kRemoteSubs).require_subcommand(),
 };
 
-inline constexpr Command kKindsRoot = cmdline::command("kinds", "Exercise every kind of argument")
+inline constexpr Command kKindsRoot = argwright::command("kinds", "Exercise every kind of argument")
                                           .args<kRootArgs>()
                                           .with_subcommands<kSubs>()
                                           .with_version("1.0");

@@ -54,7 +54,7 @@ TEST_P(Grammar, Parses) {
   const Row& row = GetParam();
   if (const auto* kind = std::get_if<ErrorKind>(&row.expected)) {
     const auto parsed = cli::parse_args(row.words);
-    ASSERT_FALSE(parsed.has_value()) << "expected " << cmdline::to_string(*kind) << ", got "
+    ASSERT_FALSE(parsed.has_value()) << "expected " << argwright::to_string(*kind) << ", got "
                                      << (parsed->command ? cli::to_text(*parsed->command) : "a Cli without command");
     EXPECT_EQ(parsed.error().kind(), *kind) << parsed.error().debug_string();
     return;

@@ -109,7 +109,7 @@ std::vector<std::string> command_rows(std::string_view help) {
 TEST(HelpListing, ShowsExactlyTheShownCommands) {
   struct Listing {
     std::vector<std::string> words;
-    std::span<const cmdline::Command> commands;
+    std::span<const argwright::Command> commands;
   };
   const Listing listings[] = {
       {{"kiv", "--help"}, cli::grammar::kTopLevelCommands},
@@ -120,7 +120,7 @@ TEST(HelpListing, ShowsExactlyTheShownCommands) {
     std::string help;
     ASSERT_TRUE(help_of(listing.words, help));
     std::vector<std::string> shown;
-    for (const cmdline::Command& command : listing.commands)
+    for (const argwright::Command& command : listing.commands)
       if (!command.hidden) shown.emplace_back(command.name);
     shown.emplace_back("help");
     EXPECT_EQ(command_rows(help), shown);

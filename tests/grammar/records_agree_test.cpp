@@ -23,10 +23,10 @@
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::ArgKind;
-using cmdline::Command;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::ArgKind;
+using argwright::Command;
+using argwright::ValueType;
 
 // The value given to argument `k`: numbers k + 1, texts and paths named
 // after k, so that a value read from another argument's slot shows.
@@ -61,7 +61,7 @@ void append_all_words(const Command& command, std::vector<std::string>& words) {
 // what append_all_words gave it.
 struct ExpectGiven {
   template <class T>
-  bool operator()(const cmdline::FieldInfo& info, const T& field) const {
+  bool operator()(const argwright::FieldInfo& info, const T& field) const {
     SCOPED_TRACE(testing::Message() << "field " << info.name);
     if constexpr (std::is_same_v<T, cli::LiveCommands>) {
       return true;  // checked with the live table
@@ -115,7 +115,7 @@ void expect_every_field_given(const std::vector<std::string>& prefix) {
           }
           const auto* record = std::get_if<I>(variant);
           ASSERT_NE(record, nullptr) << testing::PrintToString(words) << " gave " << cli::to_text(*variant);
-          cmdline::for_each_field(*record, ExpectGiven{}, &Variant::kCommands[I]);
+          argwright::for_each_field(*record, ExpectGiven{}, &Variant::kCommands[I]);
         }(),
         ...);
   }(std::make_index_sequence<kAlternatives>{});
@@ -133,19 +133,19 @@ TEST(RecordsAgree, EveryLiveFieldHoldsItsArgument) { expect_every_field_given<cl
 // The naming rule the grammar's tables are checked against: a long name or
 // value name spelled by hand that differs from its id's is refused.
 constexpr Arg kDerived[] = {cli::grammar::option<"session_id">(), cli::grammar::flag<"once">()};
-constexpr Arg kLongNameByHand[] = {cmdline::option("session_id", "session", "SESSION_ID")};
-constexpr Arg kValueNameByHand[] = {cmdline::positional("self_id", "ID")};
-static_assert(cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kDerived>()));
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLongNameByHand>()));
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kValueNameByHand>()));
+constexpr Arg kLongNameByHand[] = {argwright::option("session_id", "session", "SESSION_ID")};
+constexpr Arg kValueNameByHand[] = {argwright::positional("self_id", "ID")};
+static_assert(cli::grammar::names_follow_ids(argwright::command("c", "C").args<kDerived>()));
+static_assert(!cli::grammar::names_follow_ids(argwright::command("c", "C").args<kLongNameByHand>()));
+static_assert(!cli::grammar::names_follow_ids(argwright::command("c", "C").args<kValueNameByHand>()));
 // A name that differs from its id's only in its last letter, or only in its
 // first, is refused as well.
-constexpr Arg kLastLetterByHand[] = {cmdline::option("timeout", "timeoux", "TIMEOUX")};
-constexpr Arg kLastValueLetterByHand[] = {cmdline::option("timeout", "timeout", "TIMEOUX")};
-constexpr Arg kFirstLetterByHand[] = {cmdline::option("timeout", "rimeout", "RIMEOUT")};
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLastLetterByHand>()));
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kLastValueLetterByHand>()));
-static_assert(!cli::grammar::names_follow_ids(cmdline::command("c", "C").args<kFirstLetterByHand>()));
+constexpr Arg kLastLetterByHand[] = {argwright::option("timeout", "timeoux", "TIMEOUX")};
+constexpr Arg kLastValueLetterByHand[] = {argwright::option("timeout", "timeout", "TIMEOUX")};
+constexpr Arg kFirstLetterByHand[] = {argwright::option("timeout", "rimeout", "RIMEOUT")};
+static_assert(!cli::grammar::names_follow_ids(argwright::command("c", "C").args<kLastLetterByHand>()));
+static_assert(!cli::grammar::names_follow_ids(argwright::command("c", "C").args<kLastValueLetterByHand>()));
+static_assert(!cli::grammar::names_follow_ids(argwright::command("c", "C").args<kFirstLetterByHand>()));
 static_assert(kDerived[0].long_name == "session-id" && kDerived[0].value_name == "SESSION_ID");
 
 }  // namespace

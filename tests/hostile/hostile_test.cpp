@@ -88,7 +88,7 @@ void check(const Words& words, const Expect& expect) {
     EXPECT_EQ(from_span.error().message().find('\x1b'), std::string::npos);
     // Rendering after the parse has returned reads the command path the
     // error keeps, so this also catches a path into storage that is gone.
-    EXPECT_EQ(test_support::strip_ansi(from_span.error().render(cmdline::Style::kAnsi)), from_span.error().message());
+    EXPECT_EQ(test_support::strip_ansi(from_span.error().render(argwright::Style::kAnsi)), from_span.error().message());
     ASSERT_FALSE(from_vector.has_value());
     EXPECT_EQ(from_vector.error().message(), from_span.error().message());
   } else {

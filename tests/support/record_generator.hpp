@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "cli/records.hpp"
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace test_support {
 
@@ -115,9 +115,9 @@ class RecordGenerator {
   }
 
   template <class Record>
-  void fill_record(Record& record, const cmdline::Command& command) {
+  void fill_record(Record& record, const argwright::Command& command) {
     bool positional_absent = false;
-    cmdline::for_each_field(record, [&](const cmdline::FieldInfo& info, auto& field) {
+    argwright::for_each_field(record, [&](const argwright::FieldInfo& info, auto& field) {
       using Field = std::remove_cvref_t<decltype(field)>;
       if constexpr (std::is_same_v<Field, cli::LiveCommands>) {
         fill_alternative(field);
@@ -128,32 +128,32 @@ class RecordGenerator {
     }, &command);
   }
 
-  void fill(const cmdline::Arg&, bool& field, bool&) { field = chance(1, 2); }
+  void fill(const argwright::Arg&, bool& field, bool&) { field = chance(1, 2); }
 
-  void fill(const cmdline::Arg& arg, std::string& field, bool&) {
+  void fill(const argwright::Arg& arg, std::string& field, bool&) {
     field = arg.has_default && chance(1, 4) ? std::string(arg.default_text) : text();
   }
 
   template <class Number>
     requires std::is_unsigned_v<Number>
-  void fill(const cmdline::Arg& arg, Number& field, bool&) {
+  void fill(const argwright::Arg& arg, Number& field, bool&) {
     if (arg.has_default && chance(1, 4)) {
-      field = static_cast<Number>(cmdline::opening_of(arg).number);
+      field = static_cast<Number>(argwright::opening_of(arg).number);
     } else {
       field = static_cast<Number>(number(std::numeric_limits<Number>::max()));
     }
   }
 
-  void fill(const cmdline::Arg&, std::filesystem::path& field, bool&) { field = path(); }
+  void fill(const argwright::Arg&, std::filesystem::path& field, bool&) { field = path(); }
 
-  void fill(const cmdline::Arg& arg, std::vector<std::string>& field, bool& positional_absent) {
+  void fill(const argwright::Arg& arg, std::vector<std::string>& field, bool& positional_absent) {
     if (positional_absent) return;
     for (std::size_t n = below(5); n > 0; --n) field.push_back(text());
     if (field.empty() && arg.is_positional()) positional_absent = true;
   }
 
   template <class T>
-  void fill(const cmdline::Arg& arg, std::optional<T>& field, bool& positional_absent) {
+  void fill(const argwright::Arg& arg, std::optional<T>& field, bool& positional_absent) {
     const bool positional = arg.is_positional();
     if ((positional && positional_absent) || chance(1, 3)) {
       positional_absent = positional_absent || positional;

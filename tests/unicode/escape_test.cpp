@@ -1,7 +1,7 @@
-#include "cmdline/escape.hpp"
-#include "cmdline/unicode.hpp"
-#include "cmdline/utf8.hpp"
-#include "cmdline/value.hpp"
+#include "argwright/text/escape.hpp"
+#include "argwright/text/unicode.hpp"
+#include "argwright/text/utf8.hpp"
+#include "argwright/values/value.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,14 +71,14 @@ constexpr QuotedCase kQuotedCases[] = {
 
 TEST(Quoted, RendersEachCase) {
   for (const QuotedCase& c : kQuotedCases) {
-    EXPECT_EQ(cmdline::quoted(c.input), c.expected) << c.name;
+    EXPECT_EQ(argwright::quoted(c.input), c.expected) << c.name;
   }
 }
 
 TEST(AppendEscaped, KeepsWhatIsAlreadyInTheBuffer) {
   std::string out = "name=";
-  cmdline::append_escaped(out, "a\"b");
-  cmdline::append_escaped(out, "\xFF");
+  argwright::append_escaped(out, "a\"b");
+  argwright::append_escaped(out, "\xFF");
   EXPECT_EQ(out, R"(name=a\"b\u{ff})");
 }
 
@@ -99,9 +99,9 @@ TEST(DisplayWord, WritesInvalidBytesAsBytes) {
       {"\x1B[0m\xFF", R"(\u{1b}[0m\xff)"},            // control character vs byte
       {"caf\xC3\xA9 \xFF", "caf\u00E9 \\xff"},
   };
-  for (const Case& c : cases) EXPECT_EQ(cmdline::display_word(c.word), c.shown) << cmdline::quoted(c.word);
+  for (const Case& c : cases) EXPECT_EQ(argwright::display_word(c.word), c.shown) << argwright::quoted(c.word);
   // The text form keeps its own rule.
-  EXPECT_EQ(cmdline::quoted("\xFF"), R"("\u{ff}")");
+  EXPECT_EQ(argwright::quoted("\xFF"), R"("\u{ff}")");
 }
 
 TEST(DisplayWidth, CountsColumnsPerCodePoint) {
@@ -122,7 +122,7 @@ TEST(DisplayWidth, CountsColumnsPerCodePoint) {
       {"\xFF", 1},                        // a stray byte still takes a column
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(cmdline::display_width(c.text), c.columns) << cmdline::quoted(c.text);
+    EXPECT_EQ(argwright::display_width(c.text), c.columns) << argwright::quoted(c.text);
   }
 }
 
@@ -165,7 +165,7 @@ constexpr ValidityCase kValidityCases[] = {
 
 constexpr bool validity_holds_at_compile_time() {
   for (const ValidityCase& c : kValidityCases) {
-    if (cmdline::utf8::is_valid(c.text) != c.valid) {
+    if (argwright::utf8::is_valid(c.text) != c.valid) {
       return false;
     }
   }
@@ -177,14 +177,14 @@ static_assert(validity_holds_at_compile_time());
 
 TEST(Utf8IsValid, AcceptsExactlyWellFormedText) {
   for (const ValidityCase& c : kValidityCases) {
-    EXPECT_EQ(cmdline::utf8::is_valid(c.text), c.valid) << cmdline::quoted(c.text);
+    EXPECT_EQ(argwright::utf8::is_valid(c.text), c.valid) << argwright::quoted(c.text);
   }
 }
 
 // The decoder's reading, one character at a time, with no fast path.
 bool valid_by_decoding(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
-    const cmdline::utf8::Decoded decoded = cmdline::utf8::decode(text, pos);
+    const argwright::utf8::Decoded decoded = argwright::utf8::decode(text, pos);
     if (!decoded.valid) return false;
     pos += decoded.length;
   }
@@ -202,10 +202,10 @@ TEST(Utf8IsValid, AgreesWithTheDecoderOnOneHighByteAnywhere) {
     const bool valid = valid_by_decoding(word);
     bool ascii = true;
     for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (cmdline::utf8::is_valid(word) != valid) wrong.push_back("is_valid " + cmdline::quoted(word));
-    if (cmdline::is_ascii(word) != ascii) wrong.push_back("is_ascii " + cmdline::quoted(word));
-    if (cmdline::value_problem(cmdline::ValueType::kText, word).empty() != valid)
-      wrong.push_back("value_problem " + cmdline::quoted(word));
+    if (argwright::utf8::is_valid(word) != valid) wrong.push_back("is_valid " + argwright::quoted(word));
+    if (argwright::is_ascii(word) != ascii) wrong.push_back("is_ascii " + argwright::quoted(word));
+    if (argwright::value_problem(argwright::ValueType::kText, word).empty() != valid)
+      wrong.push_back("value_problem " + argwright::quoted(word));
   };
   for (std::size_t length = 0; length <= 16; ++length) {
     std::string word;
@@ -226,7 +226,7 @@ TEST(Utf8Decode, ReportsCodePointAndLength) {
   struct Case {
     std::string_view text;
     std::size_t pos;
-    cmdline::utf8::Decoded expected;
+    argwright::utf8::Decoded expected;
   };
   constexpr Case cases[] = {
       {"a", 0, {U'a', 1, true}},
@@ -238,17 +238,17 @@ TEST(Utf8Decode, ReportsCodePointAndLength) {
       {"\xF0\x9F\x98", 0, {0xF0, 1, false}},
   };
   for (const Case& c : cases) {
-    const cmdline::utf8::Decoded got = cmdline::utf8::decode(c.text, c.pos);
-    EXPECT_EQ(got.code_point, c.expected.code_point) << cmdline::quoted(c.text);
-    EXPECT_EQ(got.length, c.expected.length) << cmdline::quoted(c.text);
-    EXPECT_EQ(got.valid, c.expected.valid) << cmdline::quoted(c.text);
+    const argwright::utf8::Decoded got = argwright::utf8::decode(c.text, c.pos);
+    EXPECT_EQ(got.code_point, c.expected.code_point) << argwright::quoted(c.text);
+    EXPECT_EQ(got.length, c.expected.length) << argwright::quoted(c.text);
+    EXPECT_EQ(got.valid, c.expected.valid) << argwright::quoted(c.text);
   }
 }
 
 TEST(Unicode, NothingBeyondTheCodeSpaceIsPrintableOrWide) {
   for (const char32_t c : {char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
-    EXPECT_FALSE(cmdline::unicode::stands_as_is(c));
-    EXPECT_FALSE(cmdline::unicode::is_wide(c));
+    EXPECT_FALSE(argwright::unicode::stands_as_is(c));
+    EXPECT_FALSE(argwright::unicode::is_wide(c));
   }
 }
 

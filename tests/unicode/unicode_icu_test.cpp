@@ -1,7 +1,7 @@
 // Proves the generated tables against ICU for every code point. Only this
 // test and the generator link ICU; the library uses the tables alone.
 
-#include "cmdline/unicode.hpp"
+#include "argwright/text/unicode.hpp"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -17,7 +17,7 @@ struct CodePointRange {
   char32_t first;
   char32_t last;
 };
-#include "cmdline/unicode_tables.inc"
+#include "argwright/text/unicode_tables.inc"
 
 constexpr UChar32 kMaxCodePoint = 0x10FFFF;
 
@@ -100,11 +100,11 @@ class AgainstIcu : public testing::Test {
 };
 
 TEST_F(AgainstIcu, StandsAsIsForEveryCodePoint) {
-  expect_agreement(cmdline::unicode::stands_as_is, icu_stands_as_is);
+  expect_agreement(argwright::unicode::stands_as_is, icu_stands_as_is);
 }
 
 TEST_F(AgainstIcu, IsWideForEveryCodePoint) {
-  expect_agreement(cmdline::unicode::is_wide, icu_is_wide);
+  expect_agreement(argwright::unicode::is_wide, icu_is_wide);
 }
 
 }  // namespace

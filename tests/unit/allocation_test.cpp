@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(Allocation, BuildingTheRootCommandAllocatesNothing) {
   std::size_t subcommands = 0;
   {
     Counting counting;
-    const cmdline::Command root = cli::build_root_command();
+    const argwright::Command root = cli::build_root_command();
     subcommands = root.subcommands.size();
     counted = counting.count();
   }

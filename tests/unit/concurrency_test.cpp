@@ -15,7 +15,7 @@ namespace {
 
 std::string outcome(const std::vector<std::string>& words) {
   const auto parsed = cli::parse_args(words);
-  if (!parsed) return parsed.error().debug_string() + parsed.error().render(cmdline::Style::kAnsi);
+  if (!parsed) return parsed.error().debug_string() + parsed.error().render(argwright::Style::kAnsi);
   return parsed->command ? cli::to_text(*parsed->command) : "no command";
 }
 

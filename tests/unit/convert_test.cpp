@@ -14,14 +14,14 @@
 #include "cli/cli.hpp"
 #include "cli/convert.hpp"
 #include "cli/text_form.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/parser.hpp"
 
 namespace {
 
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueType;
+using argwright::ErrorKind;
+using argwright::Matches;
+using argwright::ValueType;
 
 // Words that list ranges point into.
 const std::vector<std::string> kWords = {"kiv", "live", "summary", "text"};
@@ -212,7 +212,7 @@ std::string outcome(const ConvertCase& c) {
   Matches m(std::span<const std::string>(kWords), "kiv");
   c.build(m);
   auto error_text = [](const cli::ConversionError& e) {
-    return "!" + std::string(cmdline::to_string(e.kind)) + ": " + e.message;
+    return "!" + std::string(argwright::to_string(e.kind)) + ": " + e.message;
   };
   if (c.entry == Entry::kCli) {
     const auto cli = cli::cli_from_matches(m.root());
@@ -261,8 +261,8 @@ TEST(Convert, CommandNames) {
 // command at fault), and the real grammar cannot produce one, so the
 // formatting is checked directly.
 TEST(Convert, ConversionErrorsAreFormattedAgainstTheRoot) {
-  const cmdline::Command root = cli::build_root_command();
-  const cmdline::Error e = cmdline::format_error(root, "kiv", ErrorKind::CommandRequired,
+  const argwright::Command root = cli::build_root_command();
+  const argwright::Error e = argwright::format_error(root, "kiv", ErrorKind::CommandRequired,
                                                  "a subcommand is required but one was not provided");
   EXPECT_EQ(e.kind(), ErrorKind::CommandRequired);
   EXPECT_EQ(e.detail(), "a subcommand is required but one was not provided");
@@ -274,10 +274,10 @@ TEST(Convert, ConversionErrorsAreFormattedAgainstTheRoot) {
             "\n"
             "For more information, try '--help'.\n");
 
-  EXPECT_TRUE(cmdline::format_error(root, "/usr/local/bin/kiv-dev", ErrorKind::RequiredValueMissing, "x")
+  EXPECT_TRUE(argwright::format_error(root, "/usr/local/bin/kiv-dev", ErrorKind::RequiredValueMissing, "x")
                   .message()
                   .starts_with("error: x\n\nUsage: kiv-dev [COMMAND]\n"));
-  EXPECT_TRUE(cmdline::format_error(root, "", ErrorKind::RequiredValueMissing, "x")
+  EXPECT_TRUE(argwright::format_error(root, "", ErrorKind::RequiredValueMissing, "x")
                   .message()
                   .starts_with("error: x\n\nUsage: kiv [COMMAND]\n"));
 }

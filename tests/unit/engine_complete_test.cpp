@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/complete.hpp"
+#include "argwright/walk/complete.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
 #include "../frontend/kinds_grammar.hpp"
@@ -30,10 +30,10 @@ struct CompleteCase {
 
 void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
 
-std::string offered_by(const cmdline::Command& root, const std::vector<std::string>& words) {
-  const cmdline::Completion completion = cmdline::complete(root, std::span<const std::string>(words));
+std::string offered_by(const argwright::Command& root, const std::vector<std::string>& words) {
+  const argwright::Completion completion = argwright::complete(root, std::span<const std::string>(words));
   std::vector<std::string> names;
-  for (const cmdline::Candidate& c : completion.candidates) names.push_back(c.word);
+  for (const argwright::Candidate& c : completion.candidates) names.push_back(c.word);
   std::sort(names.begin(), names.end());
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
@@ -170,14 +170,14 @@ INSTANTIATE_TEST_SUITE_P(Engine, CompleteKindsTable, testing::ValuesIn(kKindsCas
 // The vocabulary beyond one value once, as completion offers it:
 //   tool [-V/--verbose (global)] [--[no-]color (aliases: colour shown, colr hidden)] <COMMAND>
 //     run [-1] [--mode <auto|-x|-1>] [KIND: auto|-x|-1] [-- REST: auto|-x|-1]    version 1.0
-constexpr cmdline::Alias kColorAliases[] = {{"colour", true}, {"colr", false}};
+constexpr argwright::Alias kColorAliases[] = {{"colour", true}, {"colr", false}};
 constexpr std::string_view kModes[] = {"auto", "-x", "-1"};
 constexpr Arg kVocabularyArgs[] = {flag("verbose", "verbose").with_short('V').global(),
                                    flag("color", "color").negatable().aliases(kColorAliases)};
 constexpr Arg kVocabularyRunArgs[] = {flag("one", "one").with_short('1'), option("mode", "mode", "MODE").choices(kModes),
                                       positional("kind", "KIND").choices(kModes),
                                       positional("rest", "REST").choices(kModes).last()};
-constexpr cmdline::Command kVocabularySubcommands[] = {
+constexpr argwright::Command kVocabularySubcommands[] = {
     command("run", "Run").args<kVocabularyRunArgs>().with_version("1.0")};
 constexpr auto kVocabulary =
     command("tool", "").args<kVocabularyArgs>().with_subcommands<kVocabularySubcommands>().require_subcommand();
@@ -208,24 +208,24 @@ INSTANTIATE_TEST_SUITE_P(Engine, CompleteVocabulary, testing::ValuesIn(kVocabula
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
 
 TEST(Complete, DescribesWithTheGrammarsTexts) {
-  const auto completion = cmdline::complete(kTool, std::span<const std::string>(std::vector<std::string>{"tool", "f"}));
+  const auto completion = argwright::complete(kTool, std::span<const std::string>(std::vector<std::string>{"tool", "f"}));
   ASSERT_EQ(completion.candidates.size(), 1u);
   EXPECT_EQ(completion.candidates[0].description, "Copy a source to a target");
   const std::vector<std::string> words{"tool", "fetch", "--fo"};
-  const auto option = cmdline::complete(kTool, std::span<const std::string>(words));
+  const auto option = argwright::complete(kTool, std::span<const std::string>(words));
   ASSERT_EQ(option.candidates.size(), 1u);
   EXPECT_EQ(option.candidates[0].description, "Overwrite the target");
 }
 
 // A completion owns what it holds but the grammar's texts: the words it was
 // asked about may be gone before it is read (AddressSanitizer watches).
-cmdline::Completion complete_built_words() {
+argwright::Completion complete_built_words() {
   const std::vector<std::string> words{"tool", "fetch", std::string("--dir=") + "sr"};
-  return cmdline::complete(kTool, words);
+  return argwright::complete(kTool, words);
 }
 
 TEST(Complete, OutlivesTheWordsItWasAskedAbout) {
-  const cmdline::Completion completion = complete_built_words();
+  const argwright::Completion completion = complete_built_words();
   EXPECT_TRUE(completion.files);
   EXPECT_EQ(completion.file_prefix, "--dir=");
 }
@@ -233,21 +233,21 @@ TEST(Complete, OutlivesTheWordsItWasAskedAbout) {
 // Every offered word, put in place of the word under the cursor, gets past
 // the parser's recognition: no "unrecognized" error points at it, and no
 // "used multiple times" either.
-void expect_offers_only_what_the_parser_accepts(const cmdline::Command& root,
+void expect_offers_only_what_the_parser_accepts(const argwright::Command& root,
                                                 const std::vector<std::vector<std::string>>& lines) {
   for (const auto& line : lines) {
-    const auto completion = cmdline::complete(root, std::span<const std::string>(line));
+    const auto completion = argwright::complete(root, std::span<const std::string>(line));
     EXPECT_FALSE(completion.candidates.empty()) << testing::PrintToString(line);
-    for (const cmdline::Candidate& candidate : completion.candidates) {
+    for (const argwright::Candidate& candidate : completion.candidates) {
       std::vector<std::string> words = line;
       words.back() = candidate.word;
       // A value the option would take next is supplied, so that the line can parse on.
       words.push_back("1");
       const auto parsed = run(root, words);
       if (parsed->result) continue;
-      const cmdline::Error& e = parsed->result.error();
-      const bool unrecognized = e.kind() == cmdline::ErrorKind::CommandNotRecognized ||
-                                e.kind() == cmdline::ErrorKind::ArgumentNotRecognized;
+      const argwright::Error& e = parsed->result.error();
+      const bool unrecognized = e.kind() == argwright::ErrorKind::CommandNotRecognized ||
+                                e.kind() == argwright::ErrorKind::ArgumentNotRecognized;
       EXPECT_FALSE(unrecognized && e.word_index() == line.size() - 1)
           << candidate.word << " in " << testing::PrintToString(line) << ": " << e.message();
     }
@@ -279,13 +279,13 @@ TEST(Complete, OffersOnlyWhatTheParserAccepts) {
 // before the sub-command is the missing argument offered.
 constexpr Arg kNeedsArgs[] = {option("level", "level", "LEVEL").required()};
 constexpr Arg kInnerArgs[] = {flag("quiet", "quiet", "QUIET")};
-constexpr cmdline::Command kNeedsSubcommands[] = {command("inner", "A sub-command").args<kInnerArgs>()};
+constexpr argwright::Command kNeedsSubcommands[] = {command("inner", "A sub-command").args<kInnerArgs>()};
 constexpr auto kNeeds = command("needs", "").args<kNeedsArgs>().with_subcommands<kNeedsSubcommands>();
 
 TEST(Complete, BelowASubcommandWhoseParentMissesARequiredArgument) {
   auto offered_by_needs = [](std::vector<std::string> words) {
     std::string out;
-    for (const cmdline::Candidate& c : cmdline::complete(kNeeds, std::span<const std::string>(words)).candidates)
+    for (const argwright::Candidate& c : argwright::complete(kNeeds, std::span<const std::string>(words)).candidates)
       out += (out.empty() ? "" : " ") + c.word;
     return out;
   };
@@ -296,29 +296,29 @@ TEST(Complete, BelowASubcommandWhoseParentMissesARequiredArgument) {
   // The parser agrees: help below answers, and anything else reports the argument.
   const std::vector<std::string> help = {"needs", "inner", "--help"};
   const std::vector<std::string> quiet = {"needs", "inner", "--quiet"};
-  cmdline::Matches matches;
-  EXPECT_EQ(cmdline::parse(kNeeds, help, matches).error().kind(), cmdline::ErrorKind::HelpShown);
-  EXPECT_EQ(cmdline::parse(kNeeds, quiet, matches).error().kind(), cmdline::ErrorKind::RequiredValueMissing);
+  argwright::Matches matches;
+  EXPECT_EQ(argwright::parse(kNeeds, help, matches).error().kind(), argwright::ErrorKind::HelpShown);
+  EXPECT_EQ(argwright::parse(kNeeds, quiet, matches).error().kind(), argwright::ErrorKind::RequiredValueMissing);
 }
 
 // The vocabulary beyond one value once: an option is offered by every name
 // help shows, repeated options, counts and negatable flags again once given,
 // global options of the commands above below them, and a folder's value as
 // folders only.
-constexpr cmdline::Alias kExtractAliases[] = {{"get", true}, {"take", false}};
+constexpr argwright::Alias kExtractAliases[] = {{"get", true}, {"take", false}};
 constexpr Arg kPackArgs[] = {
-    cmdline::flag<"extract">().with_short('x').aliases(kExtractAliases),
-    cmdline::flag<"recursion">().negatable(),
-    cmdline::option<"exclude">().repeated(),
-    cmdline::count<"quiet">().with_short('q'),
-    cmdline::option<"into">().value_hint(cmdline::ValueHint::kDirectory),
+    argwright::flag<"extract">().with_short('x').aliases(kExtractAliases),
+    argwright::flag<"recursion">().negatable(),
+    argwright::option<"exclude">().repeated(),
+    argwright::count<"quiet">().with_short('q'),
+    argwright::option<"into">().value_hint(argwright::ValueHint::kDirectory),
 };
 constexpr Arg kPackerArgs[] = {
-    cmdline::count<"verbose">().with_short('v').global(),
-    cmdline::option<"color">().optional_value("always").global(),
-    cmdline::flag<"dry_run">(),
+    argwright::count<"verbose">().with_short('v').global(),
+    argwright::option<"color">().optional_value("always").global(),
+    argwright::flag<"dry_run">(),
 };
-constexpr cmdline::Command kPackerCommands[] = {command("pack", "Pack").args<kPackArgs>()};
+constexpr argwright::Command kPackerCommands[] = {command("pack", "Pack").args<kPackArgs>()};
 constexpr auto kPacker = command("packer", "").args<kPackerArgs>().with_subcommands<kPackerCommands>();
 
 TEST(Complete, OffersEveryNameOfTheVocabulary) {
@@ -339,9 +339,9 @@ TEST(Complete, OffersEveryNameOfTheVocabulary) {
       {{"packer", "pack", "--into=sr"}, "dirs:--into="},
   };
   for (const Case& c : cases) {
-    const cmdline::Completion completion = cmdline::complete(kPacker, std::span<const std::string>(c.words));
+    const argwright::Completion completion = argwright::complete(kPacker, std::span<const std::string>(c.words));
     std::vector<std::string> names;
-    for (const cmdline::Candidate& candidate : completion.candidates) names.push_back(candidate.word);
+    for (const argwright::Candidate& candidate : completion.candidates) names.push_back(candidate.word);
     std::sort(names.begin(), names.end());
     if (completion.files || completion.directories)
       names.push_back((completion.directories ? "dirs:" : "files:") + completion.file_prefix);
@@ -349,13 +349,13 @@ TEST(Complete, OffersEveryNameOfTheVocabulary) {
     for (const std::string& name : names) got += (got.empty() ? "" : " ") + name;
     EXPECT_EQ(got, c.expected) << testing::PrintToString(c.words);
     // What is offered is a name the parser takes there.
-    for (const cmdline::Candidate& candidate : completion.candidates) {
+    for (const argwright::Candidate& candidate : completion.candidates) {
       std::vector<std::string> words = c.words;
       words.back() = candidate.word;
       const auto parsed = run(kPacker, words);
       if (parsed->result) continue;
-      const cmdline::Error& e = parsed->result.error();
-      EXPECT_FALSE(e.kind() == cmdline::ErrorKind::ArgumentNotRecognized && e.word_index() == words.size() - 1)
+      const argwright::Error& e = parsed->result.error();
+      EXPECT_FALSE(e.kind() == argwright::ErrorKind::ArgumentNotRecognized && e.word_index() == words.size() - 1)
           << candidate.word << ": " << e.message();
     }
   }

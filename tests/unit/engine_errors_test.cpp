@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/error.hpp"
-#include "cmdline/style.hpp"
-#include "cmdline/suggest.hpp"
-#include "cmdline/utf8.hpp"
+#include "argwright/errors/error.hpp"
+#include "argwright/render/style.hpp"
+#include "argwright/walk/suggest.hpp"
+#include "argwright/text/utf8.hpp"
 #include "../support/ansi.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
@@ -24,12 +24,12 @@
 namespace engine_test {
 namespace {
 
-using cmdline::ErrorKind;
+using argwright::ErrorKind;
 
-cmdline::Error error_of(std::vector<std::string> words) {
+argwright::Error error_of(std::vector<std::string> words) {
   auto parsed = run(kTool, std::move(words));
   if (parsed->result) ADD_FAILURE() << "parsed: " << render_matches(kTool, parsed->matches);
-  return parsed->result ? cmdline::Error::usage(ErrorKind::ValueInvalid, "<parsed>", {}) : parsed->result.error();
+  return parsed->result ? argwright::Error::usage(ErrorKind::ValueInvalid, "<parsed>", {}) : parsed->result.error();
 }
 
 
@@ -47,7 +47,7 @@ bool has_control_character(std::string_view text) {
 }
 
 TEST(EngineErrorMessage, ExactTextOfAnUnknownOptionWithASuggestion) {
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--forse"});
+  const argwright::Error e = error_of({"tool", "fetch", "a", "--forse"});
   EXPECT_EQ(e.kind(), ErrorKind::ArgumentNotRecognized);
   EXPECT_EQ(e.word_index(), 3u);
   EXPECT_EQ(e.detail(), "unexpected argument '--forse' found");
@@ -70,28 +70,28 @@ TEST(EngineErrorMessage, ExactTextOfAnUnknownOptionWithASuggestion) {
 // message out again: with or without an excerpt and a usage, the first tip
 // and later ones read as the whole message laid out at once.
 TEST(EngineErrorMessage, TipsAddedLaterReadAsTheWholeMessage) {
-  cmdline::CommandPath path;
+  argwright::CommandPath path;
   path.program = "tool";
   path.push(kTool);
   const std::vector<std::string> words = {"tool", "a b", "--x"};
   struct Shape {
     const char* name;
-    cmdline::Error error;
+    argwright::Error error;
   };
   Shape shapes[] = {
-      {"excerpt and usage", cmdline::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", path, 2, words)},
-      {"usage alone", cmdline::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", path)},
-      {"neither", cmdline::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", cmdline::CommandPath{})},
+      {"excerpt and usage", argwright::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", path, 2, words)},
+      {"usage alone", argwright::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", path)},
+      {"neither", argwright::Error::usage(ErrorKind::ArgumentNotRecognized, "bad", argwright::CommandPath{})},
   };
   for (Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
-    cmdline::Error& e = shape.error;
-    EXPECT_EQ(e.message(), e.render(cmdline::Style::kPlain));
+    argwright::Error& e = shape.error;
+    EXPECT_EQ(e.message(), e.render(argwright::Style::kPlain));
     e.with_tip("first: '", "--one", "'");
-    EXPECT_EQ(e.message(), e.render(cmdline::Style::kPlain));
+    EXPECT_EQ(e.message(), e.render(argwright::Style::kPlain));
     e.with_tip("second, no suggestion");
     e.with_tip("third: '", "--three", "'.");
-    EXPECT_EQ(e.message(), e.render(cmdline::Style::kPlain));
+    EXPECT_EQ(e.message(), e.render(argwright::Style::kPlain));
     EXPECT_NE(e.message().find("\n\n  tip: first: '--one'\n  tip: second, no suggestion\n  tip: third: '--three'.\n"),
               std::string::npos)
         << e.message();
@@ -99,7 +99,7 @@ TEST(EngineErrorMessage, TipsAddedLaterReadAsTheWholeMessage) {
 }
 
 TEST(EngineErrorMessage, ErrorWithoutAWordHasNoContextLine) {
-  const cmdline::Error e = error_of({"tool", "tally"});
+  const argwright::Error e = error_of({"tool", "tally"});
   EXPECT_EQ(e.word_index(), std::nullopt);
   EXPECT_EQ(e.message(),
             "error: the following required arguments were not provided:\n"
@@ -156,7 +156,7 @@ class EngineErrorLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(EngineErrorLayout, LabelDetailUsageAndHint) {
   const LayoutCase& c = GetParam();
-  const cmdline::Error e = error_of(c.words);
+  const argwright::Error e = error_of(c.words);
   EXPECT_EQ(e.kind(), c.kind);
   EXPECT_EQ(e.word_index(), c.word_index);
   EXPECT_EQ(e.detail(), c.detail);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EngineErrorLayout, ::testing::ValuesIn(kLayoutCa
                          [](const ::testing::TestParamInfo<LayoutCase>& param_info) { return param_info.param.name; });
 
 TEST(EngineErrorMessage, OptionLikeValueGetsATipToAttachIt) {
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--count", "--force"});
+  const argwright::Error e = error_of({"tool", "fetch", "a", "--count", "--force"});
   EXPECT_EQ(e.kind(), ErrorKind::ValueInvalid);
   EXPECT_EQ(line_starting_with(e.message(), "  tip:"),
             "  tip: to pass '--force' as the value, use '--count=--force'");
@@ -178,7 +178,7 @@ TEST(EngineErrorMessage, OptionLikeValueGetsATipToAttachIt) {
   EXPECT_EQ(e.suggestions()[0], "--count=--force");
 
   // A short option is spelled with its long name when it has one.
-  const cmdline::Error s = error_of({"tool", "fetch", "a", "-m", "--x"});
+  const argwright::Error s = error_of({"tool", "fetch", "a", "-m", "--x"});
   EXPECT_EQ(line_starting_with(s.message(), "  tip:"), "  tip: to pass '--x' as the value, use '--message=--x'");
 }
 
@@ -188,7 +188,7 @@ TEST(EngineErrorMessage, ContextLineElidesDistantWords) {
   for (int i = 1; i <= 8; ++i) words.push_back("w" + std::to_string(i));
   words.push_back("\xff");
   for (int i = 10; i <= 19; ++i) words.push_back("w" + std::to_string(i));
-  const cmdline::Error e = error_of(words);
+  const argwright::Error e = error_of(words);
   EXPECT_EQ(e.word_index(), 11u);
   // Two spaces of indent, then as wide as "tool ... w5 w6 w7 w8 ".
   EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool ... w5 w6 w7 w8 \\xff w10 w11 w12 w13 ...");
@@ -202,7 +202,7 @@ TEST(EngineErrorRender, ExcerptIsAWindowThatFitsTheWidth) {
   for (int i = 1; i <= 8; ++i) words.push_back("w" + std::to_string(i));
   words.push_back("\xff");
   for (int i = 10; i <= 19; ++i) words.push_back("w" + std::to_string(i));
-  const cmdline::Error e = error_of(words);
+  const argwright::Error e = error_of(words);
   struct WidthCase {
     std::size_t width;
     std::string excerpt;
@@ -216,12 +216,12 @@ TEST(EngineErrorRender, ExcerptIsAWindowThatFitsTheWidth) {
   };
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(c.width);
-    const std::string text = e.render(cmdline::Style::kPlain, c.width);
+    const std::string text = e.render(argwright::Style::kPlain, c.width);
     EXPECT_EQ(line_starting_with(text, "  tool"), c.excerpt);
     EXPECT_EQ(line_starting_with(text, std::string(c.caret_column, ' ') + "^"),
               std::string(c.caret_column, ' ') + "^^^^");
   }
-  EXPECT_EQ(e.render(cmdline::Style::kPlain, 100), e.message());
+  EXPECT_EQ(e.render(argwright::Style::kPlain, 100), e.message());
 }
 
 // A word wider than the row is cut after what fits, by display width, not
@@ -245,8 +245,8 @@ TEST(EngineErrorRender, ExcerptCutsAWordWiderThanTheRow) {
     for (int i = 0; i < 40; ++i) long_word += c.character;
     std::string shown = "--";
     for (std::size_t i = 0; i < c.kept; ++i) shown += c.character;
-    const cmdline::Error e = error_of({"tool", "fetch", "a", long_word});
-    const std::string text = e.render(cmdline::Style::kPlain, 30);
+    const argwright::Error e = error_of({"tool", "fetch", "a", long_word});
+    const std::string text = e.render(argwright::Style::kPlain, 30);
     EXPECT_EQ(line_starting_with(text, "  ..."), "  ... " + shown + "...");
     EXPECT_EQ(line_starting_with(text, std::string(6, ' ') + "^"), std::string(6, ' ') + std::string(c.carets, '^'));
     EXPECT_NE(e.message().find("  tool fetch a " + long_word + "\n"), std::string::npos);
@@ -255,8 +255,8 @@ TEST(EngineErrorRender, ExcerptCutsAWordWiderThanTheRow) {
 
 // The headline and tips wrap between words, a quoted word kept whole.
 TEST(EngineErrorRender, HeadlineAndTipsWrapOutsideQuotedWords) {
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--count", "--force"});
-  const std::string text = e.render(cmdline::Style::kPlain, 30);
+  const argwright::Error e = error_of({"tool", "fetch", "a", "--count", "--force"});
+  const std::string text = e.render(argwright::Style::kPlain, 30);
   EXPECT_NE(text.find("\n  tip: to pass '--force' as\n       the value, use\n       '--count=--force'\n"),
             std::string::npos)
       << text;
@@ -267,7 +267,7 @@ TEST(EngineErrorRender, HeadlineAndTipsWrapOutsideQuotedWords) {
 }
 
 TEST(EngineErrorMessage, ContextLineQuotesEmptyAndBlankWords) {
-  const cmdline::Error e = error_of({"tool", "fetch", "", "a b", "c", "d"});
+  const argwright::Error e = error_of({"tool", "fetch", "", "a b", "c", "d"});
   EXPECT_EQ(line_starting_with(e.message(), "  tool"), "  tool fetch \"\" \"a b\" c d");
   // The carets sit under the word as shown, quotes included before it.
   EXPECT_EQ(line_starting_with(e.message(), "   "), std::string(2 + 22, ' ') + "^");
@@ -289,13 +289,13 @@ TEST(EngineErrorMessage, ControlCharactersAreEscapedEverywhere) {
       {"tool", "fetch", "a", "b", "c", "\x7f\xc2\x9b\r\t"},
   };
   for (const auto& words : inputs) {
-    SCOPED_TRACE(cmdline::quoted(words.back()));
-    const cmdline::Error e = error_of(words);
-    EXPECT_FALSE(has_control_character(e.message())) << cmdline::quoted(e.message());
-    EXPECT_FALSE(has_control_character(e.detail())) << cmdline::quoted(e.detail());
-    for (const std::string& s : e.suggestions()) EXPECT_FALSE(has_control_character(s)) << cmdline::quoted(s);
+    SCOPED_TRACE(argwright::quoted(words.back()));
+    const argwright::Error e = error_of(words);
+    EXPECT_FALSE(has_control_character(e.message())) << argwright::quoted(e.message());
+    EXPECT_FALSE(has_control_character(e.detail())) << argwright::quoted(e.detail());
+    for (const std::string& s : e.suggestions()) EXPECT_FALSE(has_control_character(s)) << argwright::quoted(s);
   }
-  const cmdline::Error e = error_of({"tool", esc});
+  const argwright::Error e = error_of({"tool", esc});
   EXPECT_NE(e.message().find("'\\u{1b}[31m'"), std::string::npos) << e.message();
 }
 
@@ -361,13 +361,13 @@ TEST(EngineErrorMessage, WordsThatLookLikeTemplatesAreShownAsTheyAre) {
   };
   for (const WordPlace& place : kWordPlaces) {
     for (const std::string& w : hostile) {
-      SCOPED_TRACE(std::string(place.name) + " " + cmdline::quoted(w));
-      const cmdline::Error e = error_of(place.words(w));
-      const std::string shown = cmdline::display_word(place.shown(w));
+      SCOPED_TRACE(std::string(place.name) + " " + argwright::quoted(w));
+      const argwright::Error e = error_of(place.words(w));
+      const std::string shown = argwright::display_word(place.shown(w));
       EXPECT_EQ(e.detail(), place.detail(shown));
       EXPECT_TRUE(e.message().starts_with("error: " + place.detail(shown) + "\n")) << e.message();
       EXPECT_EQ(line_starting_with(e.message(), "  tip:"), place.tip(shown)) << e.message();
-      EXPECT_FALSE(has_control_character(e.message())) << cmdline::quoted(e.message());
+      EXPECT_FALSE(has_control_character(e.message())) << argwright::quoted(e.message());
     }
   }
 }
@@ -375,7 +375,7 @@ TEST(EngineErrorMessage, WordsThatLookLikeTemplatesAreShownAsTheyAre) {
 // The case that was reported: the tip's placeholder used to be looked for
 // after the word had been pasted in, so the word's "{}" took the suggestion.
 TEST(EngineErrorMessage, TipWithABracePairInTheWord) {
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--count", "--{}"});
+  const argwright::Error e = error_of({"tool", "fetch", "a", "--count", "--{}"});
   EXPECT_EQ(line_starting_with(e.message(), "  tip:"), "  tip: to pass '--{}' as the value, use '--count=--{}'");
   ASSERT_EQ(e.suggestions().size(), 1u);
   EXPECT_EQ(e.suggestions()[0], "--count=--{}");
@@ -383,15 +383,15 @@ TEST(EngineErrorMessage, TipWithABracePairInTheWord) {
 
 TEST(EngineErrorMessage, LongWordsAreShortened) {
   const std::string word(200, 'x');
-  const cmdline::Error e = error_of({"tool", word});
+  const argwright::Error e = error_of({"tool", word});
   EXPECT_EQ(e.detail(), "unrecognized subcommand '" + std::string(48, 'x') + "...'");
   EXPECT_EQ(e.message().find(std::string(49, 'x')), std::string::npos);
 
   // Shortening counts characters and never splits one.
   std::string accents;
   for (int i = 0; i < 100; ++i) accents += "\xc3\xa9";
-  const cmdline::Error a = error_of({"tool", accents});
-  EXPECT_TRUE(cmdline::utf8::is_valid(a.message()));
+  const argwright::Error a = error_of({"tool", accents});
+  EXPECT_TRUE(argwright::utf8::is_valid(a.message()));
   std::string kept;
   for (int i = 0; i < 48; ++i) kept += "\xc3\xa9";
   EXPECT_EQ(a.detail(), "unrecognized subcommand '" + kept + "...'");
@@ -410,21 +410,21 @@ TEST(EngineErrorMessage, HugeInputGivesASmallMessage) {
       {"tool", "help", huge},
   };
   for (const auto& words : inputs) {
-    const cmdline::Error e = error_of(words);
+    const argwright::Error e = error_of(words);
     EXPECT_LT(e.message().size(), 2048u) << e.message().substr(0, 200);
   }
 
   std::vector<std::string> many = {"tool", "note", "t"};
   many.insert(many.end(), 100000, huge.substr(0, 100));
   many.push_back("\xff");
-  const cmdline::Error e = error_of(many);
+  const argwright::Error e = error_of(many);
   EXPECT_EQ(e.word_index(), many.size() - 1);
   EXPECT_LT(e.message().size(), 2048u);
 }
 
 // The program name is a word of the argument list like any other.
 TEST(EngineErrorMessage, HugeProgramNameGivesASmallMessage) {
-  const cmdline::Error e = error_of({std::string(1 << 20, 'p'), "nope"});
+  const argwright::Error e = error_of({std::string(1 << 20, 'p'), "nope"});
   EXPECT_LT(e.message().size(), 4096u) << e.message().substr(0, 200);
 }
 
@@ -439,9 +439,9 @@ TEST(EngineErrorRender, PlainIsTheMessageAndAnsiOnlyAddsEscapes) {
   };
   for (const auto& words : inputs) {
     SCOPED_TRACE(words.back());
-    const cmdline::Error e = error_of(words);
-    EXPECT_EQ(e.render(cmdline::Style::kPlain), e.message());
-    const std::string ansi = e.render(cmdline::Style::kAnsi);
+    const argwright::Error e = error_of(words);
+    EXPECT_EQ(e.render(argwright::Style::kPlain), e.message());
+    const std::string ansi = e.render(argwright::Style::kAnsi);
     EXPECT_EQ(test_support::strip_ansi(ansi), e.message());
     if (e.kind() != ErrorKind::VersionShown) {
       EXPECT_NE(ansi.find("\x1b["), std::string::npos);
@@ -452,13 +452,13 @@ TEST(EngineErrorRender, PlainIsTheMessageAndAnsiOnlyAddsEscapes) {
 // Callers typically parse against a local copy of their root definition; the
 // error they get back must still render once that copy is gone (ASan with
 // detect_stack_use_after_return catches a path that points into it).
-cmdline::Error error_from_a_local_root(std::vector<std::string> words) {
-  const cmdline::Command root = kTool;
-  cmdline::Matches matches;
-  auto parsed = cmdline::parse(root, cmdline::ArgList(std::span<const std::string>(words)), matches);
+argwright::Error error_from_a_local_root(std::vector<std::string> words) {
+  const argwright::Command root = kTool;
+  argwright::Matches matches;
+  auto parsed = argwright::parse(root, argwright::ArgList(std::span<const std::string>(words)), matches);
   if (parsed) {
     ADD_FAILURE() << "parsed";
-    return cmdline::format_error(root, "tool", ErrorKind::CommandRequired, "unexpectedly parsed");
+    return argwright::format_error(root, "tool", ErrorKind::CommandRequired, "unexpectedly parsed");
   }
   return std::move(parsed.error());
 }
@@ -466,8 +466,8 @@ cmdline::Error error_from_a_local_root(std::vector<std::string> words) {
 TEST(EngineErrorRender, OutlivesTheDefinitionItCameFrom) {
   for (const auto& words : std::vector<std::vector<std::string>>{{"tool", "--help"}, {"tool", "nope"}, {"tool", "-V"}}) {
     SCOPED_TRACE(words.back());
-    const cmdline::Error e = error_from_a_local_root(words);
-    EXPECT_EQ(test_support::strip_ansi(e.render(cmdline::Style::kAnsi)), e.message());
+    const argwright::Error e = error_from_a_local_root(words);
+    EXPECT_EQ(test_support::strip_ansi(e.render(argwright::Style::kAnsi)), e.message());
   }
 }
 
@@ -477,8 +477,8 @@ TEST(EngineErrorRender, OutlivesTheDefinitionItCameFrom) {
 TEST(EngineErrorRender, OutlivesAGrammarBuiltAtRunTime) {
   struct Built {
     std::vector<std::string> texts;  // every name and help text the grammar points into
-    std::vector<cmdline::Arg> args;
-    std::vector<cmdline::Command> subcommands;
+    std::vector<argwright::Arg> args;
+    std::vector<argwright::Command> subcommands;
   };
   const std::vector<std::vector<std::string>> inputs = {
       {"app", "--help"},      {"app", "fetch", "--help"}, {"app"},          {"app", "fecth"},
@@ -486,34 +486,34 @@ TEST(EngineErrorRender, OutlivesAGrammarBuiltAtRunTime) {
   };
   for (const auto& words : inputs) {
     SCOPED_TRACE(testing::PrintToString(words));
-    std::optional<cmdline::Error> kept;
+    std::optional<argwright::Error> kept;
     std::string expected_plain;
     {
       auto built = std::make_unique<Built>();
       built->texts = {"fetch", "Fetch a thing over a long and winding road", "source", "SOURCE", "where from",
                       "app", "A tool whose grammar is built at run time", "3.1"};
       const auto& t = built->texts;
-      built->args.push_back(cmdline::positional(t[2], t[3]).required().with_help(t[4]));
-      built->subcommands.push_back(cmdline::command(t[0], t[1]).args(built->args));
-      const cmdline::Command root =
-          cmdline::command(t[5], t[6]).with_subcommands(built->subcommands).with_version(t[7]).show_help_on_empty();
-      cmdline::Matches matches;
-      auto parsed = cmdline::parse(root, cmdline::ArgList(std::span<const std::string>(words)), matches);
+      built->args.push_back(argwright::positional(t[2], t[3]).required().with_help(t[4]));
+      built->subcommands.push_back(argwright::command(t[0], t[1]).args(built->args));
+      const argwright::Command root =
+          argwright::command(t[5], t[6]).with_subcommands(built->subcommands).with_version(t[7]).show_help_on_empty();
+      argwright::Matches matches;
+      auto parsed = argwright::parse(root, argwright::ArgList(std::span<const std::string>(words)), matches);
       ASSERT_FALSE(parsed.has_value());
       kept.emplace(std::move(parsed.error()));
-      expected_plain = kept->render(cmdline::Style::kPlain, 30);
+      expected_plain = kept->render(argwright::Style::kPlain, 30);
       // Overwrite the texts before freeing them, so a stale view would also
       // show up as changed text where ASan is not used.
       for (std::string& text : built->texts) text.assign(text.size(), '#');
     }
-    EXPECT_EQ(kept->render(cmdline::Style::kPlain, 30), expected_plain);
-    EXPECT_EQ(test_support::strip_ansi(kept->render(cmdline::Style::kAnsi)), kept->message());
+    EXPECT_EQ(kept->render(argwright::Style::kPlain, 30), expected_plain);
+    EXPECT_EQ(test_support::strip_ansi(kept->render(argwright::Style::kAnsi)), kept->message());
     EXPECT_EQ(kept->message().find('#'), std::string::npos) << kept->message();
   }
 }
 
 TEST(EngineErrorRender, DebugStringNamesKindWordAndDetail) {
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--force=yes"});
+  const argwright::Error e = error_of({"tool", "fetch", "a", "--force=yes"});
   EXPECT_TRUE(e.debug_string().starts_with(
       "Error { kind: ValueInvalid, word: Some(3), detail: \"unexpected value 'yes' for '--force' found; no more were "
       "expected\", message: \"error: "))
@@ -546,11 +546,11 @@ TEST(EngineSuggestions, ParserOffersShownNamesOnly) {
   };
   for (const SuggestCase& c : cases) {
     SCOPED_TRACE(c.words.back());
-    const cmdline::Error e = error_of(c.words);
+    const argwright::Error e = error_of(c.words);
     EXPECT_EQ(std::vector<std::string>(e.suggestions().begin(), e.suggestions().end()), c.suggestions);
   }
   // A command without a version does not suggest --version.
-  const cmdline::Error e = error_of({"tool", "fetch", "a", "--verison"});
+  const argwright::Error e = error_of({"tool", "fetch", "a", "--verison"});
   for (const std::string& s : e.suggestions()) EXPECT_NE(s, "--version");
 }
 
@@ -558,10 +558,10 @@ TEST(EngineSuggestions, HiddenNameWouldOtherwiseBeSuggested) {
   // The negative rows above mean something only if the hidden names are
   // similar enough to be suggested were they shown.
   const std::string_view hidden[] = {"secret", "ghost", "get", "grab"};
-  EXPECT_EQ(cmdline::nearest_name("secrte", hidden), "secret");
-  EXPECT_EQ(cmdline::nearest_name("ghots", hidden), "ghost");
-  EXPECT_EQ(cmdline::nearest_name("gett", hidden), "get");
-  EXPECT_EQ(cmdline::nearest_name("grabb", hidden), "grab");
+  EXPECT_EQ(argwright::nearest_name("secrte", hidden), "secret");
+  EXPECT_EQ(argwright::nearest_name("ghots", hidden), "ghost");
+  EXPECT_EQ(argwright::nearest_name("gett", hidden), "get");
+  EXPECT_EQ(argwright::nearest_name("grabb", hidden), "grab");
 }
 
 struct NearestCase {
@@ -587,12 +587,12 @@ TEST(Suggest, NearestName) {
   };
   for (const NearestCase& c : cases) {
     SCOPED_TRACE(c.word);
-    EXPECT_EQ(cmdline::nearest_name(c.word, kNames), c.expected);
+    EXPECT_EQ(argwright::nearest_name(c.word, kNames), c.expected);
   }
-  EXPECT_EQ(cmdline::nearest_name("stup", std::span<const std::string_view>{}), std::nullopt);
+  EXPECT_EQ(argwright::nearest_name("stup", std::span<const std::string_view>{}), std::nullopt);
   // On a tie the earlier candidate wins.
   constexpr std::string_view kTied[] = {"abcx", "abcy"};
-  EXPECT_EQ(cmdline::nearest_name("abc", kTied), "abcx");
+  EXPECT_EQ(argwright::nearest_name("abc", kTied), "abcx");
 }
 
 // The search rules a candidate out by a bound on its similarity, from the
@@ -632,14 +632,14 @@ TEST(Suggest, NearestNameIsThePlainScansAnswer) {
     std::optional<std::string_view> expected;
     double best = 0.7;
     for (std::string_view name : views) {
-      const double score = cmdline::jaro_similarity(fold(typed), fold(std::string(name)));
+      const double score = argwright::jaro_similarity(fold(typed), fold(std::string(name)));
       if (score > best) {
         best = score;
         expected = name;
       }
     }
     SCOPED_TRACE(typed);
-    const auto got = cmdline::nearest_name(typed, views);
+    const auto got = argwright::nearest_name(typed, views);
     ASSERT_EQ(got.has_value(), expected.has_value());
     if (got) {
       EXPECT_EQ(got->data(), expected->data());  // the same candidate, not only an equal name
@@ -676,12 +676,12 @@ TEST(Suggest, JaroSimilarity) {
   };
   for (const JaroCase& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    EXPECT_NEAR(cmdline::jaro_similarity(c.a, c.b), c.expected, 1e-5);
-    EXPECT_NEAR(cmdline::jaro_similarity(c.b, c.a), c.expected, 1e-5);
+    EXPECT_NEAR(argwright::jaro_similarity(c.a, c.b), c.expected, 1e-5);
+    EXPECT_NEAR(argwright::jaro_similarity(c.b, c.a), c.expected, 1e-5);
   }
   // Huge words are compared on a bounded prefix, so this returns at once.
   const std::string huge(1 << 20, 'q');
-  const double s = cmdline::jaro_similarity(huge, "qqqq");
+  const double s = argwright::jaro_similarity(huge, "qqqq");
   EXPECT_GE(s, 0.0);
   EXPECT_LE(s, 1.0);
 }

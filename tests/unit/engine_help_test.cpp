@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/help.hpp"
-#include "cmdline/layout.hpp"
+#include "argwright/render/help.hpp"
+#include "argwright/render/layout.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
 #include "../frontend/kinds_grammar.hpp"
@@ -13,16 +13,16 @@
 namespace engine_test {
 namespace {
 
-using cmdline::ErrorKind;
+using argwright::ErrorKind;
 
 // The help text `root` answers for `words`, which must ask for help.
-std::string help_of(const cmdline::Command& root, std::vector<std::string> words) {
+std::string help_of(const argwright::Command& root, std::vector<std::string> words) {
   const auto parsed = run(root, std::move(words));
   if (parsed->result) {
     ADD_FAILURE() << "parsed: " << render_matches(root, parsed->matches);
     return {};
   }
-  const cmdline::Error& e = parsed->result.error();
+  const argwright::Error& e = parsed->result.error();
   EXPECT_TRUE(e.kind() == ErrorKind::HelpShown || e.kind() == ErrorKind::HelpOnEmptyInput) << e.message();
   return e.message();
 }
@@ -172,19 +172,19 @@ TEST(EngineHelp, UsageLineForms) {
 // `--` shows that `--` as optional only when the argument is.
 TEST(EngineHelp, DescribeArgForms) {
   struct Row {
-    cmdline::Arg arg;
+    argwright::Arg arg;
     const char* shown;
   };
   const Row rows[] = {
-      {cmdline::positional<"source">().required(), "<SOURCE>"},
-      {cmdline::positional<"target">(), "[TARGET]"},
-      {cmdline::positional<"words">().trailing(), "[WORDS]..."},
-      {cmdline::positional<"paths">().repeated().last(), "[-- [PATHS]...]"},
-      {cmdline::positional<"command">().trailing().last().required(), "-- <COMMAND>..."},
-      {cmdline::option<"color">().optional_value("always"), "--color[=<COLOR>]"},
-      {cmdline::option<"level">().with_short('l'), "--level <LEVEL>"},
+      {argwright::positional<"source">().required(), "<SOURCE>"},
+      {argwright::positional<"target">(), "[TARGET]"},
+      {argwright::positional<"words">().trailing(), "[WORDS]..."},
+      {argwright::positional<"paths">().repeated().last(), "[-- [PATHS]...]"},
+      {argwright::positional<"command">().trailing().last().required(), "-- <COMMAND>..."},
+      {argwright::option<"color">().optional_value("always"), "--color[=<COLOR>]"},
+      {argwright::option<"level">().with_short('l'), "--level <LEVEL>"},
   };
-  for (const Row& row : rows) EXPECT_EQ(cmdline::describe_arg(row.arg), row.shown);
+  for (const Row& row : rows) EXPECT_EQ(argwright::describe_arg(row.arg), row.shown);
 }
 
 TEST(EngineHelp, VersionOptionListedOnlyWhereAVersionIsSet) {
@@ -226,10 +226,10 @@ TEST(EngineHelp, DefaultsThatWouldNotReadAsThemselvesAreQuoted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown));
     const Arg args[] = {positional("mode", "MODE").default_value(c.declared)};
-    cmdline::CommandPath path;
+    argwright::CommandPath path;
     path.program = "tool";
     path.push(command("tool", "A tool").args(args));
-    const std::string help = cmdline::render_help(path, cmdline::Style::kPlain);
+    const std::string help = argwright::render_help(path, argwright::Style::kPlain);
     EXPECT_EQ(line_starting_with(help, "  [MODE]"), "  [MODE]  [default: " + std::string(c.shown) + "]") << help;
   }
 }
@@ -301,11 +301,11 @@ TEST(EngineHelp, HelpPathNamesOnlyCommandsThatExist) {
 // Wrapped at a width: descriptions under their column, or below their term
 // when the terms take too much of a narrow line.
 TEST(EngineHelp, WrappedLayouts) {
-  cmdline::CommandPath path;
+  argwright::CommandPath path;
   path.program = "tool";
   path.push(kTool);
   path.push(*find_child(kTool, "fetch"));
-  EXPECT_EQ(cmdline::render_help(path, cmdline::Style::kPlain, 40),
+  EXPECT_EQ(argwright::render_help(path, argwright::Style::kPlain, 40),
             "Copy a source to a target\n"
             "\n"
             "Usage: tool fetch [OPTIONS] <SOURCE>\n"
@@ -326,10 +326,10 @@ TEST(EngineHelp, WrappedLayouts) {
             "  -m, --message <MESSAGE>\n"
             "  -h, --help\n"
             "          Print help\n");
-  cmdline::CommandPath root;
+  argwright::CommandPath root;
   root.program = "tool";
   root.push(kTool);
-  EXPECT_EQ(cmdline::render_help(root, cmdline::Style::kPlain, 44),
+  EXPECT_EQ(argwright::render_help(root, argwright::Style::kPlain, 44),
             "Exercise the command-line engine\n"
             "\n"
             "Usage: tool [COMMAND]\n"
@@ -357,10 +357,10 @@ TEST(EngineHelp, EveryLineFitsAtEveryWidth) {
   for (const auto& words : helps) {
     const auto parsed = run(kTool, words);
     ASSERT_FALSE(parsed->result);
-    const cmdline::Error& e = parsed->result.error();
-    for (std::size_t width = cmdline::kMinimumWidth; width <= 120; ++width) {
+    const argwright::Error& e = parsed->result.error();
+    for (std::size_t width = argwright::kMinimumWidth; width <= 120; ++width) {
       SCOPED_TRACE(testing::PrintToString(words) + " at " + std::to_string(width));
-      const std::string text = e.render(cmdline::Style::kPlain, width);
+      const std::string text = e.render(argwright::Style::kPlain, width);
       std::size_t start = 0;
       while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
@@ -409,12 +409,12 @@ TEST(Layout, WrapsAtSpacesAndSplitsOnlyOverlongWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text));
     std::string out;
-    cmdline::append_wrapped(out, cmdline::words_of(c.text), cmdline::Style::kPlain, c.width, c.column, c.indent);
+    argwright::append_wrapped(out, argwright::words_of(c.text), argwright::Style::kPlain, c.width, c.column, c.indent);
     EXPECT_EQ(out, c.laid_out);
   }
   std::string styled;
-  cmdline::append_wrapped(styled, cmdline::words_of(std::string(25, 'y'), cmdline::Role::kLiteral),
-                          cmdline::Style::kAnsi, 20, 0, 0);
+  argwright::append_wrapped(styled, argwright::words_of(std::string(25, 'y'), argwright::Role::kLiteral),
+                          argwright::Style::kAnsi, 20, 0, 0);
   EXPECT_EQ(styled, "\x1b[1m" + std::string(20, 'y') + "\x1b[0m\n\x1b[1m" + std::string(5, 'y') + "\x1b[0m");
 }
 

@@ -194,7 +194,7 @@ const std::vector<ParseCase> kParseCases = {
 // Failure reports name the case and its words rather than dumping bytes.
 void PrintTo(const ParseCase& c, std::ostream* os) {
   *os << c.name << ":";
-  for (const std::string& w : c.words) *os << ' ' << cmdline::quoted(w);
+  for (const std::string& w : c.words) *os << ' ' << argwright::quoted(w);
 }
 
 class EngineParse : public ::testing::TestWithParam<ParseCase> {};
@@ -270,9 +270,9 @@ TEST(EngineValues, DecimalByStrtodAgreesWithFromChars) {
         std::string_view("1.7976931348623157e308"), std::string_view("1e309"), std::string_view("-1e309"),
         std::string_view(long_word), std::string_view(many_digits)}) {
     SCOPED_TRACE(word);
-    ASSERT_TRUE(cmdline::is_decimal_form(word));
-    const std::optional<double> expected = cmdline::parse_decimal(word);
-    const std::optional<double> by_strtod = cmdline::parse_decimal_by_strtod(word);
+    ASSERT_TRUE(argwright::is_decimal_form(word));
+    const std::optional<double> expected = argwright::parse_decimal(word);
+    const std::optional<double> by_strtod = argwright::parse_decimal_by_strtod(word);
     ASSERT_EQ(by_strtod.has_value(), expected.has_value());
     if (expected) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(*by_strtod), std::bit_cast<std::uint64_t>(*expected));
@@ -291,7 +291,7 @@ TEST(EngineValues, NumbersAreStrictDecimal) {
       EXPECT_EQ(parsed->matches.root().subcommand()->number(u64 ? "count" : "n"), c.value);
     } else {
       ASSERT_FALSE(parsed->result);
-      EXPECT_EQ(parsed->result.error().kind(), cmdline::ErrorKind::ValueInvalid);
+      EXPECT_EQ(parsed->result.error().kind(), argwright::ErrorKind::ValueInvalid);
       EXPECT_EQ(parsed->result.error().word_index(), u64 ? 3u : 2u);
     }
   }
@@ -343,9 +343,9 @@ TEST(EngineProgramName, EmptyListUsesRootName) {
 TEST(EngineMatches, ReparseForgetsEarlierMatches) {
   const std::vector<std::string> first = {"tool", "group", "--verbose", "leaf", "x"};
   const std::vector<std::string> second = {"tool", "note", "t"};
-  cmdline::Matches matches;
-  ASSERT_TRUE(cmdline::parse(kTool, std::span<const std::string>(first), matches));
-  ASSERT_TRUE(cmdline::parse(kTool, std::span<const std::string>(second), matches));
+  argwright::Matches matches;
+  ASSERT_TRUE(argwright::parse(kTool, std::span<const std::string>(first), matches));
+  ASSERT_TRUE(argwright::parse(kTool, std::span<const std::string>(second), matches));
   EXPECT_EQ(render_matches(kTool, matches), R"(tool note title="t" loud=false*)");
 }
 
@@ -353,13 +353,13 @@ TEST(EngineMatches, ReparseForgetsEarlierMatches) {
 // time find the same sub-command for every word: names, aliases, and words
 // that differ from one in length, a first or a last letter.
 TEST(EngineLookup, TableAgreesWithScan) {
-  const cmdline::Command scanned = cmdline::command(kTool.name, kTool.about).with_subcommands(kTool.subcommands);
+  const argwright::Command scanned = argwright::command(kTool.name, kTool.about).with_subcommands(kTool.subcommands);
   ASSERT_NE(kTool.index, nullptr);
   ASSERT_EQ(scanned.index, nullptr);
   std::vector<std::string> words = {"", "x", "help", "\xff", std::string(300, 'f')};
-  for (const cmdline::Command& sub : kTool.subcommands) {
+  for (const argwright::Command& sub : kTool.subcommands) {
     std::vector<std::string_view> names = {sub.name};
-    for (const cmdline::Alias& alias : sub.aliases) names.push_back(alias.name);
+    for (const argwright::Alias& alias : sub.aliases) names.push_back(alias.name);
     for (std::string_view name : names) {
       const std::string n(name);
       words.insert(words.end(), {n, n + "x", n.substr(1), n.substr(0, n.size() - 1), "X" + n.substr(1),
@@ -368,10 +368,10 @@ TEST(EngineLookup, TableAgreesWithScan) {
   }
   for (const std::string& word : words) {
     SCOPED_TRACE(word);
-    EXPECT_EQ(cmdline::find_subcommand(kTool, word), cmdline::find_subcommand(scanned, word));
+    EXPECT_EQ(argwright::find_subcommand(kTool, word), argwright::find_subcommand(scanned, word));
   }
-  EXPECT_EQ(cmdline::find_subcommand(kTool, "get"), 0u);
-  EXPECT_EQ(cmdline::find_subcommand(kTool, "secret"), 5u);
+  EXPECT_EQ(argwright::find_subcommand(kTool, "get"), 0u);
+  EXPECT_EQ(argwright::find_subcommand(kTool, "secret"), 5u);
 }
 
 // A number chosen among choices reads as that number, given or by default;
@@ -380,7 +380,7 @@ TEST(EngineLookup, TableAgreesWithScan) {
 constexpr std::string_view kSizes[] = {"10", "20"};
 constexpr std::string_view kOffsets[] = {"5", "-1"};
 constexpr std::string_view kWhen[] = {"auto", "never"};
-constexpr cmdline::Arg kChosenArgs[] = {
+constexpr argwright::Arg kChosenArgs[] = {
     option("size", "size", "SIZE").with_type(ValueType::kU64).choices(kSizes).default_value("20"),
     option("offset", "offset", "OFFSET").with_type(ValueType::kI32).choices(kOffsets),
     option("when", "when", "WHEN").choices(kWhen).default_value("never"),
@@ -402,7 +402,7 @@ TEST(EngineValues, ChoicesOfNumbersReadAsNumbers) {
   for (const Case& c : cases) {
     const auto parsed = run(kChosen, c.words);
     ASSERT_TRUE(parsed->result) << parsed->result.error().message();
-    const cmdline::MatchesView view = parsed->matches.root();
+    const argwright::MatchesView view = parsed->matches.root();
     EXPECT_EQ(view.number("size"), c.size) << testing::PrintToString(c.words);
     EXPECT_EQ(view.integer("offset"), c.offset) << testing::PrintToString(c.words);
     EXPECT_EQ(view.find("when")->number, c.when) << testing::PrintToString(c.words);
@@ -413,10 +413,10 @@ TEST(EngineValues, ChoicesOfNumbersReadAsNumbers) {
 // are read by type when declared, in either order of type and default.
 // Defaults that are no value of their type: engine_run_time_grammar_test.cpp.
 TEST(EngineDefaults, RunTimeGrammarDefaults) {
-  const cmdline::Arg typed_first[] = {cmdline::option("n", "n", "N").with_type(cmdline::ValueType::kU64).default_value("7")};
-  const cmdline::Arg default_first[] = {cmdline::option("n", "n", "N").default_value("7").with_type(cmdline::ValueType::kU32)};
-  for (std::span<const cmdline::Arg> args : {std::span<const cmdline::Arg>(typed_first), std::span<const cmdline::Arg>(default_first)}) {
-    const auto parsed = run(cmdline::command("t", "T").args(args), {"t"});
+  const argwright::Arg typed_first[] = {argwright::option("n", "n", "N").with_type(argwright::ValueType::kU64).default_value("7")};
+  const argwright::Arg default_first[] = {argwright::option("n", "n", "N").default_value("7").with_type(argwright::ValueType::kU32)};
+  for (std::span<const argwright::Arg> args : {std::span<const argwright::Arg>(typed_first), std::span<const argwright::Arg>(default_first)}) {
+    const auto parsed = run(argwright::command("t", "T").args(args), {"t"});
     ASSERT_TRUE(parsed->result) << parsed->result.error().message();
     EXPECT_EQ(parsed->matches.root().number("n"), 7u);
   }

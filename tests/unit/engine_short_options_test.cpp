@@ -11,38 +11,38 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/complete.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/validate.hpp"
+#include "argwright/walk/complete.hpp"
+#include "argwright/render/help.hpp"
+#include "argwright/check/validate.hpp"
 #include "engine_test_support.hpp"
 
 namespace engine_test {
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ErrorKind;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::Command;
+using argwright::ErrorKind;
+using argwright::ValueType;
 
 //   sh [OPTIONS] [WORD]        version 1.0
 //     -a/--all -b/--brief -c (flags; -c has no long name)
 //     -o/--out <OUT>  -n/--num <u64>  -l <LEVEL> (no long name)  -f/--file <path>
 //     --dry-run (flag without a short name)
 constexpr Arg kShArgs[] = {
-    cmdline::flag("all", "all", "ALL").with_short('a'),
-    cmdline::flag("brief", "brief", "BRIEF").with_short('b'),
-    cmdline::flag("color", "", "COLOR").with_short('c'),
-    cmdline::option("out", "out", "OUT").with_short('o'),
-    cmdline::option("num", "num", "NUM").with_short('n').with_type(ValueType::kU64),
-    cmdline::option("level", "", "LEVEL").with_short('l').with_help("How loud"),
-    cmdline::option("file", "file", "FILE").with_short('f').with_type(ValueType::kPath),
-    cmdline::flag("dry_run", "dry-run", "DRY_RUN"),
-    cmdline::positional("word", "WORD"),
+    argwright::flag("all", "all", "ALL").with_short('a'),
+    argwright::flag("brief", "brief", "BRIEF").with_short('b'),
+    argwright::flag("color", "", "COLOR").with_short('c'),
+    argwright::option("out", "out", "OUT").with_short('o'),
+    argwright::option("num", "num", "NUM").with_short('n').with_type(ValueType::kU64),
+    argwright::option("level", "", "LEVEL").with_short('l').with_help("How loud"),
+    argwright::option("file", "file", "FILE").with_short('f').with_type(ValueType::kPath),
+    argwright::flag("dry_run", "dry-run", "DRY_RUN"),
+    argwright::positional("word", "WORD"),
 };
-constexpr Command kSh = cmdline::command("sh", "Short options run together").args<kShArgs>().with_version("1.0");
+constexpr Command kSh = argwright::command("sh", "Short options run together").args<kShArgs>().with_version("1.0");
 // The same arguments where no version is set: `V` is no option there.
-constexpr Command kShWithoutVersion = cmdline::command("sh", "Short options run together").args<kShArgs>();
-static_assert(cmdline::is_sound(kSh) && cmdline::is_sound(kShWithoutVersion));
+constexpr Command kShWithoutVersion = argwright::command("sh", "Short options run together").args<kShArgs>();
+static_assert(argwright::is_sound(kSh) && argwright::is_sound(kShWithoutVersion));
 
 // The outcome as engine_test::outcome gives it, without the flags that read
 // false for being absent.
@@ -130,14 +130,14 @@ TEST_P(ShortOptionsParse, Outcome) {
 INSTANTIATE_TEST_SUITE_P(Table, ShortOptionsParse, testing::ValuesIn(kParseCases),
                          [](const testing::TestParamInfo<ParseCase>& p) { return std::string(p.param.name); });
 
-cmdline::Error error_of(const Command& root, std::vector<std::string> words) {
+argwright::Error error_of(const Command& root, std::vector<std::string> words) {
   auto parsed = run(root, std::move(words));
   if (parsed->result) ADD_FAILURE() << "parsed: " << render_matches(root, parsed->matches);
-  return parsed->result ? cmdline::Error::usage(ErrorKind::ValueInvalid, "<parsed>", {}) : parsed->result.error();
+  return parsed->result ? argwright::Error::usage(ErrorKind::ValueInvalid, "<parsed>", {}) : parsed->result.error();
 }
 
 TEST(ShortOptionsError, ExactTextOfAnUnknownLetter) {
-  const cmdline::Error e = error_of(kSh, {"sh", "w", "-abz", "x"});
+  const argwright::Error e = error_of(kSh, {"sh", "w", "-abz", "x"});
   EXPECT_EQ(e.kind(), ErrorKind::ArgumentNotRecognized);
   EXPECT_EQ(e.word_index(), 2u);
   EXPECT_EQ(e.word_part().offset, 3u);
@@ -199,7 +199,7 @@ class ShortOptionsCarets : public testing::TestWithParam<CaretCase> {};
 
 TEST_P(ShortOptionsCarets, StandUnderTheLetterAtFault) {
   const CaretCase& c = GetParam();
-  const cmdline::Error e = error_of(kSh, c.words);
+  const argwright::Error e = error_of(kSh, c.words);
   EXPECT_EQ(e.detail(), c.detail);
   EXPECT_EQ(line_starting_with(e.message(), "  sh "), "  " + std::string(c.context)) << e.message();
   EXPECT_EQ(line_starting_with(e.message(), "   "), "  " + std::string(c.carets)) << e.message();
@@ -215,7 +215,7 @@ TEST(ShortOptionsError, OptionsWithOneNameReadRightInMessages) {
   EXPECT_EQ(error_of(kSh, {"sh", "-c", "-c"}).detail(), "the argument '-c' cannot be used multiple times");
   EXPECT_EQ(error_of(kSh, {"sh", "--dry-run=1"}).detail(),
             "unexpected value '1' for '--dry-run' found; no more were expected");
-  const cmdline::Error tip = error_of(kSh, {"sh", "-l", "--x"});
+  const argwright::Error tip = error_of(kSh, {"sh", "-l", "--x"});
   EXPECT_EQ(line_starting_with(tip.message(), "  tip:"), "  tip: to pass '--x' as the value, use '-l=--x'");
   ASSERT_EQ(tip.suggestions().size(), 1u);
   EXPECT_EQ(tip.suggestions()[0], "-l=--x");
@@ -224,7 +224,7 @@ TEST(ShortOptionsError, OptionsWithOneNameReadRightInMessages) {
 // Short-only options start where the short names do, long-only ones where
 // the long names do.
 TEST(ShortOptionsHelp, OptionsWithOneNameAreAligned) {
-  const cmdline::Error e = error_of(kSh, {"sh", "--help"});
+  const argwright::Error e = error_of(kSh, {"sh", "--help"});
   EXPECT_EQ(e.kind(), ErrorKind::HelpShown);
   EXPECT_EQ(e.message(),
             "Short options run together\n"
@@ -250,11 +250,11 @@ TEST(ShortOptionsHelp, OptionsWithOneNameAreAligned) {
 TEST(ShortOptionsSpelling, EveryFormOfEveryKindOfName) {
   struct Row {
     const Arg& arg;
-    cmdline::OptionNames names;
+    argwright::OptionNames names;
     const char* spelled;
     const char* name;
   };
-  using N = cmdline::OptionNames;
+  using N = argwright::OptionNames;
   const Arg& both = kShArgs[3];        // -o/--out <OUT>
   const Arg& short_only = kShArgs[5];  // -l <LEVEL>
   const Arg& long_only = kShArgs[7];   // --dry-run
@@ -268,18 +268,18 @@ TEST(ShortOptionsSpelling, EveryFormOfEveryKindOfName) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.arg.id) + " " + std::to_string(static_cast<int>(row.names)));
-    EXPECT_EQ(cmdline::spell_option(row.arg, row.names), row.spelled);
-    EXPECT_EQ(cmdline::option_name(row.arg, row.names), row.name);
+    EXPECT_EQ(argwright::spell_option(row.arg, row.names), row.spelled);
+    EXPECT_EQ(argwright::option_name(row.arg, row.names), row.name);
   }
-  EXPECT_EQ(cmdline::describe_arg(short_only), "-l <LEVEL>");
+  EXPECT_EQ(argwright::describe_arg(short_only), "-l <LEVEL>");
 }
 
 // What completion offers after words of short options: the candidates
 // sorted, then "files:PREFIX" and "value:NAME" as in engine_complete_test.
 std::string offered(const std::vector<std::string>& words) {
-  const cmdline::Completion completion = cmdline::complete(kSh, std::span<const std::string>(words));
+  const argwright::Completion completion = argwright::complete(kSh, std::span<const std::string>(words));
   std::vector<std::string> names;
-  for (const cmdline::Candidate& c : completion.candidates) names.push_back(c.word);
+  for (const argwright::Candidate& c : completion.candidates) names.push_back(c.word);
   std::sort(names.begin(), names.end());
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
@@ -340,15 +340,15 @@ TEST(ShortOptionsComplete, OffersOnlyWhatTheParserAccepts) {
       {"sh", "-"}, {"sh", "-ab", "-"}, {"sh", "-co", "x", "-"}, {"sh", "-coxyz", "-"}, {"sh", "-bn5", "-"},
   };
   for (const auto& line : lines) {
-    const auto completion = cmdline::complete(kSh, std::span<const std::string>(line));
+    const auto completion = argwright::complete(kSh, std::span<const std::string>(line));
     EXPECT_FALSE(completion.candidates.empty()) << testing::PrintToString(line);
-    for (const cmdline::Candidate& candidate : completion.candidates) {
+    for (const argwright::Candidate& candidate : completion.candidates) {
       std::vector<std::string> words = line;
       words.back() = candidate.word;
       words.push_back("1");
       const auto parsed = run(kSh, words);
       if (parsed->result) continue;
-      const cmdline::ErrorKind kind = parsed->result.error().kind();
+      const argwright::ErrorKind kind = parsed->result.error().kind();
       EXPECT_TRUE(kind == ErrorKind::HelpShown || kind == ErrorKind::VersionShown)
           << candidate.word << " in " << testing::PrintToString(line) << ": " << parsed->result.error().message();
     }

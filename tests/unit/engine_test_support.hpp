@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/escape.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/errors/error.hpp"
+#include "argwright/text/escape.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/parser.hpp"
 
 namespace engine_test {
 
@@ -24,19 +24,19 @@ namespace engine_test {
 // that the matches' views stay valid however the result is moved.
 struct Parsed {
   std::vector<std::string> words;
-  cmdline::Matches matches;
-  std::expected<void, cmdline::Error> result;
+  argwright::Matches matches;
+  std::expected<void, argwright::Error> result;
 
-  explicit Parsed(const cmdline::Command& root, std::vector<std::string> w)
-      : words(std::move(w)), result(cmdline::parse(root, std::span<const std::string>(words), matches)) {}
+  explicit Parsed(const argwright::Command& root, std::vector<std::string> w)
+      : words(std::move(w)), result(argwright::parse(root, std::span<const std::string>(words), matches)) {}
 };
 
-inline std::unique_ptr<Parsed> run(const cmdline::Command& root, std::vector<std::string> words) {
+inline std::unique_ptr<Parsed> run(const argwright::Command& root, std::vector<std::string> words) {
   return std::make_unique<Parsed>(root, std::move(words));
 }
 
-inline const cmdline::Command* find_child(const cmdline::Command& cmd, std::string_view name) {
-  for (const cmdline::Command& sub : cmd.subcommands)
+inline const argwright::Command* find_child(const argwright::Command& cmd, std::string_view name) {
+  for (const argwright::Command& sub : cmd.subcommands)
     if (sub.name == name) return &sub;
   return nullptr;
 }
@@ -47,20 +47,20 @@ inline const cmdline::Command* find_child(const cmdline::Command& cmd, std::stri
 // trailing `*` marks a value that came from a default rather than a word; an
 // argument with no value is left out, and shown only if an accessor reads
 // one for it.
-inline std::string render_matches(const cmdline::Command& root, const cmdline::Matches& matches) {
+inline std::string render_matches(const argwright::Command& root, const argwright::Matches& matches) {
   std::string out;
-  const cmdline::Command* cmd = &root;
-  std::optional<cmdline::MatchesView> view = matches.root();
+  const argwright::Command* cmd = &root;
+  std::optional<argwright::MatchesView> view = matches.root();
   while (view && cmd != nullptr) {
     if (!out.empty()) out += ' ';
     out += view->name();
-    for (const cmdline::Arg& arg : cmd->arguments) {
-      const cmdline::ArgMatch* slot = view->find(arg.id);
+    for (const argwright::Arg& arg : cmd->arguments) {
+      const argwright::ArgMatch* slot = view->find(arg.id);
       if (slot == nullptr) {
         out += " " + std::string(arg.id) + "=<no slot>";
         continue;
       }
-      if (slot->source == cmdline::Source::kAbsent) {
+      if (slot->source == argwright::Source::kAbsent) {
         // Not given and no default: absent through every accessor, not an
         // empty text, a zero or an empty list.
         if (view->text(arg.id) || view->path(arg.id) || view->number(arg.id) || view->flag(arg.id) ||
@@ -77,36 +77,36 @@ inline std::string render_matches(const cmdline::Command& root, const cmdline::M
         for (std::string_view word : view->list(arg.id)) {
           if (!first) out += ", ";
           first = false;
-          out += cmdline::quoted(word);
+          out += argwright::quoted(word);
         }
         out += ']';
       } else {
         switch (arg.type) {
-          case cmdline::ValueType::kText: out += cmdline::quoted(view->text(arg.id).value_or("<wrong type>")); break;
-          case cmdline::ValueType::kPath: out += cmdline::quoted(view->path(arg.id).value_or("<wrong type>")); break;
-          case cmdline::ValueType::kU64:
-          case cmdline::ValueType::kU32: {
+          case argwright::ValueType::kText: out += argwright::quoted(view->text(arg.id).value_or("<wrong type>")); break;
+          case argwright::ValueType::kPath: out += argwright::quoted(view->path(arg.id).value_or("<wrong type>")); break;
+          case argwright::ValueType::kU64:
+          case argwright::ValueType::kU32: {
             const auto n = view->number(arg.id);
             out += n ? std::to_string(*n) : "<wrong type>";
             break;
           }
-          case cmdline::ValueType::kFlag: {
+          case argwright::ValueType::kFlag: {
             const auto f = view->flag(arg.id);
             out += f ? (*f ? "true" : "false") : "<wrong type>";
             break;
           }
-          case cmdline::ValueType::kI64:
-          case cmdline::ValueType::kI32: {
+          case argwright::ValueType::kI64:
+          case argwright::ValueType::kI32: {
             const auto n = view->integer(arg.id);
             out += n ? std::to_string(*n) : "<wrong type>";
             break;
           }
-          case cmdline::ValueType::kF64:
-          case cmdline::ValueType::kCustom: out += slot->text; break;
+          case argwright::ValueType::kF64:
+          case argwright::ValueType::kCustom: out += slot->text; break;
         }
       }
-      if (slot->source == cmdline::Source::kDefault) out += '*';
-      if (slot->source == cmdline::Source::kEnvironment) out += '$';
+      if (slot->source == argwright::Source::kDefault) out += '*';
+      if (slot->source == argwright::Source::kEnvironment) out += '$';
     }
     view = view->subcommand();
     if (view) cmd = find_child(*cmd, view->name());
@@ -116,10 +116,10 @@ inline std::string render_matches(const cmdline::Command& root, const cmdline::M
 
 // "!ValueInvalid@3" for a usage error at word 3; help kinds add the path of
 // the command whose help they carry: "!HelpShown tool group leaf".
-inline std::string describe(const cmdline::Error& e) {
-  std::string out = "!" + std::string(cmdline::to_string(e.kind()));
+inline std::string describe(const argwright::Error& e) {
+  std::string out = "!" + std::string(argwright::to_string(e.kind()));
   if (e.word_index()) out += "@" + std::to_string(*e.word_index());
-  if (e.kind() == cmdline::ErrorKind::HelpShown || e.kind() == cmdline::ErrorKind::HelpOnEmptyInput) {
+  if (e.kind() == argwright::ErrorKind::HelpShown || e.kind() == argwright::ErrorKind::HelpOnEmptyInput) {
     for (const std::string& name : e.command_names()) {
       out += ' ';
       out += name;
@@ -128,7 +128,7 @@ inline std::string describe(const cmdline::Error& e) {
   return out;
 }
 
-inline std::string outcome(const cmdline::Command& root, const Parsed& p) {
+inline std::string outcome(const argwright::Command& root, const Parsed& p) {
   return p.result ? render_matches(root, p.matches) : describe(p.result.error());
 }
 

@@ -11,73 +11,73 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/environment.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/walk/environment.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/parser.hpp"
 #include "engine_test_support.hpp"
 
 namespace {
 
-using cmdline::Alias;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using argwright::Alias;
+using argwright::Arg;
+using argwright::Command;
+using argwright::ValueType;
 
 constexpr std::string_view kWhen[] = {"auto", "always", "never"};
 constexpr Alias kColour[] = {{"colour", false}};
 constexpr std::string_view kVerboseId[] = {"verbose"};
 
 constexpr Arg kRootArgs[] = {
-    cmdline::count<"verbose">().with_short('v').global().with_help("Say more"),
-    cmdline::flag<"quiet">().with_short('q').global().conflicts_with(kVerboseId),
-    cmdline::option<"dir">().with_short('C').with_type(ValueType::kPath),
+    argwright::count<"verbose">().with_short('v').global().with_help("Say more"),
+    argwright::flag<"quiet">().with_short('q').global().conflicts_with(kVerboseId),
+    argwright::option<"dir">().with_short('C').with_type(ValueType::kPath),
 };
 
 constexpr Arg kGrepArgs[] = {
-    cmdline::positional<"pattern">().required(),
-    cmdline::positional<"files">().with_type(ValueType::kPath).repeated(),
-    cmdline::option<"regexp">().with_short('e').repeated().allow_hyphen_values(),
-    cmdline::option<"max_count">().with_short('m').with_type(ValueType::kI64),
-    cmdline::option<"color">().choices(kWhen).optional_value("always").aliases(kColour),
-    cmdline::option<"timeout">().with_type(ValueType::kF64).env("TOOL_TIMEOUT").default_value("2.5"),
-    cmdline::flag<"one">().with_short('1'),
-    cmdline::flag<"ignore_case">().with_short('i').negatable(),
-    cmdline::flag<"no_filename">().with_short('h'),
-    cmdline::option<"context">().with_type(ValueType::kI32).env("TOOL_CONTEXT"),
+    argwright::positional<"pattern">().required(),
+    argwright::positional<"files">().with_type(ValueType::kPath).repeated(),
+    argwright::option<"regexp">().with_short('e').repeated().allow_hyphen_values(),
+    argwright::option<"max_count">().with_short('m').with_type(ValueType::kI64),
+    argwright::option<"color">().choices(kWhen).optional_value("always").aliases(kColour),
+    argwright::option<"timeout">().with_type(ValueType::kF64).env("TOOL_TIMEOUT").default_value("2.5"),
+    argwright::flag<"one">().with_short('1'),
+    argwright::flag<"ignore_case">().with_short('i').negatable(),
+    argwright::flag<"no_filename">().with_short('h'),
+    argwright::option<"context">().with_type(ValueType::kI32).env("TOOL_CONTEXT"),
 };
 
 constexpr Arg kLogArgs[] = {
-    cmdline::positional<"revisions">().repeated(),
-    cmdline::positional<"paths">().with_type(ValueType::kPath).repeated().last(),
-    cmdline::option<"offset">().with_type(ValueType::kI32),
+    argwright::positional<"revisions">().repeated(),
+    argwright::positional<"paths">().with_type(ValueType::kPath).repeated().last(),
+    argwright::option<"offset">().with_type(ValueType::kI32),
 };
 
 constexpr std::string_view kCreateNeeds[] = {"file"};
 constexpr std::string_view kModes[] = {"create", "extract", "list"};
-constexpr cmdline::ArgGroup kTarGroups[] = {cmdline::exactly_one("mode", kModes)};
+constexpr argwright::ArgGroup kTarGroups[] = {argwright::exactly_one("mode", kModes)};
 constexpr Arg kTarArgs[] = {
-    cmdline::flag<"create">().with_short('c').requires_args(kCreateNeeds),
-    cmdline::flag<"extract">().with_short('x'),
-    cmdline::flag<"list">().with_short('t'),
-    cmdline::option<"file">().with_short('f').with_type(ValueType::kPath),
-    cmdline::option<"exclude">().repeated(),
-    cmdline::positional<"members">().repeated(),
+    argwright::flag<"create">().with_short('c').requires_args(kCreateNeeds),
+    argwright::flag<"extract">().with_short('x'),
+    argwright::flag<"list">().with_short('t'),
+    argwright::option<"file">().with_short('f').with_type(ValueType::kPath),
+    argwright::option<"exclude">().repeated(),
+    argwright::positional<"members">().repeated(),
 };
 
 constexpr Command kSubs[] = {
-    cmdline::command("grep", "Search").args<kGrepArgs>(),
-    cmdline::command("log", "Show history").args<kLogArgs>(),
-    cmdline::command("tar", "Archive").args<kTarArgs>().with_groups(kTarGroups),
+    argwright::command("grep", "Search").args<kGrepArgs>(),
+    argwright::command("log", "Show history").args<kLogArgs>(),
+    argwright::command("tar", "Archive").args<kTarArgs>().with_groups(kTarGroups),
 };
 
-constexpr Command kTool = cmdline::command("tool", "A tool of many kinds")
+constexpr Command kTool = argwright::command("tool", "A tool of many kinds")
                               .args<kRootArgs>()
                               .with_subcommands<kSubs>()
                               .require_subcommand()
                               .with_version("1.0");
 
-static_assert(cmdline::is_sound(kTool));
+static_assert(argwright::is_sound(kTool));
 
 constexpr std::string_view kNoVariables[] = {""};
 constexpr std::string_view kVariables[] = {"TOOL_TIMEOUT=7", "TOOL_CONTEXT=-3", "OTHER=x"};
@@ -85,11 +85,11 @@ constexpr std::string_view kBadVariable[] = {"TOOL_TIMEOUT=soon"};
 
 struct Parsed {
   std::vector<std::string> words;
-  cmdline::Matches matches;
-  std::expected<void, cmdline::Error> result;
+  argwright::Matches matches;
+  std::expected<void, argwright::Error> result;
   Parsed(std::vector<std::string> w, std::span<const std::string_view> env)
       : words(std::move(w)),
-        result(cmdline::parse(kTool, std::span<const std::string>(words), matches, cmdline::Environment(env))) {}
+        result(argwright::parse(kTool, std::span<const std::string>(words), matches, argwright::Environment(env))) {}
 };
 
 struct Case {
@@ -201,7 +201,7 @@ TEST_P(VocabularyMessages, SayWhatIsWrong) {
   const MessageCase& c = GetParam();
   const auto parsed = std::make_unique<Parsed>(c.words, c.env);
   ASSERT_FALSE(parsed->result);
-  const cmdline::Error& e = parsed->result.error();
+  const argwright::Error& e = parsed->result.error();
   EXPECT_EQ(e.detail(), c.detail) << e.message();
   EXPECT_EQ(engine_test::line_starting_with(e.message(), "  tip: "), c.tip.empty() ? "" : "  tip: " + c.tip)
       << e.message();
@@ -247,11 +247,11 @@ TEST(VocabularyCarets, ConflictBlamesTheLaterWord) {
 
 // Help shows what each kind takes.
 TEST(VocabularyHelp, ShowsEveryKind) {
-  cmdline::CommandPath path;
+  argwright::CommandPath path;
   path.program = "tool";
   path.push(kTool);
   path.push(kSubs[0]);
-  const std::string help = cmdline::render_help(path, cmdline::Style::kPlain, 100);
+  const std::string help = argwright::render_help(path, argwright::Style::kPlain, 100);
   for (const std::string_view part :
        {"[possible values: auto, always, never]", "[env: TOOL_TIMEOUT]", "--color[=<COLOR>]", "--[no-]ignore-case",
         "-1, --one", "-h, --no-filename", "    --help", "Global options:", "-v, --verbose", "[FILES]..."})
@@ -264,7 +264,7 @@ TEST(VocabularyLists, IteratorsOutliveTheirRange) {
   const auto parsed =
       std::make_unique<Parsed>(std::vector<std::string>{"tool", "grep", "-e", "a", "x", "-e", "b"}, kNoVariables);
   ASSERT_TRUE(parsed->result);
-  const cmdline::MatchesView grep = *parsed->matches.root().subcommand();
+  const argwright::MatchesView grep = *parsed->matches.root().subcommand();
   std::vector<std::string> seen;
   for (auto it = grep.list("regexp").begin(); it != grep.list("regexp").end(); ++it) seen.emplace_back(*it);
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
@@ -279,7 +279,7 @@ TEST(VocabularyLists, ManyValuesKeepTheirOrder) {
   }
   const auto parsed = std::make_unique<Parsed>(words, kNoVariables);
   ASSERT_TRUE(parsed->result);
-  const cmdline::WordRange values = parsed->matches.root().subcommand()->list("regexp");
+  const argwright::WordRange values = parsed->matches.root().subcommand()->list("regexp");
   ASSERT_EQ(values.size(), 100u);
   int expected = 0;
   for (const std::string_view v : values) EXPECT_EQ(v, std::to_string(expected++));
@@ -294,32 +294,32 @@ TEST(VocabularyLists, ManyValuesKeepTheirOrder) {
 // their words end: each command's variables and required arguments, then,
 // after every other check, each command's relations.
 constexpr Arg kGateArgs[] = {
-    cmdline::option<"level">().with_type(ValueType::kU32).env("TOOL_LEVEL"),
-    cmdline::option<"token">().required().env("TOOL_TOKEN"),
-    cmdline::option<"width">().with_type(ValueType::kU32).env("TOOL_WIDTH").global(),
+    argwright::option<"level">().with_type(ValueType::kU32).env("TOOL_LEVEL"),
+    argwright::option<"token">().required().env("TOOL_TOKEN"),
+    argwright::option<"width">().with_type(ValueType::kU32).env("TOOL_WIDTH").global(),
 };
 constexpr std::string_view kForceId[] = {"force"};
 constexpr Arg kGateSubArgs[] = {
-    cmdline::flag<"force">(),
-    cmdline::flag<"dry_run">().conflicts_with(kForceId),
-    cmdline::option<"depth">().with_type(ValueType::kU32).env("TOOL_DEPTH"),
+    argwright::flag<"force">(),
+    argwright::flag<"dry_run">().conflicts_with(kForceId),
+    argwright::option<"depth">().with_type(ValueType::kU32).env("TOOL_DEPTH"),
 };
 constexpr std::string_view kAllId[] = {"all"};
 constexpr Arg kGatePackArgs[] = {
-    cmdline::positional<"target">().required(),
-    cmdline::flag<"all">(),
-    cmdline::flag<"none">().conflicts_with(kAllId),
+    argwright::positional<"target">().required(),
+    argwright::flag<"all">(),
+    argwright::flag<"none">().conflicts_with(kAllId),
 };
 constexpr Command kGateLeaves[] = {
-    cmdline::command("leaf", "A command further below"),
-    cmdline::command("pack", "Another one").args<kGatePackArgs>(),
+    argwright::command("leaf", "A command further below"),
+    argwright::command("pack", "Another one").args<kGatePackArgs>(),
 };
 constexpr Command kGateSubs[] = {
-    cmdline::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0").with_subcommands<kGateLeaves>()};
-constexpr Command kGate = cmdline::command("tool", "A tool").args<kGateArgs>().with_subcommands<kGateSubs>();
-static_assert(cmdline::is_sound(kGate));
+    argwright::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0").with_subcommands<kGateLeaves>()};
+constexpr Command kGate = argwright::command("tool", "A tool").args<kGateArgs>().with_subcommands<kGateSubs>();
+static_assert(argwright::is_sound(kGate));
 constexpr Command kGateNeedingACommand = kGate.require_subcommand();
-static_assert(cmdline::is_sound(kGateNeedingACommand));
+static_assert(argwright::is_sound(kGateNeedingACommand));
 constexpr std::string_view kBadLevel[] = {"TOOL_LEVEL=x"};
 constexpr std::string_view kToken[] = {"TOOL_TOKEN=t"};
 constexpr std::string_view kBadLevelAndDepth[] = {"TOOL_LEVEL=x", "TOOL_DEPTH=y"};
@@ -328,13 +328,13 @@ struct GateCase {
   const char* name;
   std::vector<std::string> words;
   std::span<const std::string_view> env;
-  cmdline::ErrorKind kind;
+  argwright::ErrorKind kind;
   std::string detail_start;  // "" for help and the version
   const Command* grammar = &kGate;
 };
 
 TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
-  using cmdline::ErrorKind;
+  using argwright::ErrorKind;
   const std::string bad_level = "invalid value 'x' for '--level <LEVEL>' from the environment variable TOOL_LEVEL";
   const std::string no_token = "the following required arguments were not provided";
   const GateCase cases[] = {
@@ -370,8 +370,8 @@ TEST(VocabularyEnvironment, WordsBelowAnswerBeforeTheErrorsAbove) {
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.name);
-    cmdline::Matches matches;
-    const auto result = cmdline::parse(*c.grammar, c.words, matches, cmdline::Environment(c.env));
+    argwright::Matches matches;
+    const auto result = argwright::parse(*c.grammar, c.words, matches, argwright::Environment(c.env));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), c.kind) << result.error().message();
     EXPECT_TRUE(result.error().detail().starts_with(c.detail_start)) << result.error().message();
@@ -391,9 +391,9 @@ TEST(VocabularyEnvironment, GlobalGivenBelowLeavesItsVariableUnread) {
     std::vector<std::string> words;
     std::vector<std::string_view> env;
     std::optional<std::uint64_t> width;  // none: refused for the variable
-    cmdline::Source source;
+    argwright::Source source;
   };
-  using cmdline::Source;
+  using argwright::Source;
   const GlobalCase cases[] = {
       {"GivenBelow", {"tool", "--token", "t", "sub", "--width", "3"}, {"TOOL_WIDTH=x"}, 3, Source::kCommandLine},
       {"GivenAbove", {"tool", "--token", "t", "--width=4", "sub"}, {"TOOL_WIDTH=x"}, 4, Source::kCommandLine},
@@ -402,11 +402,11 @@ TEST(VocabularyEnvironment, GlobalGivenBelowLeavesItsVariableUnread) {
   };
   for (const GlobalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    cmdline::Matches matches;
-    const auto result = cmdline::parse(kGate, c.words, matches, cmdline::Environment(c.env));
+    argwright::Matches matches;
+    const auto result = argwright::parse(kGate, c.words, matches, argwright::Environment(c.env));
     if (!c.width) {
       ASSERT_FALSE(result);
-      EXPECT_EQ(result.error().kind(), cmdline::ErrorKind::ValueInvalid);
+      EXPECT_EQ(result.error().kind(), argwright::ErrorKind::ValueInvalid);
       EXPECT_TRUE(result.error().detail().starts_with(
           "invalid value 'x' for '--width <WIDTH>' from the environment variable TOOL_WIDTH"))
           << result.error().message();
@@ -423,15 +423,15 @@ TEST(VocabularyEnvironment, GlobalGivenBelowLeavesItsVariableUnread) {
 // command's arguments reads, set or not, does not count as given.
 TEST(VocabularyEnvironment, HelpOnEmptyDespiteVariables) {
   constexpr Command kQuiet = kGate.show_help_on_empty();
-  static_assert(cmdline::is_sound(kQuiet));
+  static_assert(argwright::is_sound(kQuiet));
   constexpr std::string_view kGoodLevel[] = {"TOOL_LEVEL=3"};
   for (const auto env : {std::span<const std::string_view>(kGoodLevel), std::span<const std::string_view>(kBadLevel)}) {
     for (const std::vector<std::string>& words : {std::vector<std::string>{"tool"}, {"tool", "--"}}) {
       SCOPED_TRACE(std::string(env.front()) + " " + words.back());
-      cmdline::Matches matches;
-      const auto result = cmdline::parse(kQuiet, words, matches, cmdline::Environment(env));
+      argwright::Matches matches;
+      const auto result = argwright::parse(kQuiet, words, matches, argwright::Environment(env));
       ASSERT_FALSE(result);
-      EXPECT_EQ(result.error().kind(), cmdline::ErrorKind::HelpOnEmptyInput) << result.error().message();
+      EXPECT_EQ(result.error().kind(), argwright::ErrorKind::HelpOnEmptyInput) << result.error().message();
     }
   }
 }
@@ -441,12 +441,12 @@ TEST(VocabularyEnvironment, HelpOnEmptyDespiteVariables) {
 TEST(VocabularyEnvironment, VariableGivesARequiredArgumentAbove) {
   for (const std::vector<std::string>& words : {std::vector<std::string>{"tool", "sub"}, {"tool", "sub", "leaf"}}) {
     SCOPED_TRACE(words.back());
-    cmdline::Matches matches;
-    const auto result = cmdline::parse(kGate, words, matches, cmdline::Environment(kToken));
+    argwright::Matches matches;
+    const auto result = argwright::parse(kGate, words, matches, argwright::Environment(kToken));
     ASSERT_TRUE(result) << result.error().message();
     EXPECT_EQ(matches.root().text("token"), "t");
     ASSERT_NE(matches.root().find("token"), nullptr);
-    EXPECT_EQ(matches.root().find("token")->source, cmdline::Source::kEnvironment);
+    EXPECT_EQ(matches.root().find("token")->source, argwright::Source::kEnvironment);
   }
 }
 

@@ -30,8 +30,8 @@ string(REPLACE "@OPEN@" "[" code "${code}")
 string(REPLACE "@CLOSE@" "]" code "${code}")
 file(WRITE ${OUTPUT}.tmp
   "// Generated from the opening comment of ${HEADER}.\n"
-  "#include \"cmdline/command.hpp\"\n"
-  "#include \"cmdline/validate.hpp\"\n\n"
+  "#include \"argwright/check/command.hpp\"\n"
+  "#include \"argwright/check/validate.hpp\"\n\n"
   "namespace header_example {\n${code}}  // namespace header_example\n")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

@@ -1,4 +1,4 @@
-// cmdline::OneOf as a value: what it holds after each way of building and
+// argwright::OneOf as a value: what it holds after each way of building and
 // replacing it, the lives of its alternatives, comparison, visiting, and
 // what an alternative's throwing constructor leaves behind. The records it
 // holds for the engine are tested in wide_level_test.cpp.
@@ -13,11 +13,11 @@
 #include <utility>
 #include <variant>
 
-#include "cmdline/one_of.hpp"
+#include "argwright/records/one_of.hpp"
 
 namespace {
 
-using cmdline::OneOf;
+using argwright::OneOf;
 
 // Counts the instances alive and how each was made.
 struct Tracked {

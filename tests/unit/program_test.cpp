@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/error.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/layout.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/program.hpp"
+#include "argwright/errors/error.hpp"
+#include "argwright/render/help.hpp"
+#include "argwright/render/layout.hpp"
+#include "argwright/walk/parser.hpp"
+#include "argwright/program/program.hpp"
 #include "engine_test_support.hpp"
 #include "test_grammar.hpp"
 
 namespace engine_test {
 namespace {
 
-using cmdline::Channel;
-using cmdline::ErrorKind;
-using cmdline::Style;
+using argwright::Channel;
+using argwright::ErrorKind;
+using argwright::Style;
 
 struct DispositionCase {
   ErrorKind kind;
@@ -52,8 +52,8 @@ TEST(ProgramDisposition, OfEveryKind) {
       {ErrorKind::ArgumentConflict, Channel::kStandardError, 2},
   };
   for (const DispositionCase& c : cases) {
-    SCOPED_TRACE(cmdline::to_string(c.kind));
-    const cmdline::Disposition d = cmdline::disposition_for(c.kind);
+    SCOPED_TRACE(argwright::to_string(c.kind));
+    const argwright::Disposition d = argwright::disposition_for(c.kind);
     EXPECT_EQ(d.channel, c.channel);
     EXPECT_EQ(d.status, c.status);
   }
@@ -62,12 +62,12 @@ TEST(ProgramDisposition, OfEveryKind) {
 // The exit-status table a manual page lists is the statuses `report` uses.
 TEST(ProgramDisposition, ExitStatusDocsListEachStatusOnce) {
   std::vector<int> listed;
-  for (const cmdline::ExitStatusDoc& doc : cmdline::kExitStatusDocs) {
+  for (const argwright::ExitStatusDoc& doc : argwright::kExitStatusDocs) {
     EXPECT_FALSE(doc.meaning.empty());
     listed.push_back(doc.status);
   }
-  EXPECT_EQ(listed, (std::vector<int>{cmdline::kExitSuccess, cmdline::kExitUsage, cmdline::kExitSoftware,
-                                      cmdline::kExitIoError}));
+  EXPECT_EQ(listed, (std::vector<int>{argwright::kExitSuccess, argwright::kExitUsage, argwright::kExitSoftware,
+                                      argwright::kExitIoError}));
 }
 
 // One name for the program in usage, in the error's context line, in the
@@ -89,7 +89,7 @@ TEST(ProgramName, IsTheSameInUsageErrorsAndTheVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_word);
     const std::string name = c.name;
-    EXPECT_EQ(cmdline::program_name(c.first_word, kTool.name), name);
+    EXPECT_EQ(argwright::program_name(c.first_word, kTool.name), name);
     auto version = run(kTool, {c.first_word, "-V"});
     ASSERT_FALSE(version->result);
     EXPECT_EQ(version->result.error().message(), name + " 2.0.1\n");
@@ -106,12 +106,12 @@ TEST(ProgramName, IsTheSameInUsageErrorsAndTheVersion) {
 // -V/--version answers with the version of the command it is given to,
 // which the text names as usage does; a command without a version of its
 // own does not take its parent's.
-constexpr cmdline::Command kVersionedSubcommands[] = {
-    cmdline::command("serve", "Serve requests").with_version("2.0"),
-    cmdline::command("plain", "No version of its own"),
+constexpr argwright::Command kVersionedSubcommands[] = {
+    argwright::command("serve", "Serve requests").with_version("2.0"),
+    argwright::command("plain", "No version of its own"),
 };
 constexpr auto kVersioned =
-    cmdline::command("tool", "A tool").with_subcommands<kVersionedSubcommands>().with_version("1.0");
+    argwright::command("tool", "A tool").with_subcommands<kVersionedSubcommands>().with_version("1.0");
 
 TEST(ProgramVersion, IsThatOfTheCommandItIsGivenTo) {
   struct Case {
@@ -129,8 +129,8 @@ TEST(ProgramVersion, IsThatOfTheCommandItIsGivenTo) {
     SCOPED_TRACE(testing::PrintToString(c.words));
     auto parsed = run(kVersioned, c.words);
     ASSERT_FALSE(parsed->result);
-    const cmdline::Error& e = parsed->result.error();
-    EXPECT_EQ(e.kind() == ErrorKind::VersionShown ? e.message() : "!" + std::string(cmdline::to_string(e.kind())),
+    const argwright::Error& e = parsed->result.error();
+    EXPECT_EQ(e.kind() == ErrorKind::VersionShown ? e.message() : "!" + std::string(argwright::to_string(e.kind())),
               c.shown);
   }
 }
@@ -144,11 +144,11 @@ std::string contents(std::FILE* file) {
   return text;
 }
 
-cmdline::Error error_of(std::vector<std::string> words) {
+argwright::Error error_of(std::vector<std::string> words) {
   auto parsed = run(kTool, std::move(words));
   if (parsed->result) {
     ADD_FAILURE() << "parsed";
-    return cmdline::format_error(kTool, "tool", ErrorKind::CommandRequired, "unexpectedly parsed");
+    return argwright::format_error(kTool, "tool", ErrorKind::CommandRequired, "unexpectedly parsed");
   }
   return parsed->result.error();
 }
@@ -190,7 +190,7 @@ using ProgramReport = ProgramEnvironment;
 TEST_F(ProgramReport, WritesTheMessageToItsStreamAndReturnsTheStatus) {
   struct Case {
     const char* name;
-    cmdline::Error error;
+    argwright::Error error;
     bool to_out;
     int status;
   };
@@ -200,14 +200,14 @@ TEST_F(ProgramReport, WritesTheMessageToItsStreamAndReturnsTheStatus) {
       {"HelpOnEmptyInput", error_of({"tool"}), false, 2},
       {"UnknownCommand", error_of({"tool", "nope"}), false, 2},
       {"MissingArgument", error_of({"tool", "tally"}), false, 2},
-      {"GrammarInvalid", cmdline::format_error(kTool, "tool", ErrorKind::GrammarInvalid, "declared wrong"), false, 70},
+      {"GrammarInvalid", argwright::format_error(kTool, "tool", ErrorKind::GrammarInvalid, "declared wrong"), false, 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out != nullptr && err != nullptr);
-    EXPECT_EQ(cmdline::report(c.error, out, err), c.status);
+    EXPECT_EQ(argwright::report(c.error, out, err), c.status);
     EXPECT_EQ(contents(out), c.to_out ? c.error.message() : "");
     EXPECT_EQ(contents(err), c.to_out ? "" : c.error.message());
     std::fclose(out);
@@ -220,7 +220,7 @@ TEST_F(ProgramReport, WritesTheMessageToItsStreamAndReturnsTheStatus) {
 TEST_F(ProgramReport, WriteFailures) {
   struct Case {
     const char* name;
-    cmdline::Error error;
+    argwright::Error error;
     bool out_full;  // else stderr is /dev/full
     int status;
     std::string err;  // what the stand-in for stderr holds, when it is a file
@@ -233,7 +233,7 @@ TEST_F(ProgramReport, WriteFailures) {
       {"ErrorWithFullStdout", error_of({"tool", "nope"}), true, 2, error_of({"tool", "nope"}).message()},
       {"ErrorToFullStderr", error_of({"tool", "nope"}), false, 2, ""},
       {"HelpOnEmptyInputToFullStderr", error_of({"tool"}), false, 2, ""},
-      {"GrammarInvalidToFullStderr", cmdline::format_error(kTool, "tool", ErrorKind::GrammarInvalid, "x"), false,
+      {"GrammarInvalidToFullStderr", argwright::format_error(kTool, "tool", ErrorKind::GrammarInvalid, "x"), false,
        70, ""},
   };
   for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(ProgramReport, WriteFailures) {
     std::FILE* full = std::fopen("/dev/full", "w");
     std::FILE* file = std::tmpfile();
     ASSERT_TRUE(full != nullptr && file != nullptr);
-    EXPECT_EQ(c.out_full ? cmdline::report(c.error, full, file) : cmdline::report(c.error, file, full), c.status);
+    EXPECT_EQ(c.out_full ? argwright::report(c.error, full, file) : argwright::report(c.error, file, full), c.status);
     if (c.out_full) {
       EXPECT_EQ(contents(file), c.err);
     }
@@ -253,12 +253,12 @@ TEST_F(ProgramReport, WriteFailures) {
 TEST_F(ProgramReport, DeliverTurnsOnlyASuccessIntoAnOutputFailure) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
-  EXPECT_EQ(cmdline::deliver(full, "text\n", cmdline::kExitSuccess, "tool"), cmdline::kExitIoError);
-  EXPECT_EQ(cmdline::deliver(full, "text\n", cmdline::kExitUsage, "tool"), cmdline::kExitUsage);
+  EXPECT_EQ(argwright::deliver(full, "text\n", argwright::kExitSuccess, "tool"), argwright::kExitIoError);
+  EXPECT_EQ(argwright::deliver(full, "text\n", argwright::kExitUsage, "tool"), argwright::kExitUsage);
   std::fclose(full);
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(cmdline::deliver(file, "text\n", cmdline::kExitSuccess, "tool"), cmdline::kExitSuccess);
+  EXPECT_EQ(argwright::deliver(file, "text\n", argwright::kExitSuccess, "tool"), argwright::kExitSuccess);
   EXPECT_EQ(contents(file), "text\n");
   std::fclose(file);
 }
@@ -339,8 +339,8 @@ TEST_F(ProgramPresentation, ColourFollowsTheConventions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     set(c.env);
-    EXPECT_EQ(cmdline::presentation_for(terminal.stream()).style, c.on_terminal ? Style::kAnsi : Style::kPlain);
-    EXPECT_EQ(cmdline::presentation_for(pipe_stream).style, c.in_pipe ? Style::kAnsi : Style::kPlain);
+    EXPECT_EQ(argwright::presentation_for(terminal.stream()).style, c.on_terminal ? Style::kAnsi : Style::kPlain);
+    EXPECT_EQ(argwright::presentation_for(pipe_stream).style, c.in_pipe ? Style::kAnsi : Style::kPlain);
   }
   std::fclose(pipe_stream);
   close(fds[0]);
@@ -374,12 +374,12 @@ TEST_F(ProgramPresentation, WidthComesFromTheTerminal) {
     if (c.terminal == 1) {
       std::FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
-      EXPECT_EQ(cmdline::presentation_for(file).width, c.width);
+      EXPECT_EQ(argwright::presentation_for(file).width, c.width);
       std::fclose(file);
     } else {
       const Terminal terminal(c.terminal);
       ASSERT_NE(terminal.stream(), nullptr);
-      EXPECT_EQ(cmdline::presentation_for(terminal.stream()).width, c.width);
+      EXPECT_EQ(argwright::presentation_for(terminal.stream()).width, c.width);
     }
   }
 }
@@ -387,18 +387,18 @@ TEST_F(ProgramPresentation, WidthComesFromTheTerminal) {
 // On a terminal the message is rendered for it: coloured, and laid out at
 // its width; the text a pipe gets is the plain message.
 TEST_F(ProgramPresentation, ReportRendersForTheStreamItWritesTo) {
-  const cmdline::Error help = error_of({"tool", "fetch", "--help"});
+  const argwright::Error help = error_of({"tool", "fetch", "--help"});
   const std::string expected = help.render(Style::kAnsi, 40);
   ASSERT_NE(expected, help.message());
   const Terminal terminal(40);
   ASSERT_NE(terminal.stream(), nullptr);
   std::FILE* err = std::tmpfile();
   ASSERT_NE(err, nullptr);
-  EXPECT_EQ(cmdline::report(help, terminal.stream(), err), 0);
+  EXPECT_EQ(argwright::report(help, terminal.stream(), err), 0);
   EXPECT_EQ(terminal.read(expected.size()), expected);
 
-  const cmdline::Error usage = error_of({"tool", "nope"});
-  EXPECT_EQ(cmdline::report(usage, terminal.stream(), err), 2);
+  const argwright::Error usage = error_of({"tool", "nope"});
+  EXPECT_EQ(argwright::report(usage, terminal.stream(), err), 2);
   EXPECT_EQ(contents(err), usage.message());
   std::fclose(err);
 }

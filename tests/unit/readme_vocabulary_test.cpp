@@ -18,13 +18,13 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/environment.hpp"
-#include "cmdline/records.hpp"
+#include "argwright/walk/environment.hpp"
+#include "argwright/records/records.hpp"
 
 namespace readme_vocabulary {
 
 enum class When { kAuto, kAlways, kNever };
-constexpr std::array<std::string_view, 3> cmdline_choices(cmdline::TypeTag<When>) { return {"auto", "always", "never"}; }
+constexpr std::array<std::string_view, 3> cmdline_choices(argwright::TypeTag<When>) { return {"auto", "always", "never"}; }
 
 // A value type of the program's own: "90", "90s", "2m" or "1h", written back in seconds.
 struct Seconds {
@@ -36,7 +36,7 @@ inline bool cmdline_read(std::string_view word, Seconds& out, std::string& why) 
   if (word.ends_with('s')) word.remove_suffix(1);
   else if (word.ends_with('m')) unit = 60, word.remove_suffix(1);
   else if (word.ends_with('h')) unit = 3600, word.remove_suffix(1);
-  const auto count = cmdline::parse_unsigned(word, UINT64_MAX / unit);
+  const auto count = argwright::parse_unsigned(word, UINT64_MAX / unit);
   if (!count) {
     why = "expected a number of seconds, or of minutes or hours with m or h after it";
     return false;
@@ -45,42 +45,42 @@ inline bool cmdline_read(std::string_view word, Seconds& out, std::string& why) 
   return true;
 }
 inline std::string cmdline_write(const Seconds& value) { return std::to_string(value.count) + "s"; }
-constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Seconds>) { return "SECONDS"; }
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<Seconds>) { return "SECONDS"; }
 
 constexpr std::string_view kFormats[] = {"ustar", "pax"};
 constexpr std::string_view kZstd[] = {"zstd"};
 constexpr std::string_view kModeIds[] = {"create", "list"};
-constexpr cmdline::ArgGroup kModes[] = {cmdline::at_most_one("mode", kModeIds)};
-constexpr cmdline::Alias kGet[] = {{"get", true}};
+constexpr argwright::ArgGroup kModes[] = {argwright::at_most_one("mode", kModeIds)};
+constexpr argwright::Alias kGet[] = {{"get", true}};
 
-constexpr cmdline::Arg kPackArgs[] = {
-    cmdline::option<"exclude">().repeated(),
-    cmdline::count<"verbose">().with_short('v'),
-    cmdline::flag<"recursion">().negatable().default_value("true"),
-    cmdline::option<"color">().optional_value("always"),
-    cmdline::option<"format">().choices(kFormats).default_value("pax"),
-    cmdline::option<"when">().choices_of<When>().default_value("auto"),
-    cmdline::option<"level">().with_type(cmdline::ValueType::kI32).default_value("3"),
-    cmdline::option<"rate">().with_type(cmdline::ValueType::kF64),
-    cmdline::option<"timeout">().with_codec<Seconds>(),
-    cmdline::option<"file">().env("TOOL_FILE"),
-    cmdline::flag<"zstd">(),
-    cmdline::flag<"store">().conflicts_with(kZstd),
-    cmdline::flag<"fast">().requires_args(kZstd),
-    cmdline::flag<"create">(),
-    cmdline::flag<"list">(),
-    cmdline::flag<"extract">().aliases(kGet),
-    cmdline::flag<"dereference">().with_short('h'),
-    cmdline::flag<"delete">(),
-    cmdline::positional<"paths">().repeated(),
-    cmdline::positional<"command">().trailing().last(),
+constexpr argwright::Arg kPackArgs[] = {
+    argwright::option<"exclude">().repeated(),
+    argwright::count<"verbose">().with_short('v'),
+    argwright::flag<"recursion">().negatable().default_value("true"),
+    argwright::option<"color">().optional_value("always"),
+    argwright::option<"format">().choices(kFormats).default_value("pax"),
+    argwright::option<"when">().choices_of<When>().default_value("auto"),
+    argwright::option<"level">().with_type(argwright::ValueType::kI32).default_value("3"),
+    argwright::option<"rate">().with_type(argwright::ValueType::kF64),
+    argwright::option<"timeout">().with_codec<Seconds>(),
+    argwright::option<"file">().env("TOOL_FILE"),
+    argwright::flag<"zstd">(),
+    argwright::flag<"store">().conflicts_with(kZstd),
+    argwright::flag<"fast">().requires_args(kZstd),
+    argwright::flag<"create">(),
+    argwright::flag<"list">(),
+    argwright::flag<"extract">().aliases(kGet),
+    argwright::flag<"dereference">().with_short('h'),
+    argwright::flag<"delete">(),
+    argwright::positional<"paths">().repeated(),
+    argwright::positional<"command">().trailing().last(),
 };
-constexpr cmdline::Command kToolCommands[] = {
-    cmdline::command("pack", "Pack files").args<kPackArgs>().with_groups(kModes),
+constexpr argwright::Command kToolCommands[] = {
+    argwright::command("pack", "Pack files").args<kPackArgs>().with_groups(kModes),
 };
-constexpr cmdline::Arg kToolArgs[] = {cmdline::flag<"quiet">().global()};
+constexpr argwright::Arg kToolArgs[] = {argwright::flag<"quiet">().global()};
 constexpr auto kTool =
-    cmdline::command("tool", "A tool").args<kToolArgs>().with_subcommands<kToolCommands>().require_subcommand();
+    argwright::command("tool", "A tool").args<kToolArgs>().with_subcommands<kToolCommands>().require_subcommand();
 
 struct Pack {
   static constexpr std::string_view kName = "Pack";
@@ -105,23 +105,23 @@ struct Pack {
   std::vector<std::string> paths{};
   std::vector<std::string> command{};
   static constexpr auto kFields =
-      cmdline::fields<&Pack::exclude, &Pack::verbose, &Pack::recursion, &Pack::color, &Pack::format, &Pack::when,
+      argwright::fields<&Pack::exclude, &Pack::verbose, &Pack::recursion, &Pack::color, &Pack::format, &Pack::when,
                       &Pack::level, &Pack::rate, &Pack::timeout, &Pack::file, &Pack::zstd, &Pack::store, &Pack::fast,
                       &Pack::create, &Pack::list, &Pack::extract, &Pack::dereference,
-                      cmdline::field<"delete", &Pack::delete_>, &Pack::paths, &Pack::command>;
+                      argwright::field<"delete", &Pack::delete_>, &Pack::paths, &Pack::command>;
 };
 
 struct Commands : std::variant<Pack> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kToolCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kToolCommands;
 };
 
 struct Tool {
   static constexpr std::string_view kName = "Tool";
   bool quiet{};
   Commands command{};
-  static constexpr const cmdline::Command& kCommand = kTool;
-  static constexpr auto kFields = cmdline::fields<&Tool::quiet, &Tool::command>;
+  static constexpr const argwright::Command& kCommand = kTool;
+  static constexpr auto kFields = argwright::fields<&Tool::quiet, &Tool::command>;
 };
 
 // The text form of the field `name` of the root's record or of `pack`'s
@@ -129,16 +129,16 @@ struct Tool {
 std::string field_after(std::vector<std::string> words, std::string_view name,
                         std::span<const std::string_view> variables) {
   words.insert(words.begin(), {"tool", "pack"});
-  const auto parsed = cmdline::parse_record<Tool>(words, cmdline::Environment(variables));
-  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
+  const auto parsed = argwright::parse_record<Tool>(words, argwright::Environment(variables));
+  if (!parsed) return "!" + std::string(argwright::to_string(parsed.error().kind()));
   std::string shown = "no field " + std::string(name);
-  const auto find = [&](const cmdline::FieldInfo& info, const auto& field) {
-    if constexpr (!cmdline::is_subcommand_field<std::remove_cvref_t<decltype(field)>>)
-      if (info.name == name) shown = cmdline::to_text(field);
+  const auto find = [&](const argwright::FieldInfo& info, const auto& field) {
+    if constexpr (!argwright::is_subcommand_field<std::remove_cvref_t<decltype(field)>>)
+      if (info.name == name) shown = argwright::to_text(field);
     return true;
   };
-  cmdline::for_each_field(*parsed, find);
-  cmdline::for_each_field(std::get<Pack>(parsed->command), find);
+  argwright::for_each_field(*parsed, find);
+  argwright::for_each_field(std::get<Pack>(parsed->command), find);
   return shown;
 }
 
@@ -150,7 +150,7 @@ struct Row {
   std::vector<std::string_view> variables = {};
 };
 
-void PrintTo(const Row& row, std::ostream* os) { *os << row.row << ": " << cmdline::to_shell_line(row.words); }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.row << ": " << argwright::to_shell_line(row.words); }
 
 class ReadmeVocabulary : public testing::TestWithParam<Row> {};
 

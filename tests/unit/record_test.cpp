@@ -12,14 +12,14 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/records.hpp"
-#include "cmdline/validate.hpp"
+#include "argwright/records/records.hpp"
+#include "argwright/check/validate.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::ValueType;
+using argwright::Arg;
+using argwright::command;
+using argwright::ValueType;
 
 // tool [--verbose] <COMMAND>
 //   get <KEY> [--jobs N]
@@ -29,20 +29,20 @@ using cmdline::ValueType;
 //     rename <OLD> <TO>
 //   run [ARGS]...
 constexpr Arg kGetArgs[] = {
-    cmdline::positional("key", "KEY").required(),
-    cmdline::option("jobs", "jobs", "JOBS").with_type(ValueType::kU32).default_value("4"),
-    cmdline::option("limit", "limit", "LIMIT").with_type(ValueType::kU64),
+    argwright::positional("key", "KEY").required(),
+    argwright::option("jobs", "jobs", "JOBS").with_type(ValueType::kU32).default_value("4"),
+    argwright::option("limit", "limit", "LIMIT").with_type(ValueType::kU64),
 };
-constexpr Arg kAddArgs[] = {cmdline::positional("name", "NAME").required(),
-                            cmdline::positional("url", "URL").with_type(ValueType::kPath).required()};
-constexpr Arg kRemoveArgs[] = {cmdline::positional("name", "NAME").required()};
+constexpr Arg kAddArgs[] = {argwright::positional("name", "NAME").required(),
+                            argwright::positional("url", "URL").with_type(ValueType::kPath).required()};
+constexpr Arg kRemoveArgs[] = {argwright::positional("name", "NAME").required()};
 
 struct Get {
   static constexpr std::string_view kName = "Get";
   std::string key;
   std::uint32_t jobs{};
   std::optional<std::uint64_t> limit;
-  static constexpr auto kFields = cmdline::fields<&Get::key, &Get::jobs, &Get::limit>;
+  static constexpr auto kFields = argwright::fields<&Get::key, &Get::jobs, &Get::limit>;
   friend bool operator==(const Get&, const Get&) = default;
 };
 
@@ -50,28 +50,28 @@ struct Add {
   static constexpr std::string_view kName = "Add";
   std::string name;
   std::filesystem::path url;
-  static constexpr auto kFields = cmdline::fields<&Add::name, &Add::url>;
+  static constexpr auto kFields = argwright::fields<&Add::name, &Add::url>;
   friend bool operator==(const Add&, const Add&) = default;
 };
 
 struct Remove {
   static constexpr std::string_view kName = "Remove";
   std::string name;
-  static constexpr auto kFields = cmdline::fields<&Remove::name>;
+  static constexpr auto kFields = argwright::fields<&Remove::name>;
   friend bool operator==(const Remove&, const Remove&) = default;
 };
 
-constexpr cmdline::Alias kRemoteAliases[] = {{"r", false}};
-constexpr Arg kRunArgs[] = {cmdline::positional("args", "ARGS").trailing()};
-constexpr Arg kRootArgs[] = {cmdline::flag("verbose", "verbose", "VERBOSE").with_short('v')};
-constexpr Arg kRenameArgs[] = {cmdline::positional("old", "OLD").required(),
-                                    cmdline::positional("to", "TO").required()};
-constexpr cmdline::Command kRemoteCommands[] = {
+constexpr argwright::Alias kRemoteAliases[] = {{"r", false}};
+constexpr Arg kRunArgs[] = {argwright::positional("args", "ARGS").trailing()};
+constexpr Arg kRootArgs[] = {argwright::flag("verbose", "verbose", "VERBOSE").with_short('v')};
+constexpr Arg kRenameArgs[] = {argwright::positional("old", "OLD").required(),
+                                    argwright::positional("to", "TO").required()};
+constexpr argwright::Command kRemoteCommands[] = {
     command("add", "Add a remote").args<kAddArgs>(),
     command("remove", "Remove a remote").args<kRemoveArgs>(),
     command("rename", "Rename a remote").args<kRenameArgs>(),
 };
-constexpr cmdline::Command kToolCommands[] = {
+constexpr argwright::Command kToolCommands[] = {
     command("get", "Get a value").args<kGetArgs>(),
     command("remote", "Manage remotes")
         .with_subcommands<kRemoteCommands>()
@@ -81,53 +81,53 @@ constexpr cmdline::Command kToolCommands[] = {
 };
 constexpr auto kRoot =
     command("tool", "A tool").args<kRootArgs>().with_subcommands<kToolCommands>().with_version("2.0");
-static_assert(cmdline::is_sound(kRoot));
+static_assert(argwright::is_sound(kRoot));
 
 struct RenameTo {
   static constexpr std::string_view kName = "Rename";
   std::string old;
   std::string to;
-  static constexpr auto kFields = cmdline::fields<&RenameTo::old, &RenameTo::to>;
+  static constexpr auto kFields = argwright::fields<&RenameTo::old, &RenameTo::to>;
   friend bool operator==(const RenameTo&, const RenameTo&) = default;
 };
 
 struct RemoteCommands : std::variant<Add, Remove, RenameTo> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kRemoteCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kRemoteCommands;
   friend bool operator==(const RemoteCommands&, const RemoteCommands&) = default;
 };
 
 struct Remote {
   static constexpr std::string_view kName = "Remote";
   RemoteCommands command;
-  static constexpr auto kFields = cmdline::fields<&Remote::command>;
+  static constexpr auto kFields = argwright::fields<&Remote::command>;
   friend bool operator==(const Remote&, const Remote&) = default;
 };
 
 struct RunProgram {
   static constexpr std::string_view kName = "Run";
   std::vector<std::string> args;
-  static constexpr auto kFields = cmdline::fields<&RunProgram::args>;
+  static constexpr auto kFields = argwright::fields<&RunProgram::args>;
   friend bool operator==(const RunProgram&, const RunProgram&) = default;
 };
 
 struct Commands : std::variant<Get, Remote, RunProgram> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kToolCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kToolCommands;
   friend bool operator==(const Commands&, const Commands&) = default;
 };
 
 struct Tool {
   bool verbose{};
   std::optional<Commands> command;
-  static constexpr const cmdline::Command& kCommand = kRoot;
-  static constexpr auto kFields = cmdline::fields<&Tool::verbose, &Tool::command>;
+  static constexpr const argwright::Command& kCommand = kRoot;
+  static constexpr auto kFields = argwright::fields<&Tool::verbose, &Tool::command>;
   friend bool operator==(const Tool&, const Tool&) = default;
 };
 
 // A set of names whose hashes share buckets: each still gets a slot.
-constexpr cmdline::Alias kPepperAliases[] = {{"pep4", false}};
-constexpr cmdline::Command kCrowdedNames[] = {
+constexpr argwright::Alias kPepperAliases[] = {{"pep4", false}};
+constexpr argwright::Command kCrowdedNames[] = {
     command("nova-pine", "N"),    command("granite", "G"), command("pepper", "P").with_aliases(kPepperAliases),
     command("pine-desert", "P"), command("amber-spring", "A"), command("kernel", "K"),
     command("canal-needle", "C"), command("plume", "P"),
@@ -136,33 +136,33 @@ constexpr auto kCrowded = command("tool", "T").with_subcommands<kCrowdedNames>()
 // (At run time: sanitizer builds of g++ do not fold the table's address.)
 TEST(CrowdedNames, EachGetsItsSlot) {
   for (std::size_t i = 0; i < std::size(kCrowdedNames); ++i)
-    EXPECT_EQ(cmdline::find_subcommand(kCrowded, kCrowdedNames[i].name), i);
-  EXPECT_EQ(cmdline::find_subcommand(kCrowded, "pep4"), 2u);
-  EXPECT_EQ(cmdline::find_subcommand(kCrowded, "pepper4"), cmdline::SubcommandIndex::npos);
+    EXPECT_EQ(argwright::find_subcommand(kCrowded, kCrowdedNames[i].name), i);
+  EXPECT_EQ(argwright::find_subcommand(kCrowded, "pep4"), 2u);
+  EXPECT_EQ(argwright::find_subcommand(kCrowded, "pepper4"), argwright::SubcommandIndex::npos);
 }
 
 // Generic code sees plain variants.
 static_assert(std::variant_size_v<Commands> == 3);
 static_assert(std::variant_size_v<const RemoteCommands> == 3);
 static_assert(std::is_same_v<std::variant_alternative_t<1, Commands>, Remote>);
-static_assert(cmdline::binding_is_sound<Tool>());
+static_assert(argwright::binding_is_sound<Tool>());
 
 struct ParseCase {
   std::vector<std::string> words;
   std::string expected;  // the record's text form, or "!Kind"
 };
 
-std::string shown(const std::expected<Tool, cmdline::Error>& parsed) {
-  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
+std::string shown(const std::expected<Tool, argwright::Error>& parsed) {
+  if (!parsed) return "!" + std::string(argwright::to_string(parsed.error().kind()));
   std::string out = parsed->verbose ? "verbose " : "";
-  return out + cmdline::to_text(parsed->command);
+  return out + argwright::to_text(parsed->command);
 }
 
 class RecordParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(RecordParse, ReadsTheRecord) {
   const auto& c = GetParam();
-  EXPECT_EQ(shown(cmdline::parse_record<Tool>(c.words)), c.expected);
+  EXPECT_EQ(shown(argwright::parse_record<Tool>(c.words)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
 // matches fit the records, so these are built by hand.
 struct ConversionCase {
   const char* name;
-  void (*build)(cmdline::Matches&);
-  cmdline::ErrorKind kind;
+  void (*build)(argwright::Matches&);
+  argwright::ErrorKind kind;
   std::vector<std::string> commands;  // the names the error shows, from the root down
   std::string usage;
 };
@@ -199,33 +199,33 @@ struct ConversionCase {
 // file the next values under the wrong command.
 TEST(HandBuiltMatches, SelectSaysWhetherALevelWasOpened) {
   const std::vector<std::string> words = {"tool"};
-  cmdline::Matches matches(words, "tool");
-  for (std::size_t depth = 1; depth < cmdline::kMaxDepth; ++depth) {
+  argwright::Matches matches(words, "tool");
+  for (std::size_t depth = 1; depth < argwright::kMaxDepth; ++depth) {
     SCOPED_TRACE(depth);
     EXPECT_TRUE(matches.select("level", 0));
     EXPECT_EQ(matches.depth(), depth + 1);
   }
   EXPECT_FALSE(matches.select("one-too-deep", 0));
-  EXPECT_EQ(matches.depth(), cmdline::kMaxDepth);
+  EXPECT_EQ(matches.depth(), argwright::kMaxDepth);
   matches.reset(words, "tool");
   EXPECT_EQ(matches.depth(), 1u);
   EXPECT_TRUE(matches.select("again", 0));
 }
 
 TEST(RecordConversionError, ShowsTheUsageOfTheCommandWhereItFailed) {
-  using cmdline::ErrorKind;
+  using argwright::ErrorKind;
   const std::vector<std::string> words = {"/usr/bin/tool", "remote", "add", "n"};
   const ConversionCase cases[] = {
-      {"RootField", [](cmdline::Matches&) {}, ErrorKind::RequiredValueMissing, {"tool"},
+      {"RootField", [](argwright::Matches&) {}, ErrorKind::RequiredValueMissing, {"tool"},
        "Usage: tool [OPTIONS] [COMMAND]"},
       {"SubcommandOfASubcommand",
-       [](cmdline::Matches& m) {
+       [](argwright::Matches& m) {
          m.add_flag("verbose", false);
          m.select("remote");
        },
        ErrorKind::CommandRequired, {"tool", "remote"}, "Usage: tool remote <COMMAND>"},
       {"FieldTwoLevelsDown",
-       [](cmdline::Matches& m) {
+       [](argwright::Matches& m) {
          m.add_flag("verbose", false);
          m.select("remote", 1);
          m.select("add", 0);
@@ -234,7 +234,7 @@ TEST(RecordConversionError, ShowsTheUsageOfTheCommandWhereItFailed) {
        ErrorKind::RequiredValueMissing, {"tool", "remote", "add"}, "Usage: tool remote add <NAME> <URL>"},
       // An index that the name does not confirm is looked past.
       {"IndexNotConfirmed",
-       [](cmdline::Matches& m) {
+       [](argwright::Matches& m) {
          m.add_flag("verbose", false);
          m.select("remote", 0);
          m.select("rename", 1);
@@ -244,13 +244,13 @@ TEST(RecordConversionError, ShowsTheUsageOfTheCommandWhereItFailed) {
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    cmdline::Matches matches(words, "tool");
+    argwright::Matches matches(words, "tool");
     c.build(matches);
     Tool record;
-    const auto error = cmdline::read_record(matches.root(), record);
+    const auto error = argwright::read_record(matches.root(), record);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, c.kind);
-    const cmdline::Error shown = cmdline::format_error(kRoot, matches, error->level, error->kind, error->message);
+    const argwright::Error shown = argwright::format_error(kRoot, matches, error->level, error->kind, error->message);
     EXPECT_EQ(shown.kind(), c.kind);
     EXPECT_EQ(std::vector<std::string>(shown.command_names().begin(), shown.command_names().end()), c.commands);
     EXPECT_NE(shown.message().find("\n" + c.usage + "\n"), std::string::npos) << shown.message();
@@ -268,23 +268,23 @@ TEST(RecordRoundTrip, WordsParseBackToTheRecord) {
       Tool{.command = Commands{Remote{.command = RemoteCommands{Add{.name = "n", .url = "/p q"}}}}},
   };
   for (const Tool& record : records) {
-    const auto words = cmdline::to_args(record);
+    const auto words = argwright::to_args(record);
     ASSERT_TRUE(words) << words.error().message();
     EXPECT_EQ(words->front(), "tool");
-    const auto parsed = cmdline::parse_record<Tool>(*words);
-    ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
-    EXPECT_EQ(*parsed, record) << cmdline::to_shell_line(*words);
+    const auto parsed = argwright::parse_record<Tool>(*words);
+    ASSERT_TRUE(parsed) << argwright::to_shell_line(*words) << ": " << parsed.error().message();
+    EXPECT_EQ(*parsed, record) << argwright::to_shell_line(*words);
   }
 }
 
 TEST(RecordRoundTrip, ShortestWords) {
   const Tool record{.verbose = true, .command = Commands{Get{.key = "k", .jobs = 4, .limit = std::nullopt}}};
-  EXPECT_EQ(cmdline::to_shell_line(record).value(), "tool --verbose get k");
+  EXPECT_EQ(argwright::to_shell_line(record).value(), "tool --verbose get k");
 }
 
 TEST(RecordRoundTrip, ValueNoWordCarriesNamesTheField) {
   const Tool record{.command = Commands{Remote{.command = RemoteCommands{Add{.name = "n", .url = ""}}}}};
-  const auto words = cmdline::to_args(record);
+  const auto words = argwright::to_args(record);
   ASSERT_FALSE(words);
   EXPECT_EQ(words.error().message(), "cannot write 'remote add' field 'url' as arguments: a path must not be empty");
 }
@@ -292,41 +292,41 @@ TEST(RecordRoundTrip, ValueNoWordCarriesNamesTheField) {
 // A command that shows help when given no words still parses to values that
 // are all defaults when one of them is given: the way back writes one.
 constexpr Arg kDefaultOptionArgs[] = {
-    cmdline::option("jobs", "jobs", "JOBS").with_type(ValueType::kU32).default_value("4"),
-    cmdline::flag("quiet", "quiet", "QUIET"),
+    argwright::option("jobs", "jobs", "JOBS").with_type(ValueType::kU32).default_value("4"),
+    argwright::flag("quiet", "quiet", "QUIET"),
 };
-constexpr Arg kDefaultPositionalArgs[] = {cmdline::positional("mode", "MODE").default_value("listen")};
+constexpr Arg kDefaultPositionalArgs[] = {argwright::positional("mode", "MODE").default_value("listen")};
 constexpr auto kDefaultOptionRoot = command("tool", "A tool").args<kDefaultOptionArgs>().show_help_on_empty();
 constexpr auto kDefaultPositionalRoot = command("tool", "A tool").args<kDefaultPositionalArgs>().show_help_on_empty();
 
 struct DefaultOption {
   std::uint32_t jobs{};
   bool quiet{};
-  static constexpr const cmdline::Command& kCommand = kDefaultOptionRoot;
-  static constexpr auto kFields = cmdline::fields<&DefaultOption::jobs, &DefaultOption::quiet>;
+  static constexpr const argwright::Command& kCommand = kDefaultOptionRoot;
+  static constexpr auto kFields = argwright::fields<&DefaultOption::jobs, &DefaultOption::quiet>;
   friend bool operator==(const DefaultOption&, const DefaultOption&) = default;
 };
 
 struct DefaultPositional {
   std::string mode;
-  static constexpr const cmdline::Command& kCommand = kDefaultPositionalRoot;
-  static constexpr auto kFields = cmdline::fields<&DefaultPositional::mode>;
+  static constexpr const argwright::Command& kCommand = kDefaultPositionalRoot;
+  static constexpr auto kFields = argwright::fields<&DefaultPositional::mode>;
   friend bool operator==(const DefaultPositional&, const DefaultPositional&) = default;
 };
 
 template <class R>
 void expect_round_trip(const R& record, const std::string& line) {
-  const auto words = cmdline::to_args(record);
+  const auto words = argwright::to_args(record);
   ASSERT_TRUE(words) << words.error().message();
-  EXPECT_EQ(cmdline::to_shell_line(*words), line);
-  const auto parsed = cmdline::parse_record<R>(*words);
-  ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
+  EXPECT_EQ(argwright::to_shell_line(*words), line);
+  const auto parsed = argwright::parse_record<R>(*words);
+  ASSERT_TRUE(parsed) << argwright::to_shell_line(*words) << ": " << parsed.error().message();
   EXPECT_EQ(*parsed, record);
 }
 
 TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
   const std::vector<std::string> nothing = {"tool"};
-  ASSERT_EQ(cmdline::parse_record<DefaultOption>(nothing).error().kind(), cmdline::ErrorKind::HelpOnEmptyInput);
+  ASSERT_EQ(argwright::parse_record<DefaultOption>(nothing).error().kind(), argwright::ErrorKind::HelpOnEmptyInput);
   expect_round_trip(DefaultOption{.jobs = 4}, "tool --jobs 4");
   expect_round_trip(DefaultOption{.jobs = 4, .quiet = true}, "tool --quiet");
   expect_round_trip(DefaultOption{.jobs = 5}, "tool --jobs 5");
@@ -339,11 +339,11 @@ TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
 // field nothing gave is empty, not the initialiser.
 constexpr std::string_view kModes[] = {"fast", "slow"};
 constexpr Arg kInitialisedArgs[] = {
-    cmdline::option<"mode">().choices(kModes).default_value("fast"),
-    cmdline::option<"glob">().repeated(),
-    cmdline::option<"tag">(),
-    cmdline::flag<"quiet">(),
-    cmdline::positional<"files">().trailing(),
+    argwright::option<"mode">().choices(kModes).default_value("fast"),
+    argwright::option<"glob">().repeated(),
+    argwright::option<"tag">(),
+    argwright::flag<"quiet">(),
+    argwright::positional<"files">().trailing(),
 };
 constexpr auto kInitialisedRoot = command("tool", "A tool").args<kInitialisedArgs>();
 
@@ -353,8 +353,8 @@ struct Initialised {
   std::optional<std::string> tag = "none";
   bool quiet = true;
   std::vector<std::string> files{"-"};
-  static constexpr const cmdline::Command& kCommand = kInitialisedRoot;
-  static constexpr auto kFields = cmdline::fields<&Initialised::mode, &Initialised::glob, &Initialised::tag,
+  static constexpr const argwright::Command& kCommand = kInitialisedRoot;
+  static constexpr auto kFields = argwright::fields<&Initialised::mode, &Initialised::glob, &Initialised::tag,
                                                   &Initialised::quiet, &Initialised::files>;
 };
 
@@ -369,9 +369,9 @@ TEST(RecordInitialisers, TheWordsDecideWhatEachFieldHolds) {
        {.mode = "slow", .glob = {"a", "b"}, .tag = "t", .quiet = true, .files = {"x"}}},
   };
   for (const Case& c : cases) {
-    const auto parsed = cmdline::parse_record<Initialised>(c.words);
+    const auto parsed = argwright::parse_record<Initialised>(c.words);
     ASSERT_TRUE(parsed) << parsed.error().message();
-    const std::string line = cmdline::to_shell_line(c.words);
+    const std::string line = argwright::to_shell_line(c.words);
     EXPECT_EQ(parsed->mode, c.record.mode) << line;
     EXPECT_EQ(parsed->glob, c.record.glob) << line;
     EXPECT_EQ(parsed->tag, c.record.tag) << line;
@@ -387,13 +387,13 @@ TEST(RecordInitialisers, TheWordsDecideWhatEachFieldHolds) {
 constexpr std::string_view kUnreachedRest[] = {"rest"};
 constexpr std::string_view kUnreachedModeIds[] = {"rest", "n"};
 constexpr std::string_view kUnreachedOutIds[] = {"out", "all"};
-constexpr cmdline::ArgGroup kUnreachedGroups[] = {cmdline::exactly_one("mode", kUnreachedModeIds),
-                                                cmdline::at_least_one("target", kUnreachedOutIds)};
+constexpr argwright::ArgGroup kUnreachedGroups[] = {argwright::exactly_one("mode", kUnreachedModeIds),
+                                                argwright::at_least_one("target", kUnreachedOutIds)};
 constexpr Arg kUnreachedArgs[] = {
-    cmdline::flag<"n">(),
-    cmdline::positional<"rest">().trailing().last(),
-    cmdline::flag<"all">().negatable().conflicts_with(kUnreachedRest),
-    cmdline::positional<"out">().default_value("-").last(),
+    argwright::flag<"n">(),
+    argwright::positional<"rest">().trailing().last(),
+    argwright::flag<"all">().negatable().conflicts_with(kUnreachedRest),
+    argwright::positional<"out">().default_value("-").last(),
 };
 constexpr auto kUnreachedRoot = command("tool", "A tool").args<kUnreachedArgs>().with_groups(kUnreachedGroups);
 
@@ -402,14 +402,14 @@ struct Unreached {
   std::vector<std::string> rest;
   bool all{};
   std::string out;
-  static constexpr const cmdline::Command& kCommand = kUnreachedRoot;
-  static constexpr auto kFields = cmdline::fields<&Unreached::n, &Unreached::rest, &Unreached::all, &Unreached::out>;
+  static constexpr const argwright::Command& kCommand = kUnreachedRoot;
+  static constexpr auto kFields = argwright::fields<&Unreached::n, &Unreached::rest, &Unreached::all, &Unreached::out>;
   friend bool operator==(const Unreached&, const Unreached&) = default;
 };
 
 TEST(RecordRoundTrip, GroupMemberNoWordsReachIsNotChosen) {
   const std::vector<std::string> line = {"tool", "--n", "--no-all"};
-  const auto parsed = cmdline::parse_record<Unreached>(line);
+  const auto parsed = argwright::parse_record<Unreached>(line);
   ASSERT_TRUE(parsed) << parsed.error().message();
   EXPECT_EQ(parsed->out, "-");
   expect_round_trip(*parsed, "tool --n --no-all");
@@ -417,19 +417,19 @@ TEST(RecordRoundTrip, GroupMemberNoWordsReachIsNotChosen) {
 
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
-constexpr Arg kExecArgs[] = {cmdline::positional("argv", "ARGV").trailing().required()};
+constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};
 constexpr auto kExecRoot = command("exec", "Run a program").args<kExecArgs>();
 
 struct Exec {
   std::vector<std::string> argv;
-  static constexpr const cmdline::Command& kCommand = kExecRoot;
-  static constexpr auto kFields = cmdline::fields<&Exec::argv>;
+  static constexpr const argwright::Command& kCommand = kExecRoot;
+  static constexpr auto kFields = argwright::fields<&Exec::argv>;
   friend bool operator==(const Exec&, const Exec&) = default;
 };
 
 TEST(RecordRoundTrip, EmptyRequiredListNamesTheField) {
-  const auto words = cmdline::to_args(Exec{});
-  ASSERT_FALSE(words) << cmdline::to_shell_line(*words);
+  const auto words = argwright::to_args(Exec{});
+  ASSERT_FALSE(words) << argwright::to_shell_line(*words);
   EXPECT_EQ(words.error().message(),
             "cannot write 'exec' field 'argv' as arguments: a required list needs at least one value");
   expect_round_trip(Exec{.argv = {"--", "x"}}, "exec -- -- x");
@@ -438,24 +438,24 @@ TEST(RecordRoundTrip, EmptyRequiredListNamesTheField) {
 
 // An argument whose id is a C++ keyword binds a member of another name
 // under that id: parsed, written back and shown by the id.
-constexpr Arg kPruneArgs[] = {cmdline::flag<"delete">(), cmdline::option<"class">().default_value("all")};
+constexpr Arg kPruneArgs[] = {argwright::flag<"delete">(), argwright::option<"class">().default_value("all")};
 constexpr auto kPruneRoot = command("prune", "Prune").args<kPruneArgs>();
 
 struct Prune {
   static constexpr std::string_view kName = "Prune";
   bool delete_{};
   std::string class_;
-  static constexpr const cmdline::Command& kCommand = kPruneRoot;
+  static constexpr const argwright::Command& kCommand = kPruneRoot;
   static constexpr auto kFields =
-      cmdline::fields<cmdline::field<"delete", &Prune::delete_>, cmdline::field<"class", &Prune::class_>>;
+      argwright::fields<argwright::field<"delete", &Prune::delete_>, argwright::field<"class", &Prune::class_>>;
   friend bool operator==(const Prune&, const Prune&) = default;
 };
 
 TEST(RecordKeywordId, BindsTheMemberUnderTheId) {
-  const auto parsed = cmdline::parse_record<Prune>({"prune", "--delete", "--class", "old"});
+  const auto parsed = argwright::parse_record<Prune>({"prune", "--delete", "--class", "old"});
   ASSERT_TRUE(parsed) << parsed.error().message();
   EXPECT_EQ(*parsed, (Prune{.delete_ = true, .class_ = "old"}));
-  EXPECT_EQ(cmdline::to_text(*parsed), R"(Prune { delete: true, class: "old" })");
+  EXPECT_EQ(argwright::to_text(*parsed), R"(Prune { delete: true, class: "old" })");
   expect_round_trip(Prune{.delete_ = true, .class_ = "old"}, "prune --delete --class old");
 }
 
@@ -465,12 +465,12 @@ TEST(RecordKeywordId, BindsTheMemberUnderTheId) {
 // flag's too, by an alias where it has no long name.
 constexpr std::string_view kNeedsLevel[] = {"level"};
 constexpr std::string_view kOutputs[] = {"mode", "color"};
-constexpr cmdline::ArgGroup kRelatedGroups[] = {cmdline::at_least_one("output", kOutputs)};
+constexpr argwright::ArgGroup kRelatedGroups[] = {argwright::at_least_one("output", kOutputs)};
 constexpr Arg kRelatedArgs[] = {
-    cmdline::flag("color", "color").negatable(),
-    cmdline::option("level", "level", "LEVEL").with_type(ValueType::kU32).default_value("3"),
-    cmdline::flag("deep", "deep").requires_args(kNeedsLevel),
-    cmdline::option("mode", "mode", "MODE").default_value("fast"),
+    argwright::flag("color", "color").negatable(),
+    argwright::option("level", "level", "LEVEL").with_type(ValueType::kU32).default_value("3"),
+    argwright::flag("deep", "deep").requires_args(kNeedsLevel),
+    argwright::option("mode", "mode", "MODE").default_value("fast"),
 };
 constexpr auto kRelatedRoot = command("tool", "A tool").args<kRelatedArgs>().with_groups(kRelatedGroups);
 
@@ -479,20 +479,20 @@ struct Related {
   std::uint32_t level{};
   bool deep{};
   std::string mode;
-  static constexpr const cmdline::Command& kCommand = kRelatedRoot;
-  static constexpr auto kFields = cmdline::fields<&Related::color, &Related::level, &Related::deep, &Related::mode>;
+  static constexpr const argwright::Command& kCommand = kRelatedRoot;
+  static constexpr auto kFields = argwright::fields<&Related::color, &Related::level, &Related::deep, &Related::mode>;
   friend bool operator==(const Related&, const Related&) = default;
 };
 
-constexpr cmdline::Alias kQuietAliases[] = {{"silent", true}};
+constexpr argwright::Alias kQuietAliases[] = {{"silent", true}};
 constexpr Arg kQuietArgs[] = {
-    cmdline::flag("quiet", "").with_short('q').aliases(kQuietAliases).negatable().default_value("true")};
+    argwright::flag("quiet", "").with_short('q').aliases(kQuietAliases).negatable().default_value("true")};
 constexpr auto kQuietRoot = command("tool", "A tool").args<kQuietArgs>().show_help_on_empty();
 
 struct Quiet {
   bool quiet{};
-  static constexpr const cmdline::Command& kCommand = kQuietRoot;
-  static constexpr auto kFields = cmdline::fields<&Quiet::quiet>;
+  static constexpr const argwright::Command& kCommand = kQuietRoot;
+  static constexpr auto kFields = argwright::fields<&Quiet::quiet>;
   friend bool operator==(const Quiet&, const Quiet&) = default;
 };
 
@@ -508,19 +508,19 @@ TEST(RecordRoundTrip, DefaultsARelationNeedsAreWritten) {
 // for the first would give it two once the second writes `level`.
 constexpr std::string_view kKindOrLevel[] = {"kind", "level"};
 constexpr std::string_view kLevelOnly[] = {"level"};
-constexpr cmdline::ArgGroup kOverlapGroups[] = {cmdline::exactly_one("either", kKindOrLevel),
-                                                cmdline::exactly_one("level", kLevelOnly)};
+constexpr argwright::ArgGroup kOverlapGroups[] = {argwright::exactly_one("either", kKindOrLevel),
+                                                argwright::exactly_one("level", kLevelOnly)};
 constexpr Arg kOverlapArgs[] = {
-    cmdline::flag("level", "level").with_short('o').negatable().default_value("true"),
-    cmdline::positional("kind", "KIND").default_value("auto"),
+    argwright::flag("level", "level").with_short('o').negatable().default_value("true"),
+    argwright::positional("kind", "KIND").default_value("auto"),
 };
 constexpr auto kOverlapRoot = command("tool", "A tool").args<kOverlapArgs>().with_groups(kOverlapGroups);
 
 struct Overlap {
   bool level{};
   std::string kind;
-  static constexpr const cmdline::Command& kCommand = kOverlapRoot;
-  static constexpr auto kFields = cmdline::fields<&Overlap::level, &Overlap::kind>;
+  static constexpr const argwright::Command& kCommand = kOverlapRoot;
+  static constexpr auto kFields = argwright::fields<&Overlap::level, &Overlap::kind>;
   friend bool operator==(const Overlap&, const Overlap&) = default;
 };
 
@@ -533,9 +533,9 @@ TEST(RecordRoundTrip, DefaultThatGivesTwoGroupsIsChosen) {
 // variable could give the later one), and the writing names the field.
 constexpr std::string_view kAllId[] = {"all"};
 constexpr Arg kSkipArgs[] = {
-    cmdline::flag("all", "all").with_short('a'),
-    cmdline::positional("from", "FROM").with_type(ValueType::kI64).default_value("-1").conflicts_with(kAllId),
-    cmdline::positional("to", "TO").with_type(ValueType::kI64).env("TOOL_TO"),
+    argwright::flag("all", "all").with_short('a'),
+    argwright::positional("from", "FROM").with_type(ValueType::kI64).default_value("-1").conflicts_with(kAllId),
+    argwright::positional("to", "TO").with_type(ValueType::kI64).env("TOOL_TO"),
 };
 constexpr auto kSkipRoot = command("tool", "A tool").args<kSkipArgs>();
 
@@ -543,15 +543,15 @@ struct Skip {
   bool all{};
   std::int64_t from{};
   std::optional<std::int64_t> to;
-  static constexpr const cmdline::Command& kCommand = kSkipRoot;
-  static constexpr auto kFields = cmdline::fields<&Skip::all, &Skip::from, &Skip::to>;
+  static constexpr const argwright::Command& kCommand = kSkipRoot;
+  static constexpr auto kFields = argwright::fields<&Skip::all, &Skip::from, &Skip::to>;
   friend bool operator==(const Skip&, const Skip&) = default;
 };
 
 TEST(RecordRoundTrip, DefaultPositionalThatARelationForbidsNamesTheField) {
   expect_round_trip(Skip{.all = false, .from = -1, .to = 5}, "tool -1 5");
   expect_round_trip(Skip{.all = true, .from = -1, .to = std::nullopt}, "tool --all");
-  const auto words = cmdline::to_args(Skip{.all = true, .from = -1, .to = 5});
+  const auto words = argwright::to_args(Skip{.all = true, .from = -1, .to = 5});
   ASSERT_FALSE(words);
   EXPECT_EQ(words.error().field, "from");
 }
@@ -560,9 +560,9 @@ TEST(RecordRoundTrip, DefaultPositionalThatARelationForbidsNamesTheField) {
 // options, and only when it is given; the options stand before a trailing
 // list, which would take them.
 constexpr Arg kLastArgs[] = {
-    cmdline::positional("extra", "EXTRA").last().default_value("none"),
-    cmdline::positional("files", "FILE").trailing(),
-    cmdline::flag("force", "force"),
+    argwright::positional("extra", "EXTRA").last().default_value("none"),
+    argwright::positional("files", "FILE").trailing(),
+    argwright::flag("force", "force"),
 };
 constexpr auto kLastRoot = command("tool", "A tool").args<kLastArgs>();
 
@@ -570,22 +570,22 @@ struct Last {
   std::string extra;
   std::vector<std::string> files;
   bool force{};
-  static constexpr const cmdline::Command& kCommand = kLastRoot;
-  static constexpr auto kFields = cmdline::fields<&Last::extra, &Last::files, &Last::force>;
+  static constexpr const argwright::Command& kCommand = kLastRoot;
+  static constexpr auto kFields = argwright::fields<&Last::extra, &Last::files, &Last::force>;
   friend bool operator==(const Last&, const Last&) = default;
 };
 
 // Only the first positional declared last() takes the words after `--`: a
 // second one has a value only from its variable, which no words can give.
-constexpr Arg kTwoLastArgs[] = {cmdline::positional("first", "FIRST").last(),
-                                cmdline::positional("second", "SECOND").last().env("SECOND")};
+constexpr Arg kTwoLastArgs[] = {argwright::positional("first", "FIRST").last(),
+                                argwright::positional("second", "SECOND").last().env("SECOND")};
 constexpr auto kTwoLastRoot = command("tool", "A tool").args<kTwoLastArgs>();
 
 struct TwoLast {
   std::optional<std::string> first;
   std::optional<std::string> second;
-  static constexpr const cmdline::Command& kCommand = kTwoLastRoot;
-  static constexpr auto kFields = cmdline::fields<&TwoLast::first, &TwoLast::second>;
+  static constexpr const argwright::Command& kCommand = kTwoLastRoot;
+  static constexpr auto kFields = argwright::fields<&TwoLast::first, &TwoLast::second>;
   friend bool operator==(const TwoLast&, const TwoLast&) = default;
 };
 
@@ -593,36 +593,36 @@ TEST(RecordRoundTrip, LastPositionalApartFromTheOthers) {
   expect_round_trip(Last{.extra = "none", .files = {"a", "--b"}, .force = true}, "tool --force a --b");
   expect_round_trip(Last{.extra = "x y", .files = {}, .force = true}, "tool --force -- 'x y'");
   expect_round_trip(TwoLast{.first = "-x", .second = std::nullopt}, "tool -- -x");
-  const auto words = cmdline::to_args(TwoLast{.first = std::nullopt, .second = "v"});
-  ASSERT_FALSE(words) << cmdline::to_shell_line(*words);
+  const auto words = argwright::to_args(TwoLast{.first = std::nullopt, .second = "v"});
+  ASSERT_FALSE(words) << argwright::to_shell_line(*words);
   EXPECT_EQ(words.error().message(),
             "cannot write 'tool' field 'second' as arguments: only the first positional declared last() takes the "
             "words after '--'");
   // A trailing list once started takes `--` and every word after it.
-  const auto swallowed = cmdline::to_args(Last{.extra = "x", .files = {"a"}, .force = false});
-  ASSERT_FALSE(swallowed) << cmdline::to_shell_line(*swallowed);
+  const auto swallowed = argwright::to_args(Last{.extra = "x", .files = {"a"}, .force = false});
+  ASSERT_FALSE(swallowed) << argwright::to_shell_line(*swallowed);
   EXPECT_EQ(swallowed.error().field, "extra");
 }
 
 // A digit that names an option, the command's own or a global one above it,
 // makes `-1` that option: such a positional value comes after `--`.
-constexpr Arg kDigitArgs[] = {cmdline::flag("one", "").with_short('1').global(),
-                              cmdline::flag("two", "").with_short('2')};
-constexpr Arg kSetArgs[] = {cmdline::positional("value", "VALUE").with_type(ValueType::kI32).required()};
-constexpr cmdline::Command kDigitCommands[] = {command("set", "Set a value").args<kSetArgs>()};
+constexpr Arg kDigitArgs[] = {argwright::flag("one", "").with_short('1').global(),
+                              argwright::flag("two", "").with_short('2')};
+constexpr Arg kSetArgs[] = {argwright::positional("value", "VALUE").with_type(ValueType::kI32).required()};
+constexpr argwright::Command kDigitCommands[] = {command("set", "Set a value").args<kSetArgs>()};
 constexpr auto kDigitRoot =
     command("tool", "A tool").args<kDigitArgs>().with_subcommands<kDigitCommands>().require_subcommand();
 
 struct Set {
   static constexpr std::string_view kName = "Set";
   std::int32_t value{};
-  static constexpr auto kFields = cmdline::fields<&Set::value>;
+  static constexpr auto kFields = argwright::fields<&Set::value>;
   friend bool operator==(const Set&, const Set&) = default;
 };
 
 struct DigitCommands : std::variant<Set> {
   using variant::variant;
-  static constexpr std::span<const cmdline::Command> kCommands = kDigitCommands;
+  static constexpr std::span<const argwright::Command> kCommands = kDigitCommands;
   friend bool operator==(const DigitCommands&, const DigitCommands&) = default;
 };
 
@@ -630,8 +630,8 @@ struct Digits {
   bool one{};
   bool two{};
   DigitCommands command;
-  static constexpr const cmdline::Command& kCommand = kDigitRoot;
-  static constexpr auto kFields = cmdline::fields<&Digits::one, &Digits::two, &Digits::command>;
+  static constexpr const argwright::Command& kCommand = kDigitRoot;
+  static constexpr auto kFields = argwright::fields<&Digits::one, &Digits::two, &Digits::command>;
   friend bool operator==(const Digits&, const Digits&) = default;
 };
 
@@ -644,8 +644,8 @@ TEST(RecordRoundTrip, NegativeNumbersWhereDigitsNameOptions) {
 // The engine's parse takes a vector of words as the records' parse does.
 TEST(RecordParseEntry, TakesAVectorOfWords) {
   const std::vector<std::string> words = {"tool", "run", "x"};
-  cmdline::Matches matches;
-  ASSERT_TRUE(cmdline::parse(kRoot, words, matches));
+  argwright::Matches matches;
+  ASSERT_TRUE(argwright::parse(kRoot, words, matches));
   EXPECT_EQ(matches.root().subcommand()->name(), "run");
 }
 

@@ -15,17 +15,17 @@
 //     secret [CODE]                     hidden
 #pragma once
 
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace engine_test {
 
-using cmdline::Alias;
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
+using argwright::Alias;
+using argwright::Arg;
+using argwright::command;
+using argwright::flag;
+using argwright::option;
+using argwright::positional;
+using argwright::ValueType;
 
 inline constexpr Alias kFetchAliases[] = {{"get", true}, {"grab", false}};
 
@@ -62,16 +62,16 @@ inline constexpr Arg kSecretArgs[] = {
     positional("code", "CODE"),
 };
 
-inline constexpr cmdline::Command kGroupSubcommands[] = {
+inline constexpr argwright::Command kGroupSubcommands[] = {
     command("leaf", "A leaf").args<kLeafArgs>(),
     command("ghost", "A hidden leaf").hide(),
 };
 
-inline constexpr cmdline::Command kBoxSubcommands[] = {
+inline constexpr argwright::Command kBoxSubcommands[] = {
     command("item", "An item"),
 };
 
-inline constexpr cmdline::Command kToolSubcommands[] = {
+inline constexpr argwright::Command kToolSubcommands[] = {
     command("fetch", "Copy a source to a target").args<kFetchArgs>().with_aliases(kFetchAliases),
     command("tally", "Count things").args<kTallyArgs>(),
     command("note", "Write a note").args<kNoteArgs>(),

@@ -13,21 +13,22 @@
 #include <type_traits>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/validate.hpp"
+#include "argwright/check/command.hpp"
+#include "argwright/walk/check_grammar.hpp"
+#include "argwright/walk/parser.hpp"
+#include "argwright/check/validate.hpp"
 #include "test_grammar.hpp"
 
 namespace {
 
-using cmdline::Alias;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::command;
-using cmdline::flag;
-using cmdline::option;
-using cmdline::positional;
-using cmdline::ValueType;
+using argwright::Alias;
+using argwright::Arg;
+using argwright::Command;
+using argwright::command;
+using argwright::flag;
+using argwright::option;
+using argwright::positional;
+using argwright::ValueType;
 
 enum Check : unsigned {
   kNames = 1u << 0,
@@ -39,13 +40,13 @@ enum Check : unsigned {
 
 constexpr unsigned failed_checks(const Command& root) {
   unsigned failed = 0;
-  if (!cmdline::names_are_unique(root)) failed |= kNames;
-  if (!cmdline::arguments_are_unique(root)) failed |= kArguments;
-  if (!cmdline::positionals_are_ordered(root)) failed |= kPositionals;
-  if (!cmdline::values_are_consistent(root)) failed |= kValues;
-  if (!cmdline::fits_limits(root)) failed |= kLimits;
+  if (!argwright::names_are_unique(root)) failed |= kNames;
+  if (!argwright::arguments_are_unique(root)) failed |= kArguments;
+  if (!argwright::positionals_are_ordered(root)) failed |= kPositionals;
+  if (!argwright::values_are_consistent(root)) failed |= kValues;
+  if (!argwright::fits_limits(root)) failed |= kLimits;
   // is_sound must agree with the predicates it combines.
-  if (cmdline::is_sound(root) != (failed == 0)) failed |= 1u << 31;
+  if (argwright::is_sound(root) != (failed == 0)) failed |= 1u << 31;
   return failed;
 }
 
@@ -162,16 +163,16 @@ constexpr Arg kAliasClash[] = {flag("color", "color").aliases(kColour), flag("co
 static_assert(failed_checks(with_args(kAliasClash)) == kArguments);
 constexpr Arg kNegationClash[] = {flag("color", "color").negatable(), flag("no_color", "no-color")};
 static_assert(failed_checks(with_args(kNegationClash)) == kArguments);
-static_assert(cmdline::find_problem(with_args(kNegationClash)).culprit.view() == "--no-color");
+static_assert(argwright::find_problem(with_args(kNegationClash)).culprit.view() == "--no-color");
 
 // Relations name arguments of the same command.
 constexpr std::string_view kNoSuchId[] = {"nope"};
 constexpr Arg kConflictsWithNothing[] = {flag("a", "a").conflicts_with(kNoSuchId)};
 static_assert(failed_checks(with_args(kConflictsWithNothing)) == kArguments);
-static_assert(cmdline::find_problem(with_args(kConflictsWithNothing)).culprit.view() == "nope");
+static_assert(argwright::find_problem(with_args(kConflictsWithNothing)).culprit.view() == "nope");
 constexpr Arg kRequiresNothing[] = {flag("a", "a").requires_args(kNoSuchId)};
 static_assert(failed_checks(with_args(kRequiresNothing)) == kArguments);
-constexpr cmdline::ArgGroup kGroupOfNothing[] = {cmdline::exactly_one("mode", kNoSuchId)};
+constexpr argwright::ArgGroup kGroupOfNothing[] = {argwright::exactly_one("mode", kNoSuchId)};
 constexpr Arg kOneOption[] = {option("o", "o", "O")};
 static_assert(failed_checks(with_args(kOneOption).with_groups(kGroupOfNothing)) == kArguments);
 
@@ -217,7 +218,7 @@ static_assert(failed_checks(with_args(kListNotLast)) == kPositionals);
 constexpr Arg kLastAfterList[] = {positional("revisions", "REVISION").repeated(),
                                   positional("paths", "PATH").repeated().last()};
 static_assert(failed_checks(with_args(kLastAfterList)) == 0);
-constexpr Arg kNamelessCount[] = {cmdline::count("v", "")};
+constexpr Arg kNamelessCount[] = {argwright::count("v", "")};
 static_assert(failed_checks(with_args(kNamelessCount)) == kPositionals);
 
 constexpr Arg kNamedTrailing[] = {option("rest", "rest", "REST").trailing()};
@@ -227,7 +228,7 @@ static_assert(failed_checks(with_args(kNamedTrailing)) == kPositionals);
 // would take a word for it as a value it cannot have.
 constexpr Arg kNamelessFlag[] = {flag("f", "", "F")};
 static_assert(failed_checks(with_args(kNamelessFlag)) == kPositionals);
-static_assert(cmdline::find_problem(with_args(kNamelessFlag)).rule == cmdline::Rule::kPositionalFlag);
+static_assert(argwright::find_problem(with_args(kNamelessFlag)).rule == argwright::Rule::kPositionalFlag);
 
 // Words after a command with sub-commands select a sub-command.
 constexpr Arg kOnePositional[] = {positional("a", "A")};
@@ -311,14 +312,14 @@ constexpr std::string_view kTenOrWord[] = {"10", "ten"};
 constexpr std::string_view kSignedWords[] = {"-1", "0", "1"};
 constexpr Arg kChoiceNotOfType[] = {option("n", "n", "N").with_type(ValueType::kU32).choices(kTenOrWord)};
 static_assert(failed_checks(with_args(kChoiceNotOfType)) == kValues);
-static_assert(cmdline::find_problem(with_args(kChoiceNotOfType)).rule == cmdline::Rule::kInvalidChoice);
+static_assert(argwright::find_problem(with_args(kChoiceNotOfType)).rule == argwright::Rule::kInvalidChoice);
 constexpr Arg kSignedChoices[] = {positional("n", "N").with_type(ValueType::kI32).choices(kSignedWords)};
 static_assert(failed_checks(with_args(kSignedChoices)) == 0);
 
 // A negatable flag may default to true; a count has no default.
 constexpr Arg kNegatableDefault[] = {flag("c", "color").negatable().default_value("true")};
 static_assert(failed_checks(with_args(kNegatableDefault)) == 0);
-constexpr Arg kCountDefault[] = {cmdline::count("v", "verbose").default_value("1")};
+constexpr Arg kCountDefault[] = {argwright::count("v", "verbose").default_value("1")};
 static_assert(failed_checks(with_args(kCountDefault)) == kValues);
 constexpr Arg kCustomWithoutCodec[] = {option("d", "d", "D").with_type(ValueType::kCustom)};
 static_assert(failed_checks(with_args(kCustomWithoutCodec)) == kValues);
@@ -327,7 +328,7 @@ static_assert(failed_checks(with_args(kCustomWithoutCodec)) == kValues);
 // open its slot with one value where a list is read.
 constexpr Arg kTrailingWithDefault[] = {positional("rest", "REST").trailing().default_value("x")};
 static_assert(failed_checks(with_args(kTrailingWithDefault)) == kValues);
-static_assert(cmdline::find_problem(with_args(kTrailingWithDefault)).rule == cmdline::Rule::kListWithDefault);
+static_assert(argwright::find_problem(with_args(kTrailingWithDefault)).rule == argwright::Rule::kListWithDefault);
 
 constexpr Arg kFlagTypeTakingValue[] = {option("f", "f", "F").with_type(ValueType::kFlag)};
 static_assert(failed_checks(with_args(kFlagTypeTakingValue)) == kValues);
@@ -367,8 +368,8 @@ constexpr std::array<Arg, N> optional_positionals() {
   return args;
 }
 
-constexpr auto kMostArgs = optional_positionals<cmdline::kMaxArgsPerCommand>();
-constexpr auto kTooManyArgs = optional_positionals<cmdline::kMaxArgsPerCommand + 1>();
+constexpr auto kMostArgs = optional_positionals<argwright::kMaxArgsPerCommand>();
+constexpr auto kTooManyArgs = optional_positionals<argwright::kMaxArgsPerCommand + 1>();
 // Checked at run time: the checks of a command of 512 arguments are more
 // steps than clang allows a constant evaluation by default (a grammar
 // that size compiles its own checks once, not six times as here).
@@ -379,7 +380,7 @@ TEST(Limits, ArgumentsPerCommandAtTheEdge) {
 
 // Two full commands on one path fill the matches; one more argument does not fit.
 constexpr auto kMostOptions = [] {
-  std::array<Arg, cmdline::kMaxArgsPerCommand> args{};
+  std::array<Arg, argwright::kMaxArgsPerCommand> args{};
   for (std::size_t i = 0; i < args.size(); ++i) args[i] = option(kIds[i], kIds[i], "V");
   return args;
 }();
@@ -421,7 +422,7 @@ constexpr auto kSixtyFiveSiblings = many_siblings<65>();
 static_assert(failed_checks(with_subs(kSixtyFiveSiblings)) == 0);
 constexpr Command kSixtyFiveSiblingsRoot = command("root", "Root").with_subcommands<kSixtyFiveSiblings>();
 // (At run time: sanitizer builds of g++ do not fold the table's address.)
-TEST(ManySiblings, FoundThroughTheirTable) { EXPECT_EQ(cmdline::find_subcommand(kSixtyFiveSiblingsRoot, "s64"), 64u); }
+TEST(ManySiblings, FoundThroughTheirTable) { EXPECT_EQ(argwright::find_subcommand(kSixtyFiveSiblingsRoot, "s64"), 64u); }
 constexpr auto kLastRepeatsFirst = [] {
   auto out = many_siblings<65>();
   out[64] = command(kSiblingNames[0], "Again");
@@ -431,25 +432,25 @@ static_assert(failed_checks(with_subs(kLastRepeatsFirst)) == kNames);
 
 // The name blamed is the first in declaration order (each command's name,
 // then its aliases) that is empty, is "help" or comes again later.
-constexpr bool blames(std::span<const Command> subs, cmdline::Rule rule, std::string_view culprit) {
-  const cmdline::Problem p = cmdline::find_problem(with_subs(subs));
+constexpr bool blames(std::span<const Command> subs, argwright::Rule rule, std::string_view culprit) {
+  const argwright::Problem p = argwright::find_problem(with_subs(subs));
   return p.rule == rule && p.culprit.view() == culprit && p.command.view() == "root";
 }
 constexpr Command kThriceLater[] = {command("b", "B"), command("a", "A"), command("c", "C"), command("a", "A"),
                                     command("a", "A")};
-static_assert(blames(kThriceLater, cmdline::Rule::kDuplicateCommandName, "a"));
+static_assert(blames(kThriceLater, argwright::Rule::kDuplicateCommandName, "a"));
 constexpr Alias kAliasX[] = {{"x", false}};
 constexpr Command kAliasBeforeName[] = {command("b", "B"), command("a", "A").with_aliases(kAliasX), command("x", "X")};
-static_assert(blames(kAliasBeforeName, cmdline::Rule::kDuplicateCommandName, "x"));
+static_assert(blames(kAliasBeforeName, argwright::Rule::kDuplicateCommandName, "x"));
 constexpr Command kRepeatBeforeHelp[] = {command("a", "A"), command("help", "H"), command("a", "A")};
-static_assert(blames(kRepeatBeforeHelp, cmdline::Rule::kDuplicateCommandName, "a"));
+static_assert(blames(kRepeatBeforeHelp, argwright::Rule::kDuplicateCommandName, "a"));
 constexpr Command kHelpBeforeRepeat[] = {command("help", "H"), command("a", "A"), command("a", "A")};
-static_assert(blames(kHelpBeforeRepeat, cmdline::Rule::kReservedCommandName, "help"));
+static_assert(blames(kHelpBeforeRepeat, argwright::Rule::kReservedCommandName, "help"));
 constexpr Alias kEmptyAlias[] = {{"", false}};
 constexpr Command kEmptyAliasFirst[] = {command("a", "A").with_aliases(kEmptyAlias), command("a", "A")};
-static_assert(blames(kEmptyAliasFirst, cmdline::Rule::kDuplicateCommandName, "a"));
+static_assert(blames(kEmptyAliasFirst, argwright::Rule::kDuplicateCommandName, "a"));
 constexpr Command kEmptyAliasLater[] = {command("b", "B"), command("a", "A").with_aliases(kEmptyAlias)};
-static_assert(blames(kEmptyAliasLater, cmdline::Rule::kEmptyCommandName, "a"));
+static_assert(blames(kEmptyAliasLater, argwright::Rule::kEmptyCommandName, "a"));
 
 // A level of a thousand names: its checks and its table are linear in the
 // width, so they stay within the compilers' bounds on constant evaluation
@@ -491,17 +492,17 @@ constexpr auto kThousandLastRepeats = [] {
   out[999] = command(kThousandNames[500], "Again");
   return out;
 }();
-static_assert(blames(kThousandLastRepeats, cmdline::Rule::kDuplicateCommandName, "n500"));
+static_assert(blames(kThousandLastRepeats, argwright::Rule::kDuplicateCommandName, "n500"));
 TEST(ManySiblings, AThousandFoundThroughTheirTable) {
   for (std::size_t i = 0; i < kThousandSiblings.size(); ++i) {
-    EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, kThousandNames[i]), i);
-    EXPECT_EQ(cmdline::find_subcommand(kThousandStepsRoot, kThousandSteps[i]), i);
-    EXPECT_EQ(cmdline::find_subcommand(kThousandLongStepsRoot, kThousandLongSteps[i]), i);
+    EXPECT_EQ(argwright::find_subcommand(kThousandSiblingsRoot, kThousandNames[i]), i);
+    EXPECT_EQ(argwright::find_subcommand(kThousandStepsRoot, kThousandSteps[i]), i);
+    EXPECT_EQ(argwright::find_subcommand(kThousandLongStepsRoot, kThousandLongSteps[i]), i);
   }
-  EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n1000"), cmdline::SubcommandIndex::npos);
-  EXPECT_EQ(cmdline::find_subcommand(kThousandSiblingsRoot, "n00"), cmdline::SubcommandIndex::npos);
-  EXPECT_EQ(cmdline::find_subcommand(kThousandStepsRoot, "step-0000"), cmdline::SubcommandIndex::npos);
-  EXPECT_EQ(cmdline::find_subcommand(kThousandLongStepsRoot, "one-long-step-00"), cmdline::SubcommandIndex::npos);
+  EXPECT_EQ(argwright::find_subcommand(kThousandSiblingsRoot, "n1000"), argwright::SubcommandIndex::npos);
+  EXPECT_EQ(argwright::find_subcommand(kThousandSiblingsRoot, "n00"), argwright::SubcommandIndex::npos);
+  EXPECT_EQ(argwright::find_subcommand(kThousandStepsRoot, "step-0000"), argwright::SubcommandIndex::npos);
+  EXPECT_EQ(argwright::find_subcommand(kThousandLongStepsRoot, "one-long-step-00"), argwright::SubcommandIndex::npos);
 }
 
 // At run time the sibling names are hashed by the processor's own loads, in
@@ -517,9 +518,9 @@ constexpr Command kHelpThenClash[] = {command("help", "Mine"), command("a", "A")
 struct NameCase {
   const char* name;
   Command root;
-  cmdline::Problem at_compile_time;
+  argwright::Problem at_compile_time;
 };
-#define KIV_NAME_CASE(subs) NameCase{#subs, with_subs(subs), cmdline::find_problem(with_subs(subs))}
+#define KIV_NAME_CASE(subs) NameCase{#subs, with_subs(subs), argwright::find_problem(with_subs(subs))}
 constexpr NameCase kNameCases[] = {
     KIV_NAME_CASE(kSameName),         KIV_NAME_CASE(kNameIsSiblingsAlias), KIV_NAME_CASE(kSharedAlias),
     KIV_NAME_CASE(kAliasIsOwnName),   KIV_NAME_CASE(kNamedHelp),           KIV_NAME_CASE(kAliasedHelp),
@@ -529,13 +530,13 @@ constexpr NameCase kNameCases[] = {
 };
 #undef KIV_NAME_CASE
 static_assert(kNameCases[10].at_compile_time.culprit.view() == "b");  // the first of the two pairs declared
-static_assert(kNameCases[11].at_compile_time.rule == cmdline::Rule::kEmptyCommandName);
-static_assert(kNameCases[12].at_compile_time.rule == cmdline::Rule::kDuplicateCommandName);
-static_assert(kNameCases[13].at_compile_time.rule == cmdline::Rule::kReservedCommandName);
+static_assert(kNameCases[11].at_compile_time.rule == argwright::Rule::kEmptyCommandName);
+static_assert(kNameCases[12].at_compile_time.rule == argwright::Rule::kDuplicateCommandName);
+static_assert(kNameCases[13].at_compile_time.rule == argwright::Rule::kReservedCommandName);
 
 TEST(SiblingNames, RunTimeFindsWhatTheConstantCheckFinds) {
   for (const NameCase& c : kNameCases) {
-    const cmdline::Problem at_run_time = cmdline::find_problem(c.root);
+    const argwright::Problem at_run_time = argwright::find_problem(c.root);
     EXPECT_EQ(at_run_time.rule, c.at_compile_time.rule) << c.name;
     EXPECT_EQ(at_run_time.command.view(), c.at_compile_time.command.view()) << c.name;
     EXPECT_EQ(at_run_time.culprit.view(), c.at_compile_time.culprit.view()) << c.name;
@@ -546,15 +547,15 @@ TEST(SiblingNames, RunTimeFindsWhatTheConstantCheckFinds) {
 constexpr Arg kTwoLevels[] = {option("level", "level", "LEVEL"), option("depth", "level", "DEPTH")};
 constexpr Command kHoldsTwoLevels[] = {command("add", "Add").args(kTwoLevels)};
 constexpr Command kRemoteHolder[] = {command("remote", "Remote").with_subcommands(kHoldsTwoLevels)};
-constexpr cmdline::Problem kTwoLevelsProblem = cmdline::find_problem(with_subs(kRemoteHolder));
-static_assert(kTwoLevelsProblem.rule == cmdline::Rule::kDuplicateLongName);
+constexpr argwright::Problem kTwoLevelsProblem = argwright::find_problem(with_subs(kRemoteHolder));
+static_assert(kTwoLevelsProblem.rule == argwright::Rule::kDuplicateLongName);
 static_assert(kTwoLevelsProblem.command.view() == "root remote add");
 static_assert(kTwoLevelsProblem.culprit.view() == "--level");
-static_assert(cmdline::find_problem(with_subs(kSameName)).culprit.view() == "a");
+static_assert(argwright::find_problem(with_subs(kSameName)).culprit.view() == "a");
 TEST(Limits, TooManyArgumentsIsNamed) {
-  EXPECT_EQ(cmdline::find_problem(with_args(kTooManyArgs)).rule, cmdline::Rule::kTooManyArguments);
+  EXPECT_EQ(argwright::find_problem(with_args(kTooManyArgs)).rule, argwright::Rule::kTooManyArguments);
 }
-static_assert(!cmdline::find_problem(engine_test::kTool));
+static_assert(!argwright::find_problem(engine_test::kTool));
 
 // --- What a failed check at compile time names ------------------------------
 // A mistake fails to compile in GrammarCheck<rule, culprit, where...>, whose
@@ -573,61 +574,61 @@ struct LevelTable {
 
 // The array is named as declared, without the scopes around it, from how
 // each compiler spells a template argument.
-static_assert(cmdline::detail::array_name<kTwoLevels>() == "kTwoLevels");
-static_assert(cmdline::detail::array_name<outer::inner::kNestedArgs>() == "kNestedArgs");
-static_assert(cmdline::detail::array_name<ArgsHolder::kMemberArgs>() == "kMemberArgs");
-static_assert(cmdline::detail::array_name<LevelTable<2>::kLevel>() == "kLevel");
+static_assert(argwright::detail::array_name<kTwoLevels>() == "kTwoLevels");
+static_assert(argwright::detail::array_name<outer::inner::kNestedArgs>() == "kNestedArgs");
+static_assert(argwright::detail::array_name<ArgsHolder::kMemberArgs>() == "kMemberArgs");
+static_assert(argwright::detail::array_name<LevelTable<2>::kLevel>() == "kLevel");
 
 // args<Array>(): the culprit in the arguments, by the array's name.
-static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kArgsProblem<kTwoLevels>,
-                                                             "in the arguments", cmdline::detail::kArrayName<kTwoLevels>>,
-                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in the arguments",
+static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kArgsProblem<kTwoLevels>,
+                                                             "in the arguments", argwright::detail::kArrayName<kTwoLevels>>,
+                             argwright::GrammarCheck<argwright::Rule::kDuplicateLongName, "--level", "in the arguments",
                                                    "kTwoLevels">>);
 // with_subcommands<Array>(): a command below the array is named from it.
 static_assert(std::is_same_v<
-              cmdline::detail::GrammarCheckOf<cmdline::detail::kSubcommandsProblem<kRemoteHolder>,
-                                              "in the sub-commands", cmdline::detail::kArrayName<kRemoteHolder>>,
-              cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in command", "remote add",
+              argwright::detail::GrammarCheckOf<argwright::detail::kSubcommandsProblem<kRemoteHolder>,
+                                              "in the sub-commands", argwright::detail::kArrayName<kRemoteHolder>>,
+              argwright::GrammarCheck<argwright::Rule::kDuplicateLongName, "--level", "in command", "remote add",
                                     "in the sub-commands", "kRemoteHolder">>);
 // A clash among the array's own commands is in the array itself.
-static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kSubcommandsProblem<kSameName>,
+static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kSubcommandsProblem<kSameName>,
                                                              "in the sub-commands", "kSameName">,
-                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateCommandName, "a", "in the sub-commands",
+                             argwright::GrammarCheck<argwright::Rule::kDuplicateCommandName, "a", "in the sub-commands",
                                                    "kSameName">>);
 // A byte that is not printable ASCII is written out, or clang would print
 // the whole text as character codes.
 constexpr Command kTabInName[] = {command("a\tb", "Tab")};
-static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kSubcommandsProblem<kTabInName>,
+static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kSubcommandsProblem<kTabInName>,
                                                              "in the sub-commands", "kTabInName">,
-                             cmdline::GrammarCheck<cmdline::Rule::kBadCommandName, "a\\x09b", "in the sub-commands",
+                             argwright::GrammarCheck<argwright::Rule::kBadCommandName, "a\\x09b", "in the sub-commands",
                                                    "kTabInName">>);
 constexpr Arg kLeadByteAlone[] = {flag("x", "", "X").with_short('\xc3')};
-static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kArgsProblem<kLeadByteAlone>,
+static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kArgsProblem<kLeadByteAlone>,
                                                              "in the arguments", "kLeadByteAlone">,
-                             cmdline::GrammarCheck<cmdline::Rule::kBadShortName, "-\\xC3", "in the arguments",
+                             argwright::GrammarCheck<argwright::Rule::kBadShortName, "-\\xC3", "in the arguments",
                                                    "kLeadByteAlone">>);
 // A whole tree (a root record's): the command from the root, or the root
 // itself when it has no name.
 constexpr Command kRootOfTwoLevels = with_subs(kRemoteHolder);
 constexpr Command kNamelessRoot = command("", "").args(kTwoLevels);
-static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kTreeProblem<kRootOfTwoLevels>>,
-                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level", "in command",
+static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kTreeProblem<kRootOfTwoLevels>>,
+                             argwright::GrammarCheck<argwright::Rule::kDuplicateLongName, "--level", "in command",
                                                    "root remote add">>);
-static_assert(std::is_same_v<cmdline::detail::GrammarCheckOf<cmdline::detail::kTreeProblem<kNamelessRoot>>,
-                             cmdline::GrammarCheck<cmdline::Rule::kDuplicateLongName, "--level",
+static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kTreeProblem<kNamelessRoot>>,
+                             argwright::GrammarCheck<argwright::Rule::kDuplicateLongName, "--level",
                                                    "in the root command">>);
 
 // A grammar built at run time gets the same answer as an error value.
 TEST(CheckGrammar, NamesTheRuleTheCommandAndTheCulprit) {
   const std::vector<Arg> args(std::begin(kTwoLevels), std::end(kTwoLevels));
   const std::vector<Command> subs = {command("add", "Add").args(args)};
-  const auto checked = cmdline::check_grammar(command("tool", "Tool").with_subcommands(subs));
+  const auto checked = argwright::check_grammar(command("tool", "Tool").with_subcommands(subs));
   ASSERT_FALSE(checked);
-  EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
+  EXPECT_EQ(checked.error().kind(), argwright::ErrorKind::GrammarInvalid);
   EXPECT_EQ(checked.error().detail(),
             "the command-line grammar is invalid: long option names, their aliases and the 'no-' names of negatable "
             "flags must be unique within a command: '--level' of 'tool add'");
-  EXPECT_TRUE(cmdline::check_grammar(engine_test::kTool));
+  EXPECT_TRUE(argwright::check_grammar(engine_test::kTool));
 }
 
 // A value of a program's own type: "N..M". Its codec can only read words
@@ -648,7 +649,7 @@ bool cmdline_read(std::string_view word, Range& out, std::string& why) {
 [[maybe_unused]] std::string cmdline_write(const Range& range) {
   return std::string(static_cast<std::size_t>(range.low), '1') + ".." + std::string(static_cast<std::size_t>(range.high), '1');
 }
-constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Range>) { return "RANGE"; }
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<Range>) { return "RANGE"; }
 
 // A codec that reads in a constant expression has defaults and choices
 // tried at compile time too, where the standard library lets std::string
@@ -658,7 +659,7 @@ struct Percent {
   int value = 0;
 };
 constexpr bool cmdline_read(std::string_view word, Percent& out, std::string& why) {
-  const auto number = cmdline::parse_unsigned(word, 100);
+  const auto number = argwright::parse_unsigned(word, 100);
   if (!number) {
     why = "expected a whole number from 0 to 100";
     return false;
@@ -667,27 +668,27 @@ constexpr bool cmdline_read(std::string_view word, Percent& out, std::string& wh
   return true;
 }
 [[maybe_unused]] std::string cmdline_write(const Percent& percent) { return std::to_string(percent.value); }
-constexpr std::string_view cmdline_type_name(cmdline::TypeTag<Percent>) { return "PERCENT"; }
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<Percent>) { return "PERCENT"; }
 
 constexpr Arg kPercentOver[] = {option("p", "p", "P").with_codec<Percent>().default_value("150")};
 constexpr Arg kPercentWithin[] = {option("p", "p", "P").with_codec<Percent>().default_value("50")};
 constexpr std::string_view kPercentChoices[] = {"10", "200"};
 constexpr Arg kPercentChoice[] = {option("p", "p", "P").with_codec<Percent>().choices(kPercentChoices)};
-constexpr bool kPercentAtCompileTime = cmdline::kCodecOf<Percent>.checks_at_compile_time;
+constexpr bool kPercentAtCompileTime = argwright::kCodecOf<Percent>.checks_at_compile_time;
 #if !defined(__clang__)
 static_assert(kPercentAtCompileTime, "g++ evaluates libstdc++'s std::string in a constant expression");
 #endif
-static_assert(!cmdline::kCodecOf<Range>.checks_at_compile_time, "a codec that is not constexpr is left to run time");
-static_assert(cmdline::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentOver))).rule ==
-              (kPercentAtCompileTime ? cmdline::Rule::kInvalidDefault : cmdline::Rule::kNone));
-static_assert(cmdline::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentChoice))).rule ==
-              (kPercentAtCompileTime ? cmdline::Rule::kInvalidChoice : cmdline::Rule::kNone));
-static_assert(!cmdline::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentWithin))));
+static_assert(!argwright::kCodecOf<Range>.checks_at_compile_time, "a codec that is not constexpr is left to run time");
+static_assert(argwright::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentOver))).rule ==
+              (kPercentAtCompileTime ? argwright::Rule::kInvalidDefault : argwright::Rule::kNone));
+static_assert(argwright::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentChoice))).rule ==
+              (kPercentAtCompileTime ? argwright::Rule::kInvalidChoice : argwright::Rule::kNone));
+static_assert(!argwright::find_problem(command("tool", "Tool").args(std::span<const Arg>(kPercentWithin))));
 
 TEST(CheckGrammar, FindsAConstantCodecsBadDefaultAtRunTimeToo) {
-  EXPECT_FALSE(cmdline::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentOver))));
-  EXPECT_FALSE(cmdline::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentChoice))));
-  EXPECT_TRUE(cmdline::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentWithin))));
+  EXPECT_FALSE(argwright::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentOver))));
+  EXPECT_FALSE(argwright::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentChoice))));
+  EXPECT_TRUE(argwright::check_grammar(command("tool", "Tool").args(std::span<const Arg>(kPercentWithin))));
 }
 
 TEST(CheckGrammar, AsksAnOwnTypesCodecAboutDefaultsAndChoices) {
@@ -708,7 +709,7 @@ TEST(CheckGrammar, AsksAnOwnTypesCodecAboutDefaultsAndChoices) {
   };
   for (const Case& c : cases) {
     const std::vector<Arg> args = {c.arg};
-    const auto checked = cmdline::check_grammar(command("tool", "Tool").args(args));
+    const auto checked = argwright::check_grammar(command("tool", "Tool").args(args));
     EXPECT_EQ(checked ? std::string() : checked.error().detail(),
               *c.rule == '\0' ? std::string()
                                : "the command-line grammar is invalid: " + std::string(c.rule) + ": '--r' of 'tool'")
@@ -719,9 +720,9 @@ TEST(CheckGrammar, AsksAnOwnTypesCodecAboutDefaultsAndChoices) {
 TEST(CheckGrammar, RefusesADefaultOnATrailingList) {
   const std::vector<Arg> args = {positional("file", "FILE").required(),
                                  positional("rest", "REST").trailing().default_value("x")};
-  const auto checked = cmdline::check_grammar(command("tool", "Tool").args(args));
+  const auto checked = argwright::check_grammar(command("tool", "Tool").args(args));
   ASSERT_FALSE(checked);
-  EXPECT_EQ(checked.error().kind(), cmdline::ErrorKind::GrammarInvalid);
+  EXPECT_EQ(checked.error().kind(), argwright::ErrorKind::GrammarInvalid);
   EXPECT_EQ(checked.error().detail(),
             "the command-line grammar is invalid: a list (trailing or repeated) cannot have a default: '<rest>' of "
             "'tool'");

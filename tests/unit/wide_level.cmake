@@ -1,7 +1,7 @@
 # Writes OUTPUT, a header that declares the grammar of wide_level_test.cpp:
 # one level of COUNT (up to 1,000) commands, each a verb and a noun
 # (add-alarm, add-bucket, ..., reset-user), each bound to a record of its
-# own (AddAlarm, ...), the level to a cmdline::OneOf.
+# own (AddAlarm, ...), the level to a argwright::OneOf.
 # Command I takes, by I % 4: nothing; a required NAME; --count and --force;
 # --path and trailing REST. Command NESTED has sub-commands of its own
 # instead, start and stop, bound to a plain OneOf of two.
@@ -32,23 +32,23 @@ foreach(i RANGE 0 ${last})
   math(EXPR kind "${i} % 4")
   if(i EQUAL NESTED)
     set(entry ".with_subcommands<kNested>().require_subcommand()")
-    set(fields "  NestedCommands command;\n  static constexpr auto kFields = cmdline::fields<&${record}::command>;\n")
+    set(fields "  NestedCommands command;\n  static constexpr auto kFields = argwright::fields<&${record}::command>;\n")
   elseif(kind EQUAL 0)
     set(entry "")
     set(fields "")
   elseif(kind EQUAL 1)
     set(entry ".args<kNameArgs>()")
-    set(fields "  std::string name;\n  static constexpr auto kFields = cmdline::fields<&${record}::name>;\n")
+    set(fields "  std::string name;\n  static constexpr auto kFields = argwright::fields<&${record}::name>;\n")
   elseif(kind EQUAL 2)
     set(entry ".args<kCountArgs>()")
     string(CONCAT fields "  std::uint32_t count{};\n  bool force{};\n"
-                  "  static constexpr auto kFields = cmdline::fields<&${record}::count, &${record}::force>;\n")
+                  "  static constexpr auto kFields = argwright::fields<&${record}::count, &${record}::force>;\n")
   else()
     set(entry ".args<kPathArgs>()")
     string(CONCAT fields "  std::optional<std::filesystem::path> path;\n  std::vector<std::string> rest;\n"
-                  "  static constexpr auto kFields = cmdline::fields<&${record}::path, &${record}::rest>;\n")
+                  "  static constexpr auto kFields = argwright::fields<&${record}::path, &${record}::rest>;\n")
   endif()
-  string(APPEND table "    cmdline::command(\"${name}\", \"Command ${i}\")${entry},\n")
+  string(APPEND table "    argwright::command(\"${name}\", \"Command ${i}\")${entry},\n")
   string(APPEND records "struct ${record} {\n  static constexpr std::string_view kName = \"${record}\";\n${fields}"
                         "  friend bool operator==(const ${record}&, const ${record}&) = default;\n};\n")
   math(EXPR column "${i} % 8")
@@ -72,53 +72,53 @@ set(text "// Written by tests/unit/wide_level.cmake: a level of ${COUNT} command
 #include <string_view>
 #include <vector>
 
-#include \"cmdline/command.hpp\"
-#include \"cmdline/one_of.hpp\"
-#include \"cmdline/record_fields.hpp\"
+#include \"argwright/check/command.hpp\"
+#include \"argwright/records/one_of.hpp\"
+#include \"argwright/records/record_fields.hpp\"
 
 namespace wide {
 
 inline constexpr std::size_t kCount = ${COUNT};
 inline constexpr std::size_t kNestedIndex = ${NESTED};
 
-constexpr cmdline::Arg kNameArgs[] = {cmdline::positional(\"name\", \"NAME\").required()};
-constexpr cmdline::Arg kCountArgs[] = {
-    cmdline::option(\"count\", \"count\", \"COUNT\").with_type(cmdline::ValueType::kU32).default_value(\"1\"),
-    cmdline::flag(\"force\", \"force\", \"FORCE\"),
+constexpr argwright::Arg kNameArgs[] = {argwright::positional(\"name\", \"NAME\").required()};
+constexpr argwright::Arg kCountArgs[] = {
+    argwright::option(\"count\", \"count\", \"COUNT\").with_type(argwright::ValueType::kU32).default_value(\"1\"),
+    argwright::flag(\"force\", \"force\", \"FORCE\"),
 };
-constexpr cmdline::Arg kPathArgs[] = {
-    cmdline::option(\"path\", \"path\", \"PATH\").with_type(cmdline::ValueType::kPath),
-    cmdline::positional(\"rest\", \"REST\").trailing(),
+constexpr argwright::Arg kPathArgs[] = {
+    argwright::option(\"path\", \"path\", \"PATH\").with_type(argwright::ValueType::kPath),
+    argwright::positional(\"rest\", \"REST\").trailing(),
 };
-constexpr cmdline::Arg kStartArgs[] = {cmdline::option(\"at\", \"at\", \"AT\").with_type(cmdline::ValueType::kU64)};
-constexpr cmdline::Command kNested[] = {
-    cmdline::command(\"start\", \"Start\").args<kStartArgs>(),
-    cmdline::command(\"stop\", \"Stop\"),
+constexpr argwright::Arg kStartArgs[] = {argwright::option(\"at\", \"at\", \"AT\").with_type(argwright::ValueType::kU64)};
+constexpr argwright::Command kNested[] = {
+    argwright::command(\"start\", \"Start\").args<kStartArgs>(),
+    argwright::command(\"stop\", \"Stop\"),
 };
 
-constexpr cmdline::Command kLevel[] = {
+constexpr argwright::Command kLevel[] = {
 ${table}};
 
 struct Start {
   static constexpr std::string_view kName = \"Start\";
   std::optional<std::uint64_t> at;
-  static constexpr auto kFields = cmdline::fields<&Start::at>;
+  static constexpr auto kFields = argwright::fields<&Start::at>;
   friend bool operator==(const Start&, const Start&) = default;
 };
 struct Stop {
   static constexpr std::string_view kName = \"Stop\";
   friend bool operator==(const Stop&, const Stop&) = default;
 };
-struct NestedCommands : cmdline::OneOf<Start, Stop> {
+struct NestedCommands : argwright::OneOf<Start, Stop> {
   using OneOf::OneOf;
-  static constexpr std::span<const cmdline::Command> kCommands = kNested;
+  static constexpr std::span<const argwright::Command> kCommands = kNested;
   friend bool operator==(const NestedCommands&, const NestedCommands&) = default;
 };
 
 ${records}
-struct Level : cmdline::OneOf<${alternatives}> {
+struct Level : argwright::OneOf<${alternatives}> {
   using OneOf::OneOf;
-  static constexpr std::span<const cmdline::Command> kCommands = kLevel;
+  static constexpr std::span<const argwright::Command> kCommands = kLevel;
   friend bool operator==(const Level&, const Level&) = default;
 };
 

@@ -1,5 +1,5 @@
 // Records for a level of 1,000 commands (wide_level.hpp, written by
-// wide_level.cmake), bound to a cmdline::OneOf: the binding's checks,
+// wide_level.cmake), bound to a argwright::OneOf: the binding's checks,
 // parsing, the text form and the way back to words, at the first, the
 // 500th and the last command, and for every command. Built with each
 // compiler's default limits, where a std::variant of 1,000 alternatives
@@ -15,33 +15,33 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/records.hpp"
+#include "argwright/records/records.hpp"
 #include "wide_level.hpp"
 
 namespace {
 
 using wide::Level;
 
-constexpr cmdline::Arg kRootArgs[] = {cmdline::flag("verbose", "verbose", "VERBOSE").with_short('v').global()};
-constexpr auto kRoot = cmdline::command("wide", "A tool of many steps").args<kRootArgs>().with_subcommands<wide::kLevel>();
+constexpr argwright::Arg kRootArgs[] = {argwright::flag("verbose", "verbose", "VERBOSE").with_short('v').global()};
+constexpr auto kRoot = argwright::command("wide", "A tool of many steps").args<kRootArgs>().with_subcommands<wide::kLevel>();
 
 struct Wide {
   bool verbose{};
   std::optional<Level> command;
-  static constexpr const cmdline::Command& kCommand = kRoot;
-  static constexpr auto kFields = cmdline::fields<&Wide::verbose, &Wide::command>;
+  static constexpr const argwright::Command& kCommand = kRoot;
+  static constexpr auto kFields = argwright::fields<&Wide::verbose, &Wide::command>;
   friend bool operator==(const Wide&, const Wide&) = default;
 };
 
 static_assert(wide::kCount == 1000);
-static_assert(cmdline::binding_is_sound<Wide>());
+static_assert(argwright::binding_is_sound<Wide>());
 static_assert(std::variant_size_v<Level> == wide::kCount);
 static_assert(std::is_same_v<std::variant_alternative_t<999, Level>, wide::ResetUser>);
-static_assert(cmdline::alternative_index<Level, wide::ImportUser>() == 499);
+static_assert(argwright::alternative_index<Level, wide::ImportUser>() == 499);
 
-std::string shown(const std::expected<Wide, cmdline::Error>& parsed) {
-  if (!parsed) return "!" + std::string(cmdline::to_string(parsed.error().kind()));
-  return (parsed->verbose ? "verbose " : "") + cmdline::to_text(parsed->command);
+std::string shown(const std::expected<Wide, argwright::Error>& parsed) {
+  if (!parsed) return "!" + std::string(argwright::to_string(parsed.error().kind()));
+  return (parsed->verbose ? "verbose " : "") + argwright::to_text(parsed->command);
 }
 
 struct LineCase {
@@ -66,8 +66,8 @@ TEST(WideLevel, ParsesEachPlaceInTheLevel) {
       {{"wide"}, 0, "None"},
   };
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(cmdline::to_shell_line(c.words));
-    const auto parsed = cmdline::parse_record<Wide>(c.words);
+    SCOPED_TRACE(argwright::to_shell_line(c.words));
+    const auto parsed = argwright::parse_record<Wide>(c.words);
     EXPECT_EQ(shown(parsed), c.expected);
     if (parsed && parsed->command) {
       EXPECT_EQ(parsed->command->index(), c.index);
@@ -76,7 +76,7 @@ TEST(WideLevel, ParsesEachPlaceInTheLevel) {
 }
 
 TEST(WideLevel, ReadsTheFieldsOfTheSelectedRecord) {
-  const auto parsed = cmdline::parse_record<Wide>({"wide", "import-user", "--path", "/p", "a"});
+  const auto parsed = argwright::parse_record<Wide>({"wide", "import-user", "--path", "/p", "a"});
   ASSERT_TRUE(parsed && parsed->command) << shown(parsed);
   const wide::ImportUser* step = parsed->command->get_if<499>();
   ASSERT_NE(step, nullptr);
@@ -87,11 +87,11 @@ TEST(WideLevel, ReadsTheFieldsOfTheSelectedRecord) {
 }
 
 void expect_round_trip(const Wide& record) {
-  const auto words = cmdline::to_args(record);
+  const auto words = argwright::to_args(record);
   ASSERT_TRUE(words) << words.error().message();
-  const auto parsed = cmdline::parse_record<Wide>(*words);
-  ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
-  EXPECT_EQ(*parsed, record) << cmdline::to_shell_line(*words);
+  const auto parsed = argwright::parse_record<Wide>(*words);
+  ASSERT_TRUE(parsed) << argwright::to_shell_line(*words) << ": " << parsed.error().message();
+  EXPECT_EQ(*parsed, record) << argwright::to_shell_line(*words);
 }
 
 TEST(WideLevel, WordsParseBackToTheRecord) {
@@ -105,8 +105,8 @@ TEST(WideLevel, WordsParseBackToTheRecord) {
       Wide{.command = Level{wide::ListMount{.command = wide::NestedCommands{wide::Stop{}}}}},
   };
   for (const Wide& record : records) expect_round_trip(record);
-  EXPECT_EQ(cmdline::to_shell_line(records[4]).value(), "wide --verbose reset-user -- -y");
-  EXPECT_EQ(cmdline::to_shell_line(records[5]).value(), "wide list-mount start --at 7");
+  EXPECT_EQ(argwright::to_shell_line(records[4]).value(), "wide --verbose reset-user -- -y");
+  EXPECT_EQ(argwright::to_shell_line(records[5]).value(), "wide list-mount start --at 7");
 }
 
 // Every command of the level, selected by its index at run time: built
@@ -121,15 +121,15 @@ TEST(WideLevel, EveryCommandRoundTrips) {
     Wide record{.command = Level{}};
     kBuild[i](*record.command);
     ASSERT_EQ(record.command->index(), i);
-    const auto words = cmdline::to_args(record);
+    const auto words = argwright::to_args(record);
     ASSERT_TRUE(words) << words.error().message();
     ASSERT_GE(words->size(), 2u);
     EXPECT_EQ((*words)[1], wide::kLevel[i].name);
-    const auto parsed = cmdline::parse_record<Wide>(*words);
-    ASSERT_TRUE(parsed) << cmdline::to_shell_line(*words) << ": " << parsed.error().message();
-    EXPECT_EQ(*parsed, record) << cmdline::to_shell_line(*words);
+    const auto parsed = argwright::parse_record<Wide>(*words);
+    ASSERT_TRUE(parsed) << argwright::to_shell_line(*words) << ": " << parsed.error().message();
+    EXPECT_EQ(*parsed, record) << argwright::to_shell_line(*words);
     // "AddAlarm" for add-alarm: the record's own name, then its fields.
-    const std::string text = cmdline::to_text(*record.command);
+    const std::string text = argwright::to_text(*record.command);
     std::string name(wide::kLevel[i].name);
     const std::size_t dash = name.find('-');
     name[0] = static_cast<char>(name[0] - 'a' + 'A');

@@ -1,4 +1,4 @@
-// Writes src/cmdline/unicode_tables.inc from the Unicode character database
+// Writes src/argwright/text/unicode_tables.inc from the Unicode character database
 // shipped with ICU.
 //
 // Regenerate the checked-in tables with one command (from a configured build

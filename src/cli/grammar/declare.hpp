@@ -8,7 +8,7 @@
 //   option<"session_id">().with_help("...")
 //   flag<"once">()
 //
-// The engine derives the names (see "cmdline/arg.hpp"); this file adds
+// The engine derives the names (see "argwright/grammar/arg.hpp"); this file adds
 // kiv's own rules on top: a flag keeps a value name, which kiv's grammar
 // file lists, and texts follow the house style.
 #pragma once
@@ -17,35 +17,35 @@
 #include <cstddef>
 #include <string_view>
 
-#include "cmdline/command.hpp"
+#include "argwright/check/command.hpp"
 
 namespace cli::grammar {
 
-using cmdline::Alias;
-using cmdline::Arg;
-using cmdline::command;
-using cmdline::ValueType;
+using argwright::Alias;
+using argwright::Arg;
+using argwright::command;
+using argwright::ValueType;
 
-using cmdline::long_name_char;
-using cmdline::value_name_char;
+using argwright::long_name_char;
+using argwright::value_name_char;
 
 // kiv declares its flags with a value name, which its grammar file lists.
-template <cmdline::Id I>
+template <argwright::Id I>
 constexpr Arg positional() {
-  return cmdline::positional<I>();
+  return argwright::positional<I>();
 }
-template <cmdline::Id I>
+template <argwright::Id I>
 constexpr Arg option() {
-  return cmdline::option<I>();
+  return argwright::option<I>();
 }
-template <cmdline::Id I>
+template <argwright::Id I>
 constexpr Arg flag() {
-  return cmdline::flag<I>().with_value_name(cmdline::positional<I>().value_name);
+  return argwright::flag<I>().with_value_name(argwright::positional<I>().value_name);
 }
 
 // The naming rule above, for every argument of the tree: a grammar that
 // spelled a name by hand cannot drift from its id.
-constexpr bool names_follow_ids(const cmdline::Command& cmd) {
+constexpr bool names_follow_ids(const argwright::Command& cmd) {
   for (const Arg& a : cmd.arguments) {
     if (a.value_name.size() != a.id.size()) return false;
     if (!a.long_name.empty() && a.long_name.size() != a.id.size()) return false;
@@ -54,7 +54,7 @@ constexpr bool names_follow_ids(const cmdline::Command& cmd) {
       if (!a.long_name.empty() && a.long_name[i] != long_name_char(a.id[i])) return false;
     }
   }
-  for (const cmdline::Command& sub : cmd.subcommands)
+  for (const argwright::Command& sub : cmd.subcommands)
     if (!names_follow_ids(sub)) return false;
   return true;
 }
@@ -62,11 +62,11 @@ constexpr bool names_follow_ids(const cmdline::Command& cmd) {
 // kiv's house style: about and help texts are phrases without a closing
 // full stop.
 constexpr bool ends_with_full_stop(std::string_view text) { return !text.empty() && text.back() == '.'; }
-constexpr bool texts_have_no_full_stop(const cmdline::Command& cmd) {
+constexpr bool texts_have_no_full_stop(const argwright::Command& cmd) {
   if (ends_with_full_stop(cmd.about)) return false;
   for (const Arg& a : cmd.arguments)
     if (ends_with_full_stop(a.help)) return false;
-  for (const cmdline::Command& sub : cmd.subcommands)
+  for (const argwright::Command& sub : cmd.subcommands)
     if (!texts_have_no_full_stop(sub)) return false;
   return true;
 }

@@ -52,7 +52,7 @@ inline constexpr Arg kLivePickSpecArgs[] = {
                    "\"resolve\" instead of auto/pick/prompt-new"),
 };
 
-inline constexpr cmdline::Command kLiveSubcommands[] = {
+inline constexpr argwright::Command kLiveSubcommands[] = {
     command("start", "Start a live agent").args<kLiveStartArgs>(),
     command("stop", "Stop a live agent or all live agents").args<kStopArgs>(),
     command("list", "List live agents"),

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "cli/cli.hpp"
-#include "cmdline/program.hpp"
+#include "argwright/program/program.hpp"
 
 int main(int argc, char** argv) {
   const auto parsed = cli::parse_args(argc, argv);
-  if (!parsed) return cmdline::report(parsed.error());
+  if (!parsed) return argwright::report(parsed.error());
   std::printf("%s\n", cli::to_text(*parsed->command).c_str());
   return 0;
 }
