@@ -78,6 +78,40 @@ dpkg-deb -c "$engine" | grep -q 'kiv' && fail "libargwright-dev holds something 
 dpkg-deb -c "$dev" | grep -q 'argwright' && fail "kiv-dev holds something of the engine's"
 compgen -G "$root/usr/lib/*.a" >/dev/null && fail "kiv-dev has libraries outside $lib"
 
+# A program on the engine, built from the unpacked packages alone, as one
+# would after installing them with apt: the pantry example, once from what
+# argwright.pc says and once from the CMake package. The compiler is the
+# build's own.
+pantry=$here/../../examples/pantry
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+export PKG_CONFIG_PATH=$root/$lib/pkgconfig
+if engine_flags=$(pkg-config --cflags --libs argwright); then
+    # shellcheck disable=SC2086 # the flags are words
+    "$cxx" -O1 "$pantry/main.cpp" $engine_flags -o "$scratch/pantry-pc" &&
+        [[ $("$scratch/pantry-pc" add tea -n 3) == 'Add { item: "tea", count: 3'* ]] ||
+        fail "pantry built with pkg-config from libargwright-dev does not run"
+else
+    fail "pkg-config finds no argwright in libargwright-dev"
+fi
+mkdir -p "$scratch/pantry-cmake"
+cat >"$scratch/pantry-cmake/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(pantry_from_package LANGUAGES CXX)
+find_package(argwright 0.1 CONFIG REQUIRED)
+add_executable(pantry $pantry/main.cpp)
+target_link_libraries(pantry PRIVATE argwright::argwright)
+EOF
+if cmake -S "$scratch/pantry-cmake" -B "$scratch/pantry-cmake/build" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_BUILD_TYPE=Release >"$scratch/pantry-cmake.log" 2>&1 &&
+    cmake --build "$scratch/pantry-cmake/build" >>"$scratch/pantry-cmake.log" 2>&1; then
+    [[ $("$scratch/pantry-cmake/build/pantry" add tea -n 3) == 'Add { item: "tea", count: 3'* ]] ||
+        fail "pantry built with find_package(argwright) from libargwright-dev does not run"
+else
+    cat "$scratch/pantry-cmake.log"
+    fail "pantry does not build with find_package(argwright) from libargwright-dev"
+fi
+echo "pantry from libargwright-dev: built with pkg-config and with find_package, and runs"
+
 # The shells and man, each pointed at the unpacked /usr as they search the real one.
 bash "$here/installed_shells.sh" "$root/usr" || status=1
 MANPATH=$root/usr/share/man MANWIDTH=80 man -P cat kiv 2>/dev/null | grep -q '^EXAMPLES' ||
