@@ -296,8 +296,16 @@ constexpr Arg kDefaultOptionArgs[] = {
     argwright::flag("quiet", "quiet", "QUIET"),
 };
 constexpr Arg kDefaultPositionalArgs[] = {argwright::positional("mode", "MODE").default_value("listen")};
+// A positional declared last() comes first, but words reach it only after
+// `--`: the one to write is the next.
+constexpr Arg kLastFirstArgs[] = {
+    argwright::flag<"all">().with_short('a'),
+    argwright::positional<"rest">().last(),
+    argwright::positional<"level">().with_type(ValueType::kI64).default_value("2147483647"),
+};
 constexpr auto kDefaultOptionRoot = command("tool", "A tool").args<kDefaultOptionArgs>().show_help_on_empty();
 constexpr auto kDefaultPositionalRoot = command("tool", "A tool").args<kDefaultPositionalArgs>().show_help_on_empty();
+constexpr auto kLastFirstRoot = command("tool", "A tool").args<kLastFirstArgs>().show_help_on_empty();
 
 struct DefaultOption {
   std::uint32_t jobs{};
@@ -312,6 +320,15 @@ struct DefaultPositional {
   static constexpr const argwright::Command& kCommand = kDefaultPositionalRoot;
   static constexpr auto kFields = argwright::fields<&DefaultPositional::mode>;
   friend bool operator==(const DefaultPositional&, const DefaultPositional&) = default;
+};
+
+struct LastFirst {
+  bool all{};
+  std::optional<std::string> rest;
+  std::int64_t level{};
+  static constexpr const argwright::Command& kCommand = kLastFirstRoot;
+  static constexpr auto kFields = argwright::fields<&LastFirst::all, &LastFirst::rest, &LastFirst::level>;
+  friend bool operator==(const LastFirst&, const LastFirst&) = default;
 };
 
 template <class R>
@@ -332,6 +349,11 @@ TEST(RecordRoundTrip, HelpOnEmptyGetsOneDefaultWritten) {
   expect_round_trip(DefaultOption{.jobs = 5}, "tool --jobs 5");
   expect_round_trip(DefaultPositional{.mode = "listen"}, "tool listen");
   expect_round_trip(DefaultPositional{.mode = "-x"}, "tool -- -x");
+  const std::vector<std::string> at_default = {"tool", "2147483647"};
+  const auto parsed = argwright::parse_record<LastFirst>(at_default);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  expect_round_trip(*parsed, "tool 2147483647");
+  expect_round_trip(LastFirst{.rest = "x", .level = 2147483647}, "tool -- x");
 }
 
 // A record may give its fields initialisers, as any struct may. The words

@@ -241,7 +241,7 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
   write_needed_defaults();
   // A command that shows help when given nothing parses to values that are
   // all defaults only when one of them is written: an option's, or else
-  // the first positional's.
+  // the first positional's that words fill.
   const bool nothing_written = options_.empty() && std::ranges::none_of(positionals_, [](const Positional& p) {
                                  return p.need == Positional::Need::kWritten;
                                });
@@ -249,10 +249,18 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
     // The first that needs nothing else and breaks no relation, if any.
     const auto alone = std::ranges::find_if(
         left_out_, [&](const LeftOut& l) { return l.arg->required_ids.empty() && may_write(*l.arg); });
-    if (alone != left_out_.end()) write_left_out(alone->arg->id);
-    else if (!left_out_.empty()) write_left_out(left_out_.front().arg->id);
-    else if (!positionals_.empty() && positionals_.front().need == Positional::Need::kOptional)
-      positionals_.front().need = Positional::Need::kWritten;
+    if (alone != left_out_.end()) {
+      write_left_out(alone->arg->id);
+    } else if (!left_out_.empty()) {
+      write_left_out(left_out_.front().arg->id);
+    } else {
+      // Words fill the positionals not declared `last()` first; one that
+      // is takes the words after `--`, which only the first such takes.
+      auto first = std::ranges::find_if(positionals_, [](const Positional& p) { return !p.arg->is_last; });
+      if (first == positionals_.end()) first = positionals_.begin();
+      if (first != positionals_.end() && first->need == Positional::Need::kOptional)
+        first->need = Positional::Need::kWritten;
+    }
   }
   // Positionals fill in declaration order, so everything up to the last one
   // that must be written is written, and nothing may be missing there. Those
