@@ -126,6 +126,9 @@ done >"$out/kiv_instr.tsv"
 [[ -z $cli11_kiv ]] || "$cli11_kiv" allocs >"$out/cli11_kiv_allocs.tsv"
 [[ -z $clap_kiv ]] || "$clap_kiv" allocs >"$out/clap_kiv_allocs.tsv"
 
+echo "== a small tool beside the peers: compile cost and size"
+bash bench/compile/measure.sh "$out/small_tool.tsv"
+
 echo "== compile time and memory"
 # The large grammar's file as the build compiles it, under GNU time.
 compile_command=$(python3 -c '

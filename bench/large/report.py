@@ -248,6 +248,24 @@ if compile_rows:
         w(f"| {r[0]} | {r[1]} | {r[2]} | {mem} |\n")
     w("\n")
 
+small_rows = rows("small_tool.tsv")
+if small_rows:
+    w("### A small tool: compile cost and size beside the peers\n\n")
+    w("`bench/compile/measure.sh`: pantry's command line (`examples/pantry`: global flags, an option "
+      "with a value, four commands, two levels of sub-commands below one, aliases, a trailing list) "
+      "declared with argwright and with the peers Debian packages, each printing the same line for "
+      "the same words (checked before measuring). One translation unit each, compiled at -O2 under "
+      "`/usr/bin/time` (the least user time of three runs); argwright's library and Boost's are "
+      "prebuilt and not counted, CLI11 and cxxopts are header-only. Sizes are of the stripped "
+      "program, linked with `--gc-sections`: *dynamic* counts the program's file alone (Boost's "
+      "shared library and the C++ runtime are not in it), *static* everything.\n\n")
+    w("| compiler | program | compile user s | wall s | peak memory | stripped, dynamic | stripped, static |\n"
+      "|---|---|---:|---:|---:|---:|---:|\n")
+    for r in small_rows:
+        w(f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} | {int(r[4]) / 1024:,.0f} MB | {int(r[5]) / 1024:,.0f} KB "
+          f"| {int(r[6]) / 1024:,.0f} KB |\n")
+    w("\n")
+
 size_rows = rows("sizes.tsv")
 if size_rows:
     w("### Stripped sizes\n\n| program | bytes |\n|---|---:|\n")
@@ -303,6 +321,23 @@ for r in compile_rows:
         w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | {mb:,.0f} MB | {verdict(mb <= 500)} |\n")
     elif "4,000" in r[0]:
         w(f"| compile memory <= 500 MB for 4,000 commands ({r[0]}) | {r[1]} | **missed** |\n")
+for compiler in dict.fromkeys(r[0] for r in small_rows):
+    mine = {r[1]: r for r in small_rows if r[0] == compiler}
+    engine, empty = mine.get("argwright"), mine.get("empty")
+    peers = [mine[k] for k in ("cli11", "cxxopts", "boost") if k in mine]
+    if not engine or not peers:
+        continue
+    fastest = min(peers, key=lambda r: float(r[2]))
+    w(f"| a small tool's translation unit <= 1/3 of the fastest peer's user time ({compiler}) | "
+      f"{engine[2]} s against {fastest[1]}'s {fastest[2]} s | {verdict(float(engine[2]) * 3 <= float(fastest[2]))} |\n")
+    if empty:
+        w(f"| a small tool's translation unit <= 3x an empty program's ({compiler}) | {engine[2]} s against "
+          f"{empty[2]} s | {verdict(float(engine[2]) <= 3 * float(empty[2]))} |\n")
+    for column, kind in ((5, "dynamic"), (6, "static")):
+        smallest = min(peers, key=lambda r: int(r[column]))
+        w(f"| a small tool no larger than the smallest peer's, stripped, {kind} ({compiler}) | "
+          f"{int(engine[column]) / 1024:,.0f} KB against {smallest[1]}'s {int(smallest[column]) / 1024:,.0f} KB | "
+          f"{verdict(int(engine[column]) <= int(smallest[column]))} |\n")
 sizes = {r[0]: int(r[1]) for r in size_rows}
 kiv_size = next((v for k, v in sizes.items() if k.startswith("kiv (")), None)
 clap_kiv_size = next((v for k, v in sizes.items() if "kiv's grammar" in k), None)
