@@ -437,6 +437,35 @@ TEST(RecordRoundTrip, GroupMemberNoWordsReachIsNotChosen) {
   expect_round_trip(*parsed, "tool --n --no-all");
 }
 
+// A member of a group of exactly one that needs another member can never
+// give the group: the way back gives it the other, even when the one that
+// needs is declared first and the other is at its default.
+constexpr std::string_view kNeedsFlag[] = {"level"};
+constexpr std::string_view kModeOrLevel[] = {"mode", "level"};
+constexpr argwright::ArgGroup kModeOrLevelGroups[] = {argwright::exactly_one("pick", kModeOrLevel)};
+constexpr Arg kNeedsOwnGroupArgs[] = {
+    argwright::flag<"level">().with_short('o').negatable().default_value("true"),
+    argwright::positional<"mode">().with_type(ValueType::kPath).default_value("auto").requires_args(kNeedsFlag),
+};
+constexpr auto kNeedsOwnGroupRoot =
+    command("tool", "A tool").args<kNeedsOwnGroupArgs>().with_groups(kModeOrLevelGroups);
+
+struct NeedsOwnGroup {
+  bool level{};
+  std::filesystem::path mode;
+  static constexpr const argwright::Command& kCommand = kNeedsOwnGroupRoot;
+  static constexpr auto kFields = argwright::fields<&NeedsOwnGroup::level, &NeedsOwnGroup::mode>;
+  friend bool operator==(const NeedsOwnGroup&, const NeedsOwnGroup&) = default;
+};
+
+TEST(RecordRoundTrip, GroupMemberThatNeedsAnotherMemberIsNotChosen) {
+  const std::vector<std::string> line = {"tool", "--level", "--level"};
+  const auto parsed = argwright::parse_record<NeedsOwnGroup>(line);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  EXPECT_EQ(parsed->mode, "auto");
+  expect_round_trip(*parsed, "tool --level");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

@@ -148,10 +148,10 @@ bool CommandWords::write_left_out(std::string_view id) {
 }
 
 // Whether writing `arg` as well breaks no relation with what is written: it
-// conflicts with none of it, is in no group of which at most one is given
-// that has one written, and needs nothing that cannot be written; and
-// whether words can give it at all: of the positionals declared last(), only
-// the first takes the words after '--'.
+// conflicts with none of it, needs nothing that cannot be written, and no
+// group of which at most one is given gets a second member from it and what
+// it needs; and whether words can give it at all: of the positionals
+// declared last(), only the first takes the words after '--'.
 bool CommandWords::may_write(const Arg& arg) const {
   if (arg.is_positional() && arg.is_last) {
     const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
@@ -171,10 +171,24 @@ bool CommandWords::may_write(const Arg& arg) const {
     if (p.need == Positional::Need::kWritten &&
         std::ranges::find(p.arg->conflict_ids, arg.id) != p.arg->conflict_ids.end())
       return false;
-  for (const ArgGroup& group : groups_)
-    if (group.rule != ArgGroup::Rule::kAtLeastOne && std::ranges::find(group.ids, arg.id) != group.ids.end() &&
-        std::ranges::any_of(group.ids, [&](std::string_view id) { return is_written(id); }))
-      return false;
+  // What it needs is written with it: an argument that needs another of its
+  // own group of at most one can never be written there.
+  const auto given_with_it = [&](std::string_view id) {
+    return id == arg.id || std::ranges::find(arg.required_ids, id) != arg.required_ids.end();
+  };
+  for (const ArgGroup& group : groups_) {
+    if (group.rule == ArgGroup::Rule::kAtLeastOne) continue;
+    std::size_t written = 0;
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < group.ids.size(); ++i) {
+      const std::string_view id = group.ids[i];
+      const auto before = group.ids.begin() + static_cast<std::ptrdiff_t>(i);
+      if (std::find(group.ids.begin(), before, id) != before) continue;  // named twice
+      if (is_written(id)) ++written;
+      else if (given_with_it(id)) ++added;
+    }
+    if (added > 0 && written + added > 1) return false;
+  }
   return std::ranges::all_of(arg.required_ids, writable);
 }
 
