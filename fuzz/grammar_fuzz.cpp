@@ -130,7 +130,8 @@ const Command* current_root = nullptr;
 std::string describe(const Command& cmd, std::size_t depth = 0) {
   std::string out(depth * 2, ' ');
   out += "command '" + argwright::display_word(cmd.name) + "'";
-  for (const argwright::Alias& a : cmd.aliases) out += " alias '" + argwright::display_word(a.name) + (a.shown ? "'" : "' (hidden)");
+  for (const argwright::Alias& a : cmd.aliases)
+    out += " alias '" + argwright::display_word(a.name) + (a.shown ? "'" : "' (hidden)");
   if (cmd.hidden) out += " hidden";
   if (!cmd.version.empty()) out += " version";
   if (cmd.subcommand_required) out += " subcommand-required";
@@ -973,11 +974,12 @@ void check_environment(const Command& relaxed, const Line& line) {
       if (now != Source::kEnvironment) fail("a value the words do not give comes from its variable", shown(line));
       const std::string variable(*env.get(arg.env_var));
       const Value& value = record[d].values[i];
-      const bool same = arg.type == ValueType::kU64 || arg.type == ValueType::kU32
-                            ? value.text == std::to_string(*argwright::parse_unsigned(variable, argwright::max_of(arg.type)))
-                        : arg.type == ValueType::kI64 || arg.type == ValueType::kI32
-                            ? value.text == std::to_string(*argwright::parse_signed(variable, argwright::max_of(arg.type)))
-                            : value.text == variable;
+      const bool same =
+          arg.type == ValueType::kU64 || arg.type == ValueType::kU32
+              ? value.text == std::to_string(*argwright::parse_unsigned(variable, argwright::max_of(arg.type)))
+          : arg.type == ValueType::kI64 || arg.type == ValueType::kI32
+              ? value.text == std::to_string(*argwright::parse_signed(variable, argwright::max_of(arg.type)))
+              : value.text == variable;
       if (!same) fail("a value from a variable is the variable's", shown(line) + "\nargument " + std::string(arg.id));
     }
   }
@@ -1116,7 +1118,8 @@ void collect(const Command& cmd, std::vector<std::string_view>& commands, std::v
     };
     if (!a.long_name.empty()) add(options, a.long_name);
     for (const argwright::Alias& alias : a.long_aliases) add(alias.shown ? options : hidden_options, alias.name);
-    if (std::string w = argwright::option_name(a, argwright::OptionNames::kShort); !w.empty()) options.push_back(std::move(w));
+    if (std::string w = argwright::option_name(a, argwright::OptionNames::kShort); !w.empty())
+      options.push_back(std::move(w));
   }
   for (const Command& sub : cmd.subcommands) {
     (sub.hidden ? hidden : commands).push_back(sub.name);

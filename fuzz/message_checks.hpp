@@ -175,9 +175,9 @@ inline void check_tips(const argwright::Error& error, const std::vector<std::str
   known.push_back("  tip: to pass '" + word + "' as a value, use '-- " + word + "'");
   const argwright::WordPart part = error.word_part();
   // An option of a command above, given below it, names the option as the carets show it.
-  const std::string option = part.length != 0
-                                 ? "-" + argwright::display_word(std::string_view(words[index]).substr(part.offset, part.length))
-                                 : argwright::display_word(std::string_view(words[index]).substr(0, words[index].find('=')));
+  const std::string option =
+      part.length != 0 ? "-" + argwright::display_word(std::string_view(words[index]).substr(part.offset, part.length))
+                       : argwright::display_word(std::string_view(words[index]).substr(0, words[index].find('=')));
   for (std::string_view line : tip_lines(error.message(), caret_line + 1)) {
     if (part.length != 0 && is_unknown_letter_tip(line, std::string_view(words[index]).substr(part.offset, part.length)))
       continue;
@@ -223,7 +223,8 @@ inline void check_error(const argwright::Error& error, const std::vector<std::st
   require(!debug.empty() && debug.find('\n') == std::string::npos, "the debug string is one line", debug);
   require(valid_utf8(debug), "the debug string is valid UTF-8", debug);
   if (const auto index = error.word_index()) require(*index < words.size(), "the blamed word is in the list");
-  if (error.kind() >= argwright::ErrorKind::CommandNotRecognized && error.kind() != argwright::ErrorKind::GrammarInvalid)
+  if (error.kind() >= argwright::ErrorKind::CommandNotRecognized &&
+      error.kind() != argwright::ErrorKind::GrammarInvalid)
     check_usage_error(error, words);
 }
 

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     rest.erase(rest.begin());
     if (sub == "move") {
       po::options_description o("Move an item to another shelf");
-      o.add_options()("item", po::value<std::string>()->required(), "")("shelf", po::value<std::string>()->required(), "");
+      o.add_options()("item", po::value<std::string>()->required(), "")(
+          "shelf", po::value<std::string>()->required(), "");
       po::positional_options_description p;
       p.add("item", 1).add("shelf", 1);
       if (!parse(rest, o, p, vm)) return 2;

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     if (!r) return 2;
     if (asks_help(*r, o)) return 0;
     if (!r->count("item")) return usage("the item is required");
-    out += "add item=" + (*r)["item"].as<std::string>() + " count=" + std::to_string((*r)["count"].as<std::uint32_t>()) +
+    out += "add item=" + (*r)["item"].as<std::string>() +
+           " count=" + std::to_string((*r)["count"].as<std::uint32_t>()) +
            " shelf=" + (r->count("shelf") ? (*r)["shelf"].as<std::string>() : "-");
   } else if (name == "list" || name == "ls") {
     cxxopts::Options o("pantry list", "List the stock");

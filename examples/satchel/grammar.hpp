@@ -200,10 +200,10 @@ struct Archive {
   bool dereference{};
   std::vector<std::filesystem::path> paths{};
   static constexpr auto kFields =
-      argwright::fields<&Archive::create, &Archive::extract, &Archive::list, argwright::field<"delete", &Archive::delete_>,
-                      &Archive::file, &Archive::zstd, &Archive::level, &Archive::volume_size, &Archive::rate_limit,
-                      &Archive::format, &Archive::exclude, &Archive::recursion, &Archive::dereference,
-                      &Archive::paths>;
+      argwright::fields<&Archive::create, &Archive::extract, &Archive::list,
+                        argwright::field<"delete", &Archive::delete_>, &Archive::file, &Archive::zstd, &Archive::level,
+                        &Archive::volume_size, &Archive::rate_limit, &Archive::format, &Archive::exclude,
+                        &Archive::recursion, &Archive::dereference, &Archive::paths>;
   friend bool operator==(const Archive&, const Archive&) = default;
 };
 

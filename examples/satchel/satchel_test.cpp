@@ -42,7 +42,8 @@ std::string changed(const R& record) {
   const auto texts = [](const R& r) {
     std::vector<std::string> out;
     argwright::for_each_field(r, [&]<class T>(const argwright::FieldInfo& info, const T& field) {
-      if constexpr (!argwright::is_subcommand_field<T>) out.push_back(std::string(info.name) + ": " + argwright::to_text(field));
+      if constexpr (!argwright::is_subcommand_field<T>)
+        out.push_back(std::string(info.name) + ": " + argwright::to_text(field));
       return true;
     });
     return out;
@@ -355,7 +356,8 @@ TEST(SatchelRoundTrip, RecordsGoBackToWordsThatParseToThem) {
 // A value that no word carries fails, naming the field, instead of giving
 // words that parse to something else.
 TEST(SatchelRoundTrip, ValuesNoWordCarriesNameTheField) {
-  const auto zero = argwright::to_args(Satchel{.command = Archive{.create = true, .file = "o", .volume_size = ByteSize{0}}});
+  const auto zero =
+      argwright::to_args(Satchel{.command = Archive{.create = true, .file = "o", .volume_size = ByteSize{0}}});
   ASSERT_FALSE(zero);
   EXPECT_EQ(zero.error().message(),
             "cannot write 'archive' field 'volume_size' as arguments: its codec wrote '0', which it does not read "

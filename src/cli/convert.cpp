@@ -27,7 +27,9 @@ std::expected<LiveCommands, ConversionError> live_commands_from_matches(argwrigh
   return variant_from_matches<LiveCommands>(live);
 }
 
-std::optional<ConversionError> read_cli(argwright::MatchesView root, Cli& cli) { return argwright::read_record(root, cli); }
+std::optional<ConversionError> read_cli(argwright::MatchesView root, Cli& cli) {
+  return argwright::read_record(root, cli);
+}
 
 std::expected<Cli, ConversionError> cli_from_matches(argwright::MatchesView root) {
   Cli cli;

@@ -381,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"PipeInPositional", argwright::positional("mode", "fetch|push"), "[fetch|push]", ""},
         CellCase{"PipesInHelp", argwright::flag("pipe", "pipe", "PIPE").with_help("a | b || c\\|"), "--pipe",
                  "a | b || c\\|"},
-        CellCase{"PipeDefault", argwright::option("sep", "sep", "SEP").default_value("|"), "--sep <SEP>", "Default: |."},
+        CellCase{"PipeDefault", argwright::option("sep", "sep", "SEP").default_value("|"), "--sep <SEP>",
+                 "Default: |."},
         // GFM drops the backslash before a '|' even after another backslash.
         CellCase{"BackslashAndPipeDefault", argwright::option("sep", "sep", "SEP").default_value("\\|"), "--sep <SEP>",
                  "Default: \\|."},
@@ -433,9 +434,11 @@ INSTANTIATE_TEST_SUITE_P(Docs, ShownDefault,
 // ------------------------------------------- grammars without commands
 
 constexpr argwright::Arg kSoloArgs[] = {argwright::option("level", "level", "LEVEL").with_help("How loud")};
-constexpr argwright::Command kSoloRoot = argwright::command("solo", "Do one thing").args<kSoloArgs>().with_version("1.0");
+constexpr argwright::Command kSoloRoot =
+    argwright::command("solo", "Do one thing").args<kSoloArgs>().with_version("1.0");
 constexpr argwright::Command kHiddenOnlySubs[] = {argwright::command("secret", "Not for people").hide()};
-constexpr argwright::Command kHiddenOnlyRoot = argwright::command("solo", "Do one thing").with_subcommands(kHiddenOnlySubs);
+constexpr argwright::Command kHiddenOnlyRoot =
+    argwright::command("solo", "Do one thing").with_subcommands(kHiddenOnlySubs);
 
 struct RootCase {
   const char* name;
@@ -698,7 +701,8 @@ constexpr Command kSpacedSubs[] = {argwright::command("two words", "x")};
 constexpr Command kSubstitutionSubs[] = {argwright::command("$(touch pwned)", "x")};
 constexpr Arg kBadLongArgs[] = {argwright::flag("f", "force;rm", "F")};
 constexpr Arg kBadShortArgs[] = {argwright::flag("f", "force", "F").with_short('\'')};
-constexpr Command kBadOptionSubs[] = {argwright::command("run", "x").args(kBadLongArgs)};  // unchecked: the engine refuses it too
+constexpr Command kBadOptionSubs[] = {
+    argwright::command("run", "x").args(kBadLongArgs)};  // unchecked: the engine refuses it too
 constexpr Command kBadShortSubs[] = {argwright::command("run", "x").args(kBadShortArgs)};
 constexpr argwright::Alias kBadAliases[] = {{"it's", true}};
 constexpr Command kBadAliasSubs[] = {argwright::command("run", "x").with_aliases(kBadAliases)};

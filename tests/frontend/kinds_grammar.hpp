@@ -67,7 +67,10 @@ inline constexpr Command kRemoteSubs[] = {
 
 inline constexpr Command kSubs[] = {
     argwright::command("sync", "Copy files to a place").args<kSyncArgs>(),
-    argwright::command("remote", "Manage remotes").args<kRemoteArgs>().with_subcommands(kRemoteSubs).require_subcommand(),
+    argwright::command("remote", "Manage remotes")
+        .args<kRemoteArgs>()
+        .with_subcommands(kRemoteSubs)
+        .require_subcommand(),
 };
 
 inline constexpr Command kKindsRoot = argwright::command("kinds", "Exercise every kind of argument")

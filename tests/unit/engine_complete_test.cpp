@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, CompleteVocabulary, testing::ValuesIn(kVocabula
                          [](const testing::TestParamInfo<CompleteCase>& param) { return std::string(param.param.name); });
 
 TEST(Complete, DescribesWithTheGrammarsTexts) {
-  const auto completion = argwright::complete(kTool, std::span<const std::string>(std::vector<std::string>{"tool", "f"}));
+  const auto completion =
+      argwright::complete(kTool, std::span<const std::string>(std::vector<std::string>{"tool", "f"}));
   ASSERT_EQ(completion.candidates.size(), 1u);
   EXPECT_EQ(completion.candidates[0].description, "Copy a source to a target");
   const std::vector<std::string> words{"tool", "fetch", "--fo"};

@@ -413,9 +413,12 @@ TEST(EngineValues, ChoicesOfNumbersReadAsNumbers) {
 // are read by type when declared, in either order of type and default.
 // Defaults that are no value of their type: engine_run_time_grammar_test.cpp.
 TEST(EngineDefaults, RunTimeGrammarDefaults) {
-  const argwright::Arg typed_first[] = {argwright::option("n", "n", "N").with_type(argwright::ValueType::kU64).default_value("7")};
-  const argwright::Arg default_first[] = {argwright::option("n", "n", "N").default_value("7").with_type(argwright::ValueType::kU32)};
-  for (std::span<const argwright::Arg> args : {std::span<const argwright::Arg>(typed_first), std::span<const argwright::Arg>(default_first)}) {
+  const argwright::Arg typed_first[] = {
+      argwright::option("n", "n", "N").with_type(argwright::ValueType::kU64).default_value("7")};
+  const argwright::Arg default_first[] = {
+      argwright::option("n", "n", "N").default_value("7").with_type(argwright::ValueType::kU32)};
+  for (std::span<const argwright::Arg> args :
+       {std::span<const argwright::Arg>(typed_first), std::span<const argwright::Arg>(default_first)}) {
     const auto parsed = run(argwright::command("t", "T").args(args), {"t"});
     ASSERT_TRUE(parsed->result) << parsed->result.error().message();
     EXPECT_EQ(parsed->matches.root().number("n"), 7u);

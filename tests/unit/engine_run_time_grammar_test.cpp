@@ -40,7 +40,8 @@ std::vector<Arg> optional_positionals(std::size_t count) {
   std::vector<Arg> out;
   // The ids are views: keep their text alive as long as the test binary.
   static std::deque<std::string> ids;
-  for (std::size_t i = 0; i < count; ++i) out.push_back(argwright::positional(ids.emplace_back("p" + std::to_string(i)), "P"));
+  for (std::size_t i = 0; i < count; ++i)
+    out.push_back(argwright::positional(ids.emplace_back("p" + std::to_string(i)), "P"));
   return out;
 }
 
@@ -131,13 +132,24 @@ std::vector<Case> cases() {
                  {"tool", "--n", "3"}, "tool n=3", nullptr});
   // The default is read by type whichever is declared first.
   out.push_back({"U32DefaultTooLarge",
-                 [] { return with_args({argwright::option("n", "n", "N").default_value("4294967296").with_type(ValueType::kU32)}); },
-                 {"tool"}, "!GrammarInvalid", "'4294967296'"});
-  out.push_back({"EmptyPathDefault",
-                 [] { return with_args({argwright::option("p", "p", "P").with_type(ValueType::kPath).default_value("")}); },
-                 {"tool"}, "!GrammarInvalid", "a path must not be empty"});
-  out.push_back({"InvalidTextDefault", [] { return with_sub_args({argwright::positional("t", "T").default_value("\xff")}); },
-                 {"tool", "sub"}, "!GrammarInvalid", "of 'tool sub' is invalid"});
+                 [] {
+                   return with_args(
+                       {argwright::option("n", "n", "N").default_value("4294967296").with_type(ValueType::kU32)});
+                 },
+                 {"tool"},
+                 "!GrammarInvalid",
+                 "'4294967296'"});
+  out.push_back(
+      {"EmptyPathDefault",
+       [] { return with_args({argwright::option("p", "p", "P").with_type(ValueType::kPath).default_value("")}); },
+       {"tool"},
+       "!GrammarInvalid",
+       "a path must not be empty"});
+  out.push_back({"InvalidTextDefault",
+                 [] { return with_sub_args({argwright::positional("t", "T").default_value("\xff")}); },
+                 {"tool", "sub"},
+                 "!GrammarInvalid",
+                 "of 'tool sub' is invalid"});
   // A declaration written as an aggregate holds nothing derived that could
   // disagree with it.
   out.push_back({"AggregateDefault",
@@ -154,14 +166,20 @@ std::vector<Case> cases() {
                                          .short_name = '\0'}});
                  },
                  {"tool"}, "tool n=10*", nullptr});
-  out.push_back({"FlagWithDefault", [] { return with_args({argwright::flag("f", "f", "F").default_value("")}); }, {"tool"},
-                 "!GrammarInvalid", "the default"});
+  out.push_back({"FlagWithDefault",
+                 [] { return with_args({argwright::flag("f", "f", "F").default_value("")}); },
+                 {"tool"},
+                 "!GrammarInvalid",
+                 "the default"});
   // Kinds that do not fit their types.
   out.push_back({"FlagOfNumberType",
                  [] { return with_args({argwright::flag("f", "f", "F").with_type(ValueType::kU64)}); }, {"tool", "--f"},
                  "!GrammarInvalid", "'--f' of 'tool' takes no value, but its type is not a flag"});
-  out.push_back({"OptionOfFlagType", [] { return with_args({argwright::option("o", "o", "O").with_type(ValueType::kFlag)}); },
-                 {"tool", "--o", "x"}, "!GrammarInvalid", "takes a value, but its type is a flag"});
+  out.push_back({"OptionOfFlagType",
+                 [] { return with_args({argwright::option("o", "o", "O").with_type(ValueType::kFlag)}); },
+                 {"tool", "--o", "x"},
+                 "!GrammarInvalid",
+                 "takes a value, but its type is a flag"});
   out.push_back({"PositionalOfFlagType",
                  [] { return with_args({argwright::positional("p", "P").with_type(ValueType::kFlag)}); }, {"tool", "x"},
                  "!GrammarInvalid", "'[P]' of 'tool' takes a value"});
@@ -207,11 +225,14 @@ std::vector<Case> cases() {
                  {"tool", "x"}, "!GrammarInvalid", "the sub-command table of 'tool'"});
   // Rules whose breach leaves the parse sound: it matches what the
   // declarations say, however odd.
-  out.push_back({"TrailingListNotLast",
-                 [] {
-                   return with_args({argwright::positional("r", "R").trailing(), argwright::positional("last", "L").required()});
-                 },
-                 {"tool", "a", "b"}, "!RequiredValueMissing", nullptr});
+  out.push_back(
+      {"TrailingListNotLast",
+       [] {
+         return with_args({argwright::positional("r", "R").trailing(), argwright::positional("last", "L").required()});
+       },
+       {"tool", "a", "b"},
+       "!RequiredValueMissing",
+       nullptr});
   out.push_back({"DuplicateIdsReadTheFirst",
                  [] { return with_args({argwright::positional("x", "A"), argwright::positional("x", "B")}); },
                  {"tool", "a", "b"}, R"(tool x="a" x="a")", nullptr});
@@ -277,8 +298,8 @@ TEST_F(SubcommandLimit, OneMoreIsRefusedNamingTheRule) {
   ASSERT_FALSE(checked);
   EXPECT_EQ(checked.error().kind(), argwright::ErrorKind::GrammarInvalid);
   EXPECT_EQ(checked.error().detail(), "the command-line grammar is invalid: " +
-                                          std::string(argwright::rule_text(argwright::Rule::kTooManySubcommands)) + ": 's" +
-                                          std::to_string(argwright::kMaxSubcommands) + "' of 'tool'");
+                                          std::string(argwright::rule_text(argwright::Rule::kTooManySubcommands)) +
+                                          ": 's" + std::to_string(argwright::kMaxSubcommands) + "' of 'tool'");
 }
 
 }  // namespace

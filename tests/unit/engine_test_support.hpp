@@ -82,8 +82,12 @@ inline std::string render_matches(const argwright::Command& root, const argwrigh
         out += ']';
       } else {
         switch (arg.type) {
-          case argwright::ValueType::kText: out += argwright::quoted(view->text(arg.id).value_or("<wrong type>")); break;
-          case argwright::ValueType::kPath: out += argwright::quoted(view->path(arg.id).value_or("<wrong type>")); break;
+          case argwright::ValueType::kText:
+            out += argwright::quoted(view->text(arg.id).value_or("<wrong type>"));
+            break;
+          case argwright::ValueType::kPath:
+            out += argwright::quoted(view->path(arg.id).value_or("<wrong type>"));
+            break;
           case argwright::ValueType::kU64:
           case argwright::ValueType::kU32: {
             const auto n = view->number(arg.id);

@@ -314,8 +314,10 @@ constexpr Command kGateLeaves[] = {
     argwright::command("leaf", "A command further below"),
     argwright::command("pack", "Another one").args<kGatePackArgs>(),
 };
-constexpr Command kGateSubs[] = {
-    argwright::command("sub", "A command below").args<kGateSubArgs>().with_version("2.0").with_subcommands<kGateLeaves>()};
+constexpr Command kGateSubs[] = {argwright::command("sub", "A command below")
+                                     .args<kGateSubArgs>()
+                                     .with_version("2.0")
+                                     .with_subcommands<kGateLeaves>()};
 constexpr Command kGate = argwright::command("tool", "A tool").args<kGateArgs>().with_subcommands<kGateSubs>();
 static_assert(argwright::is_sound(kGate));
 constexpr Command kGateNeedingACommand = kGate.require_subcommand();

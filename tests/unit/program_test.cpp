@@ -200,7 +200,8 @@ TEST_F(ProgramReport, WritesTheMessageToItsStreamAndReturnsTheStatus) {
       {"HelpOnEmptyInput", error_of({"tool"}), false, 2},
       {"UnknownCommand", error_of({"tool", "nope"}), false, 2},
       {"MissingArgument", error_of({"tool", "tally"}), false, 2},
-      {"GrammarInvalid", argwright::format_error(kTool, "tool", ErrorKind::GrammarInvalid, "declared wrong"), false, 70},
+      {"GrammarInvalid", argwright::format_error(kTool, "tool", ErrorKind::GrammarInvalid, "declared wrong"), false,
+       70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,7 +24,9 @@
 namespace readme_vocabulary {
 
 enum class When { kAuto, kAlways, kNever };
-constexpr std::array<std::string_view, 3> cmdline_choices(argwright::TypeTag<When>) { return {"auto", "always", "never"}; }
+constexpr std::array<std::string_view, 3> cmdline_choices(argwright::TypeTag<When>) {
+  return {"auto", "always", "never"};
+}
 
 // A value type of the program's own: "90", "90s", "2m" or "1h", written back in seconds.
 struct Seconds {

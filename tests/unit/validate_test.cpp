@@ -422,7 +422,9 @@ constexpr auto kSixtyFiveSiblings = many_siblings<65>();
 static_assert(failed_checks(with_subs(kSixtyFiveSiblings)) == 0);
 constexpr Command kSixtyFiveSiblingsRoot = command("root", "Root").with_subcommands<kSixtyFiveSiblings>();
 // (At run time: sanitizer builds of g++ do not fold the table's address.)
-TEST(ManySiblings, FoundThroughTheirTable) { EXPECT_EQ(argwright::find_subcommand(kSixtyFiveSiblingsRoot, "s64"), 64u); }
+TEST(ManySiblings, FoundThroughTheirTable) {
+  EXPECT_EQ(argwright::find_subcommand(kSixtyFiveSiblingsRoot, "s64"), 64u);
+}
 constexpr auto kLastRepeatsFirst = [] {
   auto out = many_siblings<65>();
   out[64] = command(kSiblingNames[0], "Again");
@@ -580,10 +582,11 @@ static_assert(argwright::detail::array_name<ArgsHolder::kMemberArgs>() == "kMemb
 static_assert(argwright::detail::array_name<LevelTable<2>::kLevel>() == "kLevel");
 
 // args<Array>(): the culprit in the arguments, by the array's name.
-static_assert(std::is_same_v<argwright::detail::GrammarCheckOf<argwright::detail::kArgsProblem<kTwoLevels>,
-                                                             "in the arguments", argwright::detail::kArrayName<kTwoLevels>>,
-                             argwright::GrammarCheck<argwright::Rule::kDuplicateLongName, "--level", "in the arguments",
-                                                   "kTwoLevels">>);
+static_assert(
+    std::is_same_v<
+        argwright::detail::GrammarCheckOf<argwright::detail::kArgsProblem<kTwoLevels>, "in the arguments",
+                                          argwright::detail::kArrayName<kTwoLevels>>,
+        argwright::GrammarCheck<argwright::Rule::kDuplicateLongName, "--level", "in the arguments", "kTwoLevels">>);
 // with_subcommands<Array>(): a command below the array is named from it.
 static_assert(std::is_same_v<
               argwright::detail::GrammarCheckOf<argwright::detail::kSubcommandsProblem<kRemoteHolder>,

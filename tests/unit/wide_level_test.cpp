@@ -23,7 +23,8 @@ namespace {
 using wide::Level;
 
 constexpr argwright::Arg kRootArgs[] = {argwright::flag("verbose", "verbose", "VERBOSE").with_short('v').global()};
-constexpr auto kRoot = argwright::command("wide", "A tool of many steps").args<kRootArgs>().with_subcommands<wide::kLevel>();
+constexpr auto kRoot =
+    argwright::command("wide", "A tool of many steps").args<kRootArgs>().with_subcommands<wide::kLevel>();
 
 struct Wide {
   bool verbose{};

@@ -91,7 +91,8 @@ std::string arg_body(const argwright::Arg& arg, std::string_view where) {
     facts.push_back(bold(name) + " alone means " +
                     bold(name + (arg.long_name.empty() ? "" : "=") + std::string(arg.missing_text)) + ".");
   }
-  if (!arg.is_positional() && arg.kind == argwright::ArgKind::kAppend) facts.emplace_back("May be given more than once.");
+  if (!arg.is_positional() && arg.kind == argwright::ArgKind::kAppend)
+    facts.emplace_back("May be given more than once.");
   if (arg.kind == argwright::ArgKind::kCount)
     facts.emplace_back("May be given more than once; it counts the times given.");
   if (arg.is_global) facts.push_back("Accepted by every command below " + bold(where) + " too.");

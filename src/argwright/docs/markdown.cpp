@@ -119,8 +119,10 @@ std::vector<std::string> argument_facts(const argwright::Arg& arg, const std::st
     if (alias.shown) aliases.push_back("--" + std::string(alias.name));
   if (!aliases.empty())
     facts.push_back("Aliases: " + code_list(aliases) + ".");
-  if (!arg.is_positional() && arg.kind == argwright::ArgKind::kAppend) facts.emplace_back("May be given more than once.");
-  if (arg.kind == argwright::ArgKind::kCount) facts.emplace_back("May be given more than once; it counts the times given.");
+  if (!arg.is_positional() && arg.kind == argwright::ArgKind::kAppend)
+    facts.emplace_back("May be given more than once.");
+  if (arg.kind == argwright::ArgKind::kCount)
+    facts.emplace_back("May be given more than once; it counts the times given.");
   if (arg.is_global) facts.push_back("Accepted by every command below " + md_cell_code(where) + " too.");
   return facts;
 }

@@ -146,7 +146,9 @@ struct FieldCodec<std::filesystem::path> {
     return !word.empty();
   }
   static std::string word(const std::filesystem::path& value) { return value.native(); }
-  static void append_text(std::string& out, const std::filesystem::path& value) { out += argwright::quoted(value.native()); }
+  static void append_text(std::string& out, const std::filesystem::path& value) {
+    out += argwright::quoted(value.native());
+  }
 };
 
 // A flag: written as its option when true, left out when false.
