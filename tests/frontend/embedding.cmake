@@ -1,6 +1,7 @@
 # Builds tests/frontend/embedding, a project that takes the engine in from
 # its source folder, once with add_subdirectory and once with FetchContent,
-# and runs what it built.
+# and once more against the engine built and installed from src/argwright
+# alone, and runs what it built.
 #
 #   cmake -DSOURCE_DIR=... -DEMBEDDING_DIR=... -DWORK_DIR=... -DGENERATOR=...
 #         -DCXX_COMPILER=... [-DCXX_FLAGS=...] -P embedding.cmake
@@ -13,12 +14,21 @@ endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
-foreach(how subdirectory fetchcontent)
+# The engine's folder as a project of its own: built and installed with
+# nothing else of the repository.
+set(engine ${WORK_DIR}/engine)
+file(REMOVE_RECURSE ${engine})
+run("configuring src/argwright alone" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/src/argwright -B ${engine}/build
+    -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=Release)
+run("building src/argwright alone" ${CMAKE_COMMAND} --build ${engine}/build -j 2)
+run("installing src/argwright alone" ${CMAKE_COMMAND} --install ${engine}/build --prefix ${engine}/prefix)
+
+foreach(how subdirectory fetchcontent installed)
   set(build ${WORK_DIR}/${how})
   file(REMOVE_RECURSE ${build})
   run("configuring with ${how}" ${CMAKE_COMMAND} -S ${EMBEDDING_DIR} -B ${build} -G ${GENERATOR}
       -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=Release
-      -DKIV_SOURCE_DIR=${SOURCE_DIR} -DKIV_HOW=${how})
+      -DKIV_SOURCE_DIR=${SOURCE_DIR} -DKIV_HOW=${how} -DCMAKE_PREFIX_PATH=${engine}/prefix)
   run("building with ${how}" ${CMAKE_COMMAND} --build ${build} -j 2 --target embedded)
   run("the embedded program" ${build}/embedded add milk -n 3)
   if(NOT run_output STREQUAL "milk x3\n")
