@@ -19,7 +19,7 @@ def rules(validate):
     body = text[start:end].replace("\\\n", "\n")
     body = re.sub(r"/\*.*?\*/", "", body, flags=re.S)
     found = []
-    for match in re.finditer(r'RULE\(\s*(k\w+)\s*,((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)', body):
+    for match in re.finditer(r'RULE\(\s*(k\w+)\s*,\s*k\w+\s*,((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)', body):
         literals = re.findall(r'"((?:[^"\\]|\\.)*)"', match.group(2))
         found.append((match.group(1), "".join(literals).replace('\\"', '"')))
     return found

@@ -354,8 +354,8 @@ TEST(EngineMatches, ReparseForgetsEarlierMatches) {
 // that differ from one in length, a first or a last letter.
 TEST(EngineLookup, TableAgreesWithScan) {
   const argwright::Command scanned = argwright::command(kTool.name, kTool.about).with_subcommands(kTool.subcommands);
-  ASSERT_NE(kTool.index, nullptr);
-  ASSERT_EQ(scanned.index, nullptr);
+  ASSERT_NE(kTool.subcommand_table(), nullptr);
+  ASSERT_EQ(scanned.subcommand_table(), nullptr);
   std::vector<std::string> words = {"", "x", "help", "\xff", std::string(300, 'f')};
   for (const argwright::Command& sub : kTool.subcommands) {
     std::vector<std::string_view> names = {sub.name};

@@ -219,7 +219,7 @@ std::vector<Case> cases() {
                    g->root.subcommands = g->keep(std::vector<Command>{argwright::command("x", "Only one")});
                    static argwright::SubcommandIndex index;
                    index = argwright::SubcommandIndex{kSlots, kDisplacements, g->root.subcommands.data(), 1};
-                   g->root.index = &index;
+                   argwright::detail::CommandTables::attach(g->root, &index);
                    return g;
                  },
                  {"tool", "x"}, "!GrammarInvalid", "the sub-command table of 'tool'"});

@@ -83,7 +83,7 @@ constexpr Command Command::with_subcommands() const {
                                          detail::kArrayName<Subcommands>>::ok);
   }
   Command c = with_subcommands(std::span<const Command>(Subcommands));
-  c.index = &kSubcommandIndex<Subcommands>;
+  detail::CommandTables::attach(c, &kSubcommandIndex<Subcommands>);
   return c;
 }
 
@@ -94,8 +94,7 @@ constexpr Command Command::args() const {
     static_assert(detail::GrammarCheckOf<detail::kArgsProblem<Args>, "in the arguments", detail::kArrayName<Args>>::ok);
   }
   Command c = args(std::span<const Arg>(Args));
-  c.openings = &kArgOpenings<Args>;
-  c.arguments_checked = true;
+  detail::CommandTables::attach(c, &kArgOpenings<Args>, true);
   return c;
 }
 

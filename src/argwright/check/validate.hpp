@@ -40,88 +40,95 @@
 namespace argwright {
 
 // The rules, in the order the walk checks them for each command, each with
-// what it asks as a message states it. The one list makes the enumerators,
-// `rule_text` and the compile-time check of each rule (`GrammarCheck`,
-// whose static assertion must state its rule in a literal).
-#define ARGWRIGHT_GRAMMAR_RULES(RULE)                                                                                \
-  /* names */                                                                                                     \
-  RULE(kEmptyCommandName, "a command needs a name")                                                               \
-  /* two siblings, or a sibling and an alias, share a name */                                                     \
-  RULE(kDuplicateCommandName, "sibling commands and their aliases must have distinct names")                      \
-  /* "help", which the engine answers itself */                                                                   \
-  RULE(kReservedCommandName, "'help' is the engine's own sub-command")                                            \
-  /* a name the parser would read as an option, or that no shell word carries plainly */                          \
-  RULE(kBadCommandName,                                                                                           \
-       "a command name holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'")          \
-  /* arguments */                                                                                                 \
-  RULE(kEmptyArgumentId, "an argument needs an id")                                                               \
-  RULE(kDuplicateArgumentId, "argument ids must be unique within a command")                                      \
-  /* long names, long aliases and the `no-` names of negatable flags */                                           \
-  RULE(kDuplicateLongName,                                                                                        \
-       "long option names, their aliases and the 'no-' names of negatable flags must be unique within a command") \
-  RULE(kDuplicateShortName, "short option names must be unique within a command")                                 \
-  /* not an ASCII letter or digit */                                                                              \
-  RULE(kBadShortName, "a short name is an ASCII letter or digit")                                                 \
-  /* empty, starts with '-', or holds a character other than letters, digits, - _ . */                            \
-  RULE(kBadLongName,                                                                                              \
-       "a long name or alias holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'")    \
-  /* conflicts_with, requires_args or a group names no argument of the command */                                 \
-  RULE(kUnknownRelationId,                                                                                        \
-       "conflicts_with, requires_args and argument groups must name arguments of the same command")               \
-  /* a setting on a kind of argument it does not apply to */                                                      \
-  RULE(kMisplacedSetting,                                                                                         \
-       "negatable() is for flags, optional_value() and allow_hyphen_values() for options that take a value, "     \
-       "last() for positionals, global() for named arguments that are not required, env() for single values, "    \
-       "choices for values that are not flags")                                                                   \
-  /* a command below a global option declares one of its names again */                                           \
-  RULE(kGlobalNameTaken, "a command below a global option must not declare its names again")                      \
-  /* positionals */                                                                                               \
-  RULE(kNamedTrailingList, "a trailing list must be positional")                                                  \
-  RULE(kPositionalBesideSubcommands, "a command with sub-commands takes no positionals")                          \
-  RULE(kPositionalAfterList, "no positional but a last() one may follow a positional list")                       \
-  RULE(kRequiredAfterOptional, "a required positional must not follow an optional one")                           \
-  /* a flag is matched by its name, so it must have one */                                                        \
-  RULE(kPositionalFlag, "a flag must have a long or a short name")                                                \
-  /* values */                                                                                                    \
-  RULE(kFlagKindAndType, "a flag must have the flag type, and only a flag may")                                   \
-  RULE(kCountNotUnsigned, "a counted flag counts into an unsigned integer type")                                  \
-  RULE(kFlagRequiredOrDefaulted,                                                                                  \
-       "a flag or a count cannot be required or have a default, but for a negatable flag's \"true\" or "          \
-       "\"false\"")                                                                                               \
-  RULE(kRequiredWithDefault, "a required argument cannot have a default")                                         \
-  RULE(kInvalidDefault, "a default must be a value of its argument's type and one of its choices")               \
-  RULE(kMissingValueName, "an argument that takes a value needs a value name")                                    \
-  RULE(kCustomWithoutCodec, "a value of a program's own type needs its codec (with_codec<T>())")                  \
-  RULE(kListWithDefault, "a list (trailing or repeated) cannot have a default")                                   \
-  RULE(kInvalidChoice, "each choice must be a value of its argument's type")                                     \
-  /* limits */                                                                                                    \
-  RULE(kTooManyArguments, "a command declares more arguments than kMaxArgsPerCommand")                            \
-  RULE(kTooManyArgumentsOnPath, "the commands along one path declare more arguments than kMaxArgsOnPath")         \
-  RULE(kTooDeep, "commands are nested deeper than kMaxDepth levels")                                              \
-  RULE(kTooManySubcommands, "a command has more sub-commands than kMaxSubcommands")
+// its group and what it asks as a message states it. The one list makes the
+// enumerators, `group_of`, `rule_text` and the compile-time check of each
+// rule (`GrammarCheck`, whose static assertion must state its rule in a
+// literal).
+#define ARGWRIGHT_GRAMMAR_RULES(RULE)                                                                              \
+  /* names */                                                                                                      \
+  RULE(kEmptyCommandName, kNames, "a command needs a name")                                                        \
+  /* two siblings, or a sibling and an alias, share a name */                                                      \
+  RULE(kDuplicateCommandName, kNames, "sibling commands and their aliases must have distinct names")               \
+  /* "help", which the engine answers itself */                                                                    \
+  RULE(kReservedCommandName, kNames, "'help' is the engine's own sub-command")                                     \
+  /* a name the parser would read as an option, or that no shell word carries plainly */                           \
+  RULE(kBadCommandName, kNames,                                                                                    \
+       "a command name holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'")           \
+  /* arguments */                                                                                                  \
+  RULE(kEmptyArgumentId, kArguments, "an argument needs an id")                                                    \
+  RULE(kDuplicateArgumentId, kArguments, "argument ids must be unique within a command")                           \
+  /* long names, long aliases and the `no-` names of negatable flags */                                            \
+  RULE(kDuplicateLongName, kArguments,                                                                             \
+       "long option names, their aliases and the 'no-' names of negatable flags must be unique within a command")  \
+  RULE(kDuplicateShortName, kArguments, "short option names must be unique within a command")                      \
+  /* not an ASCII letter or digit */                                                                               \
+  RULE(kBadShortName, kArguments, "a short name is an ASCII letter or digit")                                      \
+  /* empty, starts with '-', or holds a character other than letters, digits, - _ . */                             \
+  RULE(kBadLongName, kArguments,                                                                                   \
+       "a long name or alias holds only ASCII letters, digits, '-', '_' and '.', and does not start with '-'")     \
+  /* conflicts_with, requires_args or a group names no argument of the command */                                  \
+  RULE(kUnknownRelationId, kArguments,                                                                             \
+       "conflicts_with, requires_args and argument groups must name arguments of the same command")                \
+  /* a setting on a kind of argument it does not apply to */                                                       \
+  RULE(kMisplacedSetting, kArguments,                                                                              \
+       "negatable() is for flags, optional_value() and allow_hyphen_values() for options that take a value, "      \
+       "last() for positionals, global() for named arguments that are not required, env() for single values, "     \
+       "choices for values that are not flags")                                                                    \
+  /* a command below a global option declares one of its names again */                                            \
+  RULE(kGlobalNameTaken, kArguments, "a command below a global option must not declare its names again")           \
+  /* positionals */                                                                                                \
+  RULE(kNamedTrailingList, kPositionals, "a trailing list must be positional")                                     \
+  RULE(kPositionalBesideSubcommands, kPositionals, "a command with sub-commands takes no positionals")             \
+  RULE(kPositionalAfterList, kPositionals, "no positional but a last() one may follow a positional list")          \
+  RULE(kRequiredAfterOptional, kPositionals, "a required positional must not follow an optional one")              \
+  /* a flag is matched by its name, so it must have one */                                                         \
+  RULE(kPositionalFlag, kPositionals, "a flag must have a long or a short name")                                   \
+  /* values */                                                                                                     \
+  RULE(kFlagKindAndType, kValues, "a flag must have the flag type, and only a flag may")                           \
+  RULE(kCountNotUnsigned, kValues, "a counted flag counts into an unsigned integer type")                          \
+  RULE(kFlagRequiredOrDefaulted, kValues,                                                                          \
+       "a flag or a count cannot be required or have a default, but for a negatable flag's \"true\" or "           \
+       "\"false\"")                                                                                                \
+  RULE(kRequiredWithDefault, kValues, "a required argument cannot have a default")                                 \
+  RULE(kInvalidDefault, kValues, "a default must be a value of its argument's type and one of its choices")        \
+  RULE(kMissingValueName, kValues, "an argument that takes a value needs a value name")                            \
+  RULE(kCustomWithoutCodec, kValues, "a value of a program's own type needs its codec (with_codec<T>())")          \
+  RULE(kListWithDefault, kValues, "a list (trailing or repeated) cannot have a default")                           \
+  RULE(kInvalidChoice, kValues, "each choice must be a value of its argument's type")                              \
+  /* limits */                                                                                                     \
+  RULE(kTooManyArguments, kLimits, "a command declares more arguments than kMaxArgsPerCommand")                    \
+  RULE(kTooManyArgumentsOnPath, kLimits, "the commands along one path declare more arguments than kMaxArgsOnPath") \
+  RULE(kTooDeep, kLimits, "commands are nested deeper than kMaxDepth levels")                                      \
+  RULE(kTooManySubcommands, kLimits, "a command has more sub-commands than kMaxSubcommands")
 
 enum class Rule : std::uint8_t {
   kNone,
-#define ARGWRIGHT_RULE_ENUMERATOR(rule, text) rule,
+#define ARGWRIGHT_RULE_ENUMERATOR(rule, group, text) rule,
   ARGWRIGHT_GRAMMAR_RULES(ARGWRIGHT_RULE_ENUMERATOR)
 #undef ARGWRIGHT_RULE_ENUMERATOR
 };
 
+// The groups the walk checks together, and a grammar can ask about one at
+// a time (`names_are_unique` and the others below). Each rule's line in the
+// list above names its group.
 enum class RuleGroup : std::uint8_t { kNames, kArguments, kPositionals, kValues, kLimits };
 
 constexpr RuleGroup group_of(Rule rule) noexcept {
-  if (rule <= Rule::kBadCommandName) return RuleGroup::kNames;
-  if (rule <= Rule::kGlobalNameTaken) return RuleGroup::kArguments;
-  if (rule <= Rule::kPositionalFlag) return RuleGroup::kPositionals;
-  if (rule <= Rule::kInvalidChoice) return RuleGroup::kValues;
-  return RuleGroup::kLimits;
+  switch (rule) {
+    case Rule::kNone: break;
+#define ARGWRIGHT_RULE_GROUP(rule, group, text) \
+  case Rule::rule: return RuleGroup::group;
+    ARGWRIGHT_GRAMMAR_RULES(ARGWRIGHT_RULE_GROUP)
+#undef ARGWRIGHT_RULE_GROUP
+  }
+  return RuleGroup::kNames;
 }
 
 // What a rule asks, as a message states it.
 constexpr std::string_view rule_text(Rule rule) noexcept {
   switch (rule) {
     case Rule::kNone: return "no rule is broken";
-#define ARGWRIGHT_RULE_CASE(rule, text) \
+#define ARGWRIGHT_RULE_CASE(rule, group, text) \
   case Rule::rule: return text;
     ARGWRIGHT_GRAMMAR_RULES(ARGWRIGHT_RULE_CASE)
 #undef ARGWRIGHT_RULE_CASE
@@ -497,11 +504,12 @@ struct Finder {
   // Whether `cmd`'s arguments are still the array `args<Array>()` checked
   // (a copy of the command may have been given others).
   static constexpr bool arguments_were_checked(const Command& cmd) {
-    if (!cmd.arguments_checked) return false;
+    if (!cmd.arguments_checked()) return false;
     if consteval {
-      return cmd.openings->count == cmd.arguments.size() && cmd.openings->built_for == cmd.arguments.data();
+      return cmd.argument_table()->count == cmd.arguments.size() &&
+             cmd.argument_table()->built_for == cmd.arguments.data();
     } else {
-      return serves(cmd.openings, cmd.arguments);
+      return serves(cmd.argument_table(), cmd.arguments);
     }
   }
 
@@ -629,11 +637,11 @@ struct GrammarCheck {
   static constexpr bool ok = R == Rule::kNone;
 };
 
-#define ARGWRIGHT_RULE_CHECK(rule, text)                               \
-  template <Words Culprit, Words... Where>                           \
-  struct GrammarCheck<Rule::rule, Culprit, Where...> {               \
-    static_assert(detail::kAllowed<Culprit, Where...>, text);        \
-    static constexpr bool ok = false;                                \
+#define ARGWRIGHT_RULE_CHECK(rule, group, text)               \
+  template <Words Culprit, Words... Where>                    \
+  struct GrammarCheck<Rule::rule, Culprit, Where...> {        \
+    static_assert(detail::kAllowed<Culprit, Where...>, text); \
+    static constexpr bool ok = false;                         \
   };
 ARGWRIGHT_GRAMMAR_RULES(ARGWRIGHT_RULE_CHECK)
 #undef ARGWRIGHT_RULE_CHECK

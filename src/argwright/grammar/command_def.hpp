@@ -16,6 +16,10 @@ namespace argwright {
 // array into (see "argwright/tables/"). The declarations only point at them.
 struct ArgOpenings;
 struct SubcommandIndex;
+struct Command;
+namespace detail {
+struct CommandTables;
+}
 
 // Arguments of one command of which exactly one, at most one or at least
 // one must be given (tar's -c, -x and -t), named by id.
@@ -47,13 +51,20 @@ struct Command {
   std::span<const Command> subcommands;
   std::span<const Arg> arguments;
   std::span<const ArgGroup> groups{};
-  const SubcommandIndex* index = nullptr;  // set with `with_subcommands<Array>()`
-  const ArgOpenings* openings = nullptr;   // set with `args<Array>()`
-  // Set with `args<Array>()`, whose array passed the argument rules when it
-  // compiled, so that the checks of a level above can skip them. The checks
-  // cannot ask `openings` for this: with -fsanitize=undefined g++ does not
-  // evaluate a constant's address compared with null at compile time.
-  bool arguments_checked = false;
+
+  // The tables the matcher reads, where `with_subcommands<Array>()` and
+  // `args<Array>()` compiled them; null for a command given its arrays at
+  // run time. A copy of a command may since have been given other arrays, so
+  // the engine asks a table whether it still serves them before reading it
+  // (see "argwright/tables/table_origin.hpp").
+  constexpr const SubcommandIndex* subcommand_table() const noexcept { return subcommand_table_; }
+  constexpr const ArgOpenings* argument_table() const noexcept { return argument_table_; }
+  // Whether `arguments` are an array that passed the argument rules when
+  // `args<Array>()` compiled it, so that the checks of a level above may
+  // skip them. The checks cannot ask `argument_table()` for this: with
+  // -fsanitize=undefined g++ does not evaluate a constant's address
+  // compared with null at compile time.
+  constexpr bool arguments_checked() const noexcept { return arguments_checked_; }
 
   constexpr Command with_version(std::string_view v) const { Command c = *this; c.version = v; return c; }
   constexpr Command with_groups(std::span<const ArgGroup> g) const { Command c = *this; c.groups = g; return c; }
@@ -64,7 +75,7 @@ struct Command {
   constexpr Command with_subcommands(std::span<const Command> s) const {
     Command c = *this;
     c.subcommands = s;
-    c.index = nullptr;
+    c.subcommand_table_ = nullptr;
     return c;
   }
   // Sub-commands from a constant array, found through a table computed at
@@ -74,8 +85,8 @@ struct Command {
   constexpr Command args(std::span<const Arg> a) const {
     Command c = *this;
     c.arguments = a;
-    c.openings = nullptr;
-    c.arguments_checked = false;
+    c.argument_table_ = nullptr;
+    c.arguments_checked_ = false;
     return c;
   }
   // Arguments from a constant array, whose match slots open from a copy
@@ -84,7 +95,26 @@ struct Command {
   constexpr Command args() const;  // defined in "argwright/check/command.hpp"
 
   constexpr bool has_subcommands() const { return !subcommands.empty(); }
+
+ private:
+  friend struct detail::CommandTables;
+  const SubcommandIndex* subcommand_table_ = nullptr;
+  const ArgOpenings* argument_table_ = nullptr;
+  bool arguments_checked_ = false;
 };
+
+namespace detail {
+// Puts tables on a command: `with_subcommands<Array>()` and `args<Array>()`
+// do, and the engine's tests, to show that a table that does not serve its
+// command is never trusted.
+struct CommandTables {
+  static constexpr void attach(Command& c, const SubcommandIndex* subcommands) noexcept { c.subcommand_table_ = subcommands; }
+  static constexpr void attach(Command& c, const ArgOpenings* arguments, bool checked) noexcept {
+    c.argument_table_ = arguments;
+    c.arguments_checked_ = checked;
+  }
+};
+}  // namespace detail
 
 constexpr Command command(std::string_view name, std::string_view about) {
   Command c;

@@ -265,8 +265,8 @@ constexpr std::size_t search_subcommands(const Command& cmd, std::string_view wo
 // exactly (its name or an alias), or `SubcommandIndex::npos`. A table made
 // for these sub-commands answers in one probe, inlined where it is called.
 [[gnu::always_inline]] constexpr std::size_t find_subcommand(const Command& cmd, std::string_view word) noexcept {
-  if (serves(cmd.index, cmd.subcommands)) [[likely]]
-    return cmd.index->find(word);
+  if (serves(cmd.subcommand_table(), cmd.subcommands)) [[likely]]
+    return cmd.subcommand_table()->find(word);
   return detail::search_subcommands(cmd, word);
 }
 

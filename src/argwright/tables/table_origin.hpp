@@ -3,9 +3,9 @@
 // "argwright/tables/subcommand_index.hpp").
 //
 // Each table is worked out for one array and remembers it in `built_for` and
-// `count`. A command's fields are public, so a copy of a command may be given
-// another array while keeping the table; the engine then reads the array
-// itself instead.
+// `count`. A command's arrays are public fields, so a copy of a command may
+// be given another array while keeping the table; the engine then reads the
+// array itself instead.
 #pragma once
 
 #include <span>

@@ -137,7 +137,7 @@ class Parser {
     // The openings computed for these arguments, when they serve them. They
     // are made only for an array the checks passed, which holds at most
     // kMaxArgsPerCommand arguments; other arguments are counted here.
-    const ArgOpenings* const openings = serves(cmd.openings, cmd.arguments) ? cmd.openings : nullptr;
+    const ArgOpenings* const openings = serves(cmd.argument_table(), cmd.arguments) ? cmd.argument_table() : nullptr;
     if (openings == nullptr && cmd.arguments.size() > kMaxArgsPerCommand)
       return fault([=, this, &cmd] {
         return grammar_invalid("'" + command_name() + "' declares " + std::to_string(cmd.arguments.size()) +
@@ -602,8 +602,8 @@ class Parser {
   // only those.
   template <class Visit>
   static std::optional<Error> for_each_after_rule(const Command& cmd, Visit visit) {
-    if (serves(cmd.openings, cmd.arguments)) {
-      for (const std::uint16_t a : cmd.openings->after_rules)
+    if (serves(cmd.argument_table(), cmd.arguments)) {
+      for (const std::uint16_t a : cmd.argument_table()->after_rules)
         if (auto error = visit(std::size_t{a})) return error;
       return std::nullopt;
     }
