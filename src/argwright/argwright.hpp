@@ -17,6 +17,7 @@
 #include "argwright/docs/docs.hpp"
 #include "argwright/program/program.hpp"
 #include "argwright/records/records.hpp"
+#include "argwright/render/help.hpp"
 #include "argwright/walk/check_grammar.hpp"
 #include "argwright/walk/complete.hpp"
 #include "argwright/walk/parser.hpp"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "argwright/check/command.hpp"
+#include "argwright/render/help.hpp"
 #include "argwright/walk/environment.hpp"
 #include "argwright/walk/matches.hpp"
 #include "argwright/walk/parser.hpp"

@@ -15,9 +15,13 @@
 //
 //   For more information, try '--help'.
 //
-// `message()` is that text without colour, laid out at kMessageWidth, with
-// the headline, the excerpt and the tips each on one line whatever their
-// length; `render(style)` is the same text in a style. `render(style,
+// An error keeps what its text is made of (the headline, the excerpt of the
+// command line, the tips, the usage words or the help document) and lays it
+// out only when asked, so that building one needs no layout code and a
+// program that only looks at `kind()` pays for none. `message()` is that
+// text without colour, laid out at kMessageWidth, with the headline, the
+// excerpt and the tips each on one line whatever their length;
+// `render(style)` is the same text in a style. `render(style,
 // columns)` lays the text out for a terminal of that width: the headline and
 // the tips wrap between words (never inside a quoted word), and the excerpt
 // of the command line is a window around the blamed word, with "..." where
@@ -41,9 +45,10 @@
 #include <string_view>
 #include <vector>
 
-#include "argwright/text/arg_list.hpp"
-#include "argwright/render/help.hpp"
+#include "argwright/grammar/command_path.hpp"
+#include "argwright/render/help_document.hpp"
 #include "argwright/render/style.hpp"
+#include "argwright/text/arg_list.hpp"
 
 namespace argwright {
 
@@ -100,7 +105,8 @@ class Error {
   ~Error();
 
   ErrorKind kind() const noexcept { return kind_; }
-  const std::string& message() const noexcept { return message_; }
+  // The whole text as a pipe shows it: render(Style::kPlain).
+  std::string message() const;
   const std::string& detail() const noexcept { return parts().detail_; }
   std::optional<std::size_t> word_index() const noexcept { return parts().word_index_; }
   // The letters of the offending word at fault; length 0 when it is all of it.
@@ -129,7 +135,7 @@ class Error {
   };
   Error(ErrorKind kind, const CommandPath& path);
   // `fit`: lay the headline, excerpt and tips out for `width`; otherwise
-  // each stays on one line, as message() has always shown them.
+  // each stays on one line, as message() shows them.
   std::string render_usage_error(Style style, std::size_t width, bool fit) const;
   // The parts of that text: the headline and the excerpt, one tip, and what
   // follows the tips.
@@ -175,16 +181,13 @@ class Error {
     std::vector<std::string> suggestions_;
     std::vector<std::string> usage_;     // usage errors: the usage words, empty for none
     std::optional<HelpDocument> help_;   // help kinds
+    std::string version_;                // VersionShown: the version line
   };
   // An error moved from reads as one with no parts.
   const Parts& parts() const noexcept;
 
   ErrorKind kind_;
   std::unique_ptr<Parts> parts_;
-  std::string message_;
-  // Where in message_ the next tip goes: with_tip inserts it there instead
-  // of laying out the whole message again.
-  std::size_t tips_end_ = 0;
 };
 
 // Writes `debug_string()`: test frameworks and streams find it through ADL,

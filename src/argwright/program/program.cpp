@@ -101,21 +101,29 @@ int report(const Error& error, std::FILE* out, std::FILE* err) noexcept {
   std::FILE* const stream = disposition.channel == Channel::kStandardOutput ? out : err;
   const Presentation shown = presentation_for(stream);
   const std::string_view failure = cannot_write(disposition.channel);
-  // The message is already laid out as a pipe wants it; only a terminal or a
-  // forced colour needs it rendered again.
-  if (shown.style == Style::kPlain && shown.width == kMessageWidth)
-    return emit(stream, err, error.message(), disposition.status, error.program(), failure);
+  // A pipe gets the text laid out as message() lays it; a terminal or a
+  // forced colour gets it for its width and style.
+  const bool as_message = shown.style == Style::kPlain && shown.width == kMessageWidth;
 #if defined(__cpp_exceptions)
-  // Laying the message out again allocates: when that fails, the message
-  // as it stands is shown.
+  // Laying the text out allocates. Without memory for it, the headline is
+  // written as it stands, and a help or version that cannot be shown is a
+  // failure, not a success.
   try {
-    const std::string text = error.render(shown.style, shown.width);
+    const std::string text = as_message ? error.message() : error.render(shown.style, shown.width);
     return emit(stream, err, text, disposition.status, error.program(), failure);
   } catch (...) {
-    return emit(stream, err, error.message(), disposition.status, error.program(), failure);
+    if (error.detail().empty()) {
+      write_failure(err, error.program(), "cannot lay out the message", ENOMEM);
+      return kExitSoftware;
+    }
+    std::fputs("error: ", err);
+    std::fwrite(error.detail().data(), 1, error.detail().size(), err);
+    std::fputc('\n', err);
+    std::fflush(err);
+    return disposition.status;
   }
 #else
-  const std::string text = error.render(shown.style, shown.width);
+  const std::string text = as_message ? error.message() : error.render(shown.style, shown.width);
   return emit(stream, err, text, disposition.status, error.program(), failure);
 #endif
 }

@@ -28,7 +28,7 @@
 //    and the terminal's width on a terminal, plain text 100 columns wide
 //    elsewhere, as the environment variables below allow.
 //  - The program's name in the failure line is the one usage, errors and the
-//    version show (see `program_name` in "argwright/render/help.hpp").
+//    version show (see `program_name` in "argwright/render/help_document.hpp").
 //  - C stdio only, so a program that uses it needs no iostreams. Nothing is
 //    thrown: when the decorated text cannot be built (out of memory), the
 //    plain message the error already holds is written instead.

@@ -9,16 +9,18 @@
 #include <type_traits>
 #include <vector>
 
-#include "argwright/text/escape.hpp"
-#include "argwright/walk/suggest.hpp"
-#include "argwright/text/utf8.hpp"
-#include "argwright/values/value.hpp"
+#include "argwright/check/builtin_commands.hpp"
 #include "argwright/grammar/word_rules.hpp"
+#include "argwright/values/value.hpp"
+#include "argwright/walk/after_words.hpp"
+#include "argwright/walk/value_words.hpp"
+#include "argwright/walk/walk_errors.hpp"
 
 namespace argwright {
 namespace {
 
-std::string quote_word(std::string_view word) { return "'" + display_word(word) + "'"; }
+using detail::accepts;
+using detail::store;
 
 // The sub-command of `parent` that `selected` holds the matches of: the one
 // at the index the parser kept, once its name confirms it, else the one of
@@ -139,16 +141,9 @@ class Parser {
     // kMaxArgsPerCommand arguments; other arguments are counted here.
     const ArgOpenings* const openings = serves(cmd.argument_table(), cmd.arguments) ? cmd.argument_table() : nullptr;
     if (openings == nullptr && cmd.arguments.size() > kMaxArgsPerCommand)
-      return fault([=, this, &cmd] {
-        return grammar_invalid("'" + command_name() + "' declares " + std::to_string(cmd.arguments.size()) +
-                               " arguments, more than the " + std::to_string(kMaxArgsPerCommand) +
-                               " the parser can match");
-      });
+      return fault([=, this, &cmd] { return detail::too_many_arguments(walked(), cmd.arguments.size()); });
     if (!out_.open(cmd.arguments, openings))
-      return fault([=, this] {
-        return grammar_invalid("the commands of '" + command_name() + "' declare more than the " +
-                               std::to_string(kMaxArgsOnPath) + " arguments along one path the parser can match");
-      });
+      return fault([=, this] { return detail::too_many_on_path(walked()); });
     // Variables to read and relations to check: most commands have none.
     const bool after_rules = has_after_rules(cmd, openings);
     if (after_rules || !cmd.groups.empty()) [[unlikely]]
@@ -162,7 +157,7 @@ class Parser {
       const std::string_view word = words_[i];
       if (trailing != nullptr) {
         if (!accepts(*trailing_arg_, word))
-          return fault([=, this] { return invalid_value(i, *trailing_arg_, word); });
+          return fault([=, this] { return detail::invalid_value(walked(), i, *trailing_arg_, word); });
         trailing->list_end = static_cast<std::uint32_t>(i + 1);
         continue;
       }
@@ -190,12 +185,12 @@ class Parser {
         }
       }
       if (cmd.has_subcommands()) {
-        if (options_ended) return fault([=, this] { return unexpected_argument(i); });
+        if (options_ended) return fault([=, this] { return detail::unexpected_argument(walked(), i); });
         if (same_name(word, "help")) return help_command(i + 1);
         const std::size_t index = find_subcommand(cmd, word);
-        if (index == SubcommandIndex::npos) return fault([=, this, &cmd] { return unknown_subcommand(cmd, i); });
-        if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(cmd); });
-        if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(path()); });
+        if (index == SubcommandIndex::npos) return fault([=, this, &cmd] { return detail::unknown_subcommand(walked(), cmd, i); });
+        if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return detail::stale_index(walked(), cmd); });
+        if (depth_ == kMaxDepth) return fault([=, this] { return detail::too_deep(walked()); });
         const Command* sub = &cmd.subcommands[index];
         // This command's own arguments end where the sub-command begins. Its
         // variables and an argument still missing are checked once the words
@@ -215,14 +210,15 @@ class Parser {
       std::size_t at;
       if (last == nullptr) [[likely]] {
         next_positional = next_positional_from(cmd, next_positional, options_ended);
-        if (next_positional == cmd.arguments.size()) return fault([=, this] { return unexpected_argument(i); });
+        if (next_positional == cmd.arguments.size())
+          return fault([=, this] { return detail::unexpected_argument(walked(), i); });
         at = next_positional;
       } else {
         at = static_cast<std::size_t>(last - cmd.arguments.data());
       }
       const Arg& arg = cmd.arguments[at];
       ArgMatch& slot = out_.innermost_slot(at);
-      if (!accepts(arg, word)) return fault([=, this, &arg] { return invalid_value(i, arg, word); });
+      if (!accepts(arg, word)) return fault([=, this, &arg] { return detail::invalid_value(walked(), i, arg, word); });
       if (arg.kind == ArgKind::kTrailing) {
         if (slot.source != Source::kCommandLine) {
           slot.source = Source::kCommandLine;
@@ -238,7 +234,7 @@ class Parser {
         slot.word = static_cast<std::uint32_t>(i);
       } else {
         if (slot.source == Source::kCommandLine)  // only a `last()` positional comes here twice
-          return fault([=, this] { return unexpected_argument(i); });
+          return fault([=, this] { return detail::unexpected_argument(walked(), i); });
         store(slot, arg, word, i);
         if (last == nullptr) ++next_positional;
       }
@@ -249,7 +245,8 @@ class Parser {
     } else {
       if (auto error = finish(cmd, given_any)) return std::unexpected(std::move(*error));
       if (after_rules) [[unlikely]]
-        if (auto error = read_environment(cmd, depth_ - 1)) return std::unexpected(std::move(*error));
+        if (auto error = detail::read_environment(walked(), out_, env_, depth_ - 1))
+          return std::unexpected(std::move(*error));
       if (!arguments_complete(cmd, openings)) return std::unexpected(missing_arguments(depth_ - 1));
       return kDone;
     }
@@ -367,54 +364,6 @@ class Parser {
     return {};
   }
 
-  // Whether `word` is a value of `arg`: of its type, one of its choices,
-  // and read by its codec. Only when not is the reason worked out (see
-  // `invalid_value`).
-  [[gnu::always_inline]] static bool accepts(const Arg& arg, std::string_view word) {
-    if (!is_of_type(arg.type, word)) [[unlikely]]
-      return false;
-    if (!arg.choice_list.empty() || arg.codec != nullptr) [[unlikely]]
-      return accepts_beyond_type(arg, word);
-    return true;
-  }
-  // `value_problem(type, word).empty()`, with text, the type of most
-  // values, checked inline: its ASCII test is a few instructions, and the
-  // call with its switch over every type costs more than it.
-  [[gnu::always_inline]] static bool is_of_type(ValueType type, std::string_view word) {
-    if (type == ValueType::kText) [[likely]]
-      return is_ascii(word) || utf8::is_valid(word);
-    return value_problem(type, word).empty();
-  }
-  [[gnu::noinline]] static bool accepts_beyond_type(const Arg& arg, std::string_view word) {
-    if (!arg.is_choice(word)) return false;
-    std::string why;
-    return arg.codec == nullptr || arg.codec->check(word, why);
-  }
-
-  // Stores a value that `accepts` took.
-  [[gnu::always_inline]] static void store(ArgMatch& slot, const Arg& arg, std::string_view word, std::size_t i) {
-    slot.source = Source::kCommandLine;
-    slot.word = static_cast<std::uint32_t>(i);
-    switch (arg.type) {
-      case ValueType::kU64:
-      case ValueType::kU32: slot.number = *parse_unsigned(word, max_of(arg.type)); break;
-      case ValueType::kI64:
-      case ValueType::kI32: slot.number = static_cast<std::uint64_t>(*parse_signed(word, max_of(arg.type))); break;
-      case ValueType::kFlag: slot.flag = true; break;
-      default: slot.text = word; break;
-    }
-    if (!arg.choice_list.empty()) [[unlikely]]
-      store_choice(slot, arg, word);
-  }
-  // A choice is kept as its word too, and one of another type than an
-  // integer as its position among the choices (an enum's enumerator).
-  [[gnu::noinline]] static void store_choice(ArgMatch& slot, const Arg& arg, std::string_view word) {
-    slot.text = word;
-    if (is_integer_type(arg.type)) return;
-    for (std::size_t c = 0; c < arg.choice_list.size(); ++c)
-      if (arg.choice_list[c] == word) slot.number = c;
-  }
-
   // `--name`, `--name=value` or `--name value`. Returns the last index consumed.
   Result<std::size_t> match_long(const Command& cmd, std::size_t i) {
     const OptionWord option = split_option(words_[i]);
@@ -426,12 +375,12 @@ class Parser {
       return take_value(cmd, found, i, inline_value);
     if (is_help_option(option) || is_version_option(cmd, option)) {
       if (inline_value)
-        return fault([=, this] { return unexpected_value(i, "--" + std::string(name), *inline_value); });
-      return fault([=, this] {
-        return name == "help" ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
-      });
+        return fault([=, this] {
+          return detail::unexpected_value(walked(), i, "--" + std::string(name), *inline_value);
+        });
+      return fault([=, this] { return name == "help" ? detail::help_shown(walked()) : detail::version_shown(walked()); });
     }
-    return fault([=, this, &cmd] { return unknown_option(cmd, i, name); });
+    return fault([=, this, &cmd] { return detail::unknown_option(walked(), cmd, i, name); });
   }
 
   // `-x`, `-xvalue`, `-x=value` or `-x value`, or a flag followed by more
@@ -445,15 +394,18 @@ class Parser {
       if (is_help_option(option) || is_version_option(cmd, option)) {
         // `-hV`: help and version end the parse at the first of them, whatever follows.
         if (attached && word[2] == '=')
-          return fault([=, this] { return unexpected_value(i, std::string(word.substr(0, 2)), *attached); });
+          return fault([=, this] {
+            return detail::unexpected_value(walked(), i, std::string(word.substr(0, 2)), *attached);
+          });
         return fault([=, this] {
-          return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
+          return is_help_option(option) ? detail::help_shown(walked()) : detail::version_shown(walked());
         });
       }
       // A letter no argument declares, the NUL byte included, is unknown;
       // in a word of several letters, that letter is blamed.
-      if (attached && word[2] != '=') return fault([=, this, &cmd] { return unknown_letter(cmd, i, 1); });
-      return fault([=, this, &cmd] { return unknown_option(cmd, i, {}); });
+      if (attached && word[2] != '=')
+        return fault([=, this, &cmd] { return detail::unknown_letter(walked(), cmd, i, 1); });
+      return fault([=, this, &cmd] { return detail::unknown_option(walked(), cmd, i, {}); });
     }
     if (attached && !found.arg->takes_value() && word[2] != '=') return match_cluster(cmd, i);
     return take_value(cmd, found, i, attached);
@@ -473,13 +425,13 @@ class Parser {
         if (is_help_option(option) || is_version_option(cmd, option)) {
           if (const auto value = attached_value(word, pos, false))
             return fault([=, this] {
-              return unexpected_value(i, "-" + std::string(option.name), *value, to_end(i, letter));
+              return detail::unexpected_value(walked(), i, "-" + std::string(option.name), *value, to_end(i, letter));
             });
           return fault([=, this] {
-            return is_help_option(option) ? Error::help(ErrorKind::HelpShown, path()) : Error::version(path());
+            return is_help_option(option) ? detail::help_shown(walked()) : detail::version_shown(walked());
           });
         }
-        return fault([=, this, &cmd] { return unknown_letter(cmd, i, pos); });
+        return fault([=, this, &cmd] { return detail::unknown_letter(walked(), cmd, i, pos); });
       }
       const auto value = attached_value(word, pos, found.arg->takes_value());
       auto taken = take_value(cmd, found, i, value, letter);
@@ -495,30 +447,23 @@ class Parser {
     return letter.length == 0 ? letter : WordPart{letter.offset, words_[i].size() - letter.offset};
   }
 
-  Error used_twice(const Arg& arg, std::size_t i, WordPart letter) {
-    return Error::usage(ErrorKind::ArgumentNotRecognized,
-                        "the argument '" + describe_arg(arg) + "' cannot be used multiple times", path(), i, words_,
-                        letter);
-  }
-
   Result<std::size_t> take_value(const Command& cmd, const Found& found, std::size_t i,
                                  std::optional<std::string_view> attached, WordPart letter = {}) {
     const Arg& arg = *found.arg;
     ArgMatch& slot = slot_of(found);
     if (!arg.takes_value()) {
       if (arg.kind == ArgKind::kSetTrue && arg.type != ValueType::kFlag)
-        return fault([=, this, &arg] {
-          return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
-                                 "' takes no value, but its type is not a flag");
-        });
+        return fault([=, this, &arg] { return detail::flag_not_flag_type(walked(), arg); });
       if (attached)
-        return fault([=, this, &arg] { return unexpected_value(i, describe_arg(arg), *attached, to_end(i, letter)); });
+        return fault([=, this, &arg] {
+          return detail::unexpected_value(walked(), i, describe_arg(arg), *attached, to_end(i, letter));
+        });
       if (arg.kind == ArgKind::kCount) {
         // A count stops at the largest that every count field holds.
         if (slot.number < std::numeric_limits<std::uint32_t>::max()) ++slot.number;
       } else {
         if (slot.source == Source::kCommandLine && !arg.is_negatable)
-          return fault([=, this, &arg] { return used_twice(arg, i, letter); });
+          return fault([=, this, &arg] { return detail::used_twice(walked(), arg, i, letter); });
         slot.flag = !found.negated;
       }
       slot.source = Source::kCommandLine;
@@ -526,7 +471,7 @@ class Parser {
       return i;
     }
     if (arg.kind != ArgKind::kAppend && slot.source == Source::kCommandLine)
-      return fault([=, this, &arg] { return used_twice(arg, i, letter); });
+      return fault([=, this, &arg] { return detail::used_twice(walked(), arg, i, letter); });
     if constexpr (kCompleting) {
       // The value is due at the cursor: attached to the option word under
       // it, or the word after the option.
@@ -552,20 +497,11 @@ class Parser {
                 (is_signed_type(arg.type) && is_negative_number(words_[i + 1])))) {
       value = words_[++last];
     } else {
-      return fault([=, this, &arg] {
-        Error e = Error::usage(ErrorKind::ValueInvalid,
-                               "a value is required for '" + describe_arg(arg) + "' but none was supplied", path(), i,
-                               words_, letter);
-        if (i + 1 < words_.size()) {
-          e.with_tip("to pass '" + display_word(words_[i + 1]) + "' as the value, use '",
-                     option_name(arg) + "=" + display_word(words_[i + 1]), "'");
-        }
-        return e;
-      });
+      return fault([=, this, &arg] { return detail::value_missing(walked(), arg, i, letter); });
     }
     if (!accepts(arg, value))
       return fault([=, this, &arg] {
-        return invalid_value(last, arg, value, last == i ? to_end(i, letter) : WordPart{});
+        return detail::invalid_value(walked(), last, arg, value, last == i ? to_end(i, letter) : WordPart{});
       });
     if (arg.kind == ArgKind::kAppend) {
       out_.append_value(slot, value);
@@ -580,10 +516,8 @@ class Parser {
   // After the last word of `cmd`, no sub-command selected: help on empty
   // input or a missing sub-command. The arguments are checked after it.
   std::optional<Error> finish(const Command& cmd, bool given_any) {
-    if (cmd.help_on_empty && !given_any) return Error::help(ErrorKind::HelpOnEmptyInput, path());
-    if (cmd.has_subcommands() && cmd.subcommand_required)
-      return Error::usage(ErrorKind::CommandRequired,
-                          "'" + command_name() + "' requires a subcommand but one was not provided", path());
+    if (cmd.help_on_empty && !given_any) return detail::help_on_empty(walked());
+    if (cmd.has_subcommands() && cmd.subcommand_required) return detail::subcommand_required(walked());
     return std::nullopt;
   }
 
@@ -594,143 +528,6 @@ class Parser {
     if (cmd.arguments.empty()) return false;
     return std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
                        [](const Arg& a) { return argwright::has_after_rules(a); });
-  }
-
-  // Calls `visit` with the position of each argument of `cmd` that reads a
-  // variable or names a relation, until one returns an error: the openings
-  // list them, so a command with many arguments and few such ones visits
-  // only those.
-  template <class Visit>
-  static std::optional<Error> for_each_after_rule(const Command& cmd, Visit visit) {
-    if (serves(cmd.argument_table(), cmd.arguments)) {
-      for (const std::uint16_t a : cmd.argument_table()->after_rules)
-        if (auto error = visit(std::size_t{a})) return error;
-      return std::nullopt;
-    }
-    for (std::size_t a = 0; a < cmd.arguments.size(); ++a)
-      if (argwright::has_after_rules(cmd.arguments[a]))
-        if (auto error = visit(a)) return error;
-    return std::nullopt;
-  }
-
-  // Values that the words did not give to the arguments of `cmd`, the
-  // command at `level`, read from the variables they name: the words first,
-  // then the variable, then the default.
-  [[gnu::cold, gnu::noinline]] std::optional<Error> read_environment(const Command& cmd, std::size_t level) {
-    return for_each_after_rule(cmd, [&](std::size_t a) -> std::optional<Error> {
-      const Arg& arg = cmd.arguments[a];
-      if (arg.env_var.empty() || arg.kind != ArgKind::kSingle) return std::nullopt;
-      ArgMatch& slot = out_.slot_at(level, a);
-      if (slot.source == Source::kCommandLine) return std::nullopt;
-      const auto value = env_.get(arg.env_var);
-      if (!value) return std::nullopt;
-      if (!accepts(arg, *value)) {
-        return Error::usage(ErrorKind::ValueInvalid,
-                            "invalid value " + quote_word(*value) + " for '" + describe_arg(arg) +
-                                "' from the environment variable " + display_word(arg.env_var) + ": " +
-                                value_reason(arg, *value),
-                            path(level + 1));
-      }
-      store(slot, arg, *value, 0);
-      slot.source = Source::kEnvironment;
-      return std::nullopt;
-    });
-  }
-
-  // Whether the argument `id` of the command at `level` was given, on the
-  // command line or by its variable; the slot when it was.
-  const ArgMatch* given(std::size_t level, std::string_view id) {
-    const Command& cmd = *path_[level];
-    for (std::size_t a = 0; a < cmd.arguments.size(); ++a) {
-      if (cmd.arguments[a].id != id) continue;
-      const ArgMatch& slot = out_.slot_at(level, a);
-      return slot.source == Source::kCommandLine || slot.source == Source::kEnvironment ? &slot : nullptr;
-    }
-    return nullptr;
-  }
-
-  const Arg* arg_named(const Command& cmd, std::string_view id) const {
-    for (const Arg& a : cmd.arguments)
-      if (a.id == id) return &a;
-    return nullptr;
-  }
-
-  // Conflicts, requirements and groups of the command at `level`.
-  [[gnu::cold, gnu::noinline]] std::optional<Error> check_relations(std::size_t level) {
-    const Command& cmd = *path_[level];
-    auto related = [&](std::size_t a) -> std::optional<Error> {
-      const Arg& arg = cmd.arguments[a];
-      const ArgMatch& slot = out_.slot_at(level, a);
-      if (slot.source != Source::kCommandLine && slot.source != Source::kEnvironment) return std::nullopt;
-      for (const std::string_view other_id : arg.conflict_ids) {
-        const ArgMatch* other = given(level, other_id);
-        const Arg* other_arg = arg_named(cmd, other_id);
-        if (other != nullptr && other_arg != nullptr) return conflict(level, arg, slot, *other_arg, *other);
-      }
-      for (const std::string_view needed_id : arg.required_ids) {
-        const Arg* needed = arg_named(cmd, needed_id);
-        if (needed != nullptr && given(level, needed_id) == nullptr)
-          return requirement(level, arg, slot, *needed);
-      }
-      return std::nullopt;
-    };
-    if (auto error = for_each_after_rule(cmd, related)) return error;
-    for (const ArgGroup& group : cmd.groups) {
-      const Arg* first = nullptr;
-      const ArgMatch* first_slot = nullptr;
-      for (const std::string_view id : group.ids) {
-        const ArgMatch* slot = given(level, id);
-        const Arg* arg = arg_named(cmd, id);
-        if (slot == nullptr || arg == nullptr) continue;
-        if (first == nullptr) {
-          first = arg;
-          first_slot = slot;
-        } else if (group.rule != ArgGroup::Rule::kAtLeastOne) {
-          return conflict(level, *arg, *slot, *first, *first_slot);
-        }
-      }
-      if (first == nullptr && group.rule != ArgGroup::Rule::kAtMostOne) {
-        std::string names;
-        for (const std::string_view id : group.ids) {
-          if (const Arg* arg = arg_named(cmd, id)) {
-            names += names.empty() ? "<" : "|";
-            names += arg->is_positional() ? std::string(arg->value_name) : option_name(*arg);
-          }
-        }
-        return Error::usage(ErrorKind::RequiredValueMissing,
-                            "the following required arguments were not provided:\n  " + names + ">",
-                            path_to(level + 1));
-      }
-    }
-    return std::nullopt;
-  }
-
-  // The words from the root to the command at `depth`, for an error that
-  // concerns that command though the walk went further.
-  CommandPath path_to(std::size_t depth) const {
-    CommandPath p = path();
-    p.commands.resize(depth);
-    p.depth = depth;
-    return p;
-  }
-
-  // Two arguments given together that may not be: the later word is blamed.
-  Error conflict(std::size_t level, const Arg& a, const ArgMatch& a_slot, const Arg& b, const ArgMatch& b_slot) {
-    const bool a_later = a_slot.word >= b_slot.word;
-    const Arg& later = a_later ? a : b;
-    const Arg& earlier = a_later ? b : a;
-    const std::uint32_t word = std::max(a_slot.word, b_slot.word);
-    const std::string message =
-        "the argument '" + describe_arg(later) + "' cannot be used with '" + describe_arg(earlier) + "'";
-    if (word == 0) return Error::usage(ErrorKind::ArgumentConflict, message, path_to(level + 1));
-    return Error::usage(ErrorKind::ArgumentConflict, message, path_to(level + 1), word, words_);
-  }
-
-  Error requirement(std::size_t level, const Arg& arg, const ArgMatch& slot, const Arg& needed) {
-    const std::string message = "the argument '" + describe_arg(arg) + "' requires '" + describe_arg(needed) +
-                                "', which was not provided";
-    if (slot.word == 0) return Error::usage(ErrorKind::RequiredValueMissing, message, path_to(level + 1));
-    return Error::usage(ErrorKind::RequiredValueMissing, message, path_to(level + 1), slot.word, words_);
   }
 
   // Whether every argument of `cmd` that must get a value got one. Slots
@@ -760,52 +557,23 @@ class Parser {
   // error, built apart from the check so that a parse that succeeds never
   // makes room for one.
   [[gnu::cold, gnu::noinline]] Error missing_arguments(std::size_t level) {
-    const std::span<const Arg> args = path_[level]->arguments;
-    const CommandPath where = path(level + 1);
-    std::string missing;
-    for (std::size_t a = 0; a < args.size(); ++a)
-      if (args[a].is_required && out_.slot_at(level, a).source == Source::kAbsent)
-        missing += "\n  " + describe_arg(args[a]);
-    if (!missing.empty())
-      return Error::usage(ErrorKind::RequiredValueMissing,
-                          "the following required arguments were not provided:" + missing, where);
-    for (std::size_t a = 0; a < args.size(); ++a)
-      if (must_be_given(args[a]) && out_.slot_at(level, a).source == Source::kAbsent)
-        return bad_default(args[a], where);
-    return grammar_invalid("'" + path_name(where) + "' found an argument missing that none of its arguments explains");
+    return detail::missing_arguments(walked(), out_, level);
   }
-
   // After the words: the checks left for each command, from the innermost
   // up (see `run`); the innermost's variables and required arguments were
   // checked where its words ended.
   [[gnu::cold, gnu::noinline]] std::optional<Error> check_after_words() {
     for (std::size_t level = depth_ - 1; level-- > 0;) {
       const unsigned bit = 1u << level;
-      const Command& cmd = *path_[level];
       if ((levels_with_relations_ & bit) != 0)
-        if (auto error = read_environment(cmd, level)) return error;
+        if (auto error = detail::read_environment(walked(), out_, env_, level)) return error;
       // A variable may have given what was missing where the words ended.
       if ((levels_incomplete_ & bit) != 0 && !arguments_complete_at(level)) return missing_arguments(level);
     }
     for (std::size_t level = depth_; level-- > 0;)
       if ((levels_with_relations_ & (1u << level)) != 0)
-        if (auto error = check_relations(level)) return error;
+        if (auto error = detail::check_relations(walked(), out_, level)) return error;
     return std::nullopt;
-  }
-
-  Error bad_default(const Arg& arg, const CommandPath& where) const {
-    const std::string_view problem = value_problem(arg.type, arg.default_text);
-    return grammar_invalid("the default " + quote_word(arg.default_text) + " of '" + describe_arg(arg) + "' of '" +
-                           path_name(where) + "' is invalid: " +
-                           (problem.empty() ? std::string("it is not one of the possible values") : std::string(problem)));
-  }
-
-  // A table whose slots name positions past the command's sub-commands: only
-  // a table put together by hand can, since a computed one serves only its
-  // own array (see "argwright/tables/table_origin.hpp").
-  Error stale_index(const Command& cmd) const {
-    return grammar_invalid("the sub-command table of '" + std::string(cmd.name) +
-                           "' names more sub-commands than it has");
   }
 
   // `help [COMMAND]...` from `start`: the help of the command the words name
@@ -816,11 +584,7 @@ class Parser {
   Result<std::size_t> help_command(std::size_t start) {
     for (std::size_t i = start; i < end(); ++i) {
       if (words_[i] != "-h" && words_[i] != "--help") continue;
-      return fault([&] {
-        CommandPath own = path();
-        if (own.depth < kMaxDepth) own.push(kHelpCommand);
-        return Error::help(ErrorKind::HelpShown, own);
-      });
+      return fault([&] { return detail::help_command_help(walked()); });
     }
     for (std::size_t i = start; i < end(); ++i) {
       const std::string_view word = words_[i];
@@ -831,9 +595,9 @@ class Parser {
       }
       const std::size_t index = find_subcommand(current, word);
       if (index != SubcommandIndex::npos && index >= current.subcommands.size())
-        return fault([&] { return stale_index(current); });
-      if (index != SubcommandIndex::npos && depth_ == kMaxDepth) return fault([&] { return too_deep(path()); });
-      if (index == SubcommandIndex::npos) return fault([&] { return unknown_subcommand(current, i); });
+        return fault([&] { return detail::stale_index(walked(), current); });
+      if (index != SubcommandIndex::npos && depth_ == kMaxDepth) return fault([&] { return detail::too_deep(walked()); });
+      if (index == SubcommandIndex::npos) return fault([&] { return detail::unknown_subcommand(walked(), current, i); });
       path_[depth_++] = &current.subcommands[index];
     }
     if constexpr (kCompleting) {
@@ -843,173 +607,12 @@ class Parser {
       place_.help_named = current.has_subcommands() && depth_ < kMaxDepth;
       return kDone;
     } else {
-      return fault([&] { return Error::help(ErrorKind::HelpShown, path()); });
+      return fault([&] { return detail::help_shown(walked()); });
     }
   }
 
-  Error unknown_subcommand(const Command& cmd, std::size_t i) {
-    const std::string_view word = words_[i];
-    Error e = Error::usage(ErrorKind::CommandNotRecognized, "unrecognized subcommand " + quote_word(word), path(), i,
-                           words_);
-    suggest_subcommand(e, cmd, word);
-    return e;
-  }
-
-  static void suggest_subcommand(Error& e, const Command& cmd, std::string_view word) {
-    if (auto best = nearest_subcommand(word, cmd)) e.with_tip("a similar subcommand exists: '", std::string(*best), "'");
-  }
-
-  Error unexpected_argument(std::size_t i) {
-    return Error::usage(ErrorKind::ArgumentNotRecognized, "unexpected argument " + quote_word(words_[i]) + " found",
-                        path(), i, words_);
-  }
-
-  // An option that a command above `cmd` declares (not as global): the tip
-  // says where it belongs. The depth of that command, or 0.
-  std::size_t owner_above(const OptionWord& option) const {
-    for (std::size_t level = depth_ - 1; level-- > 0;)
-      if (find_option(*path_[level], option) != nullptr) return level + 1;
-    return 0;
-  }
-
-  // "'-v' is an option of 'git remote': give it before 'add'".
-  void tip_owner(Error& e, const std::string& shown, std::size_t owner_depth) {
-    const CommandPath owner = path_to(owner_depth);
-    e.with_tip("'" + shown + "' is an option of '" + path_name(owner) + "': give it before '" +
-               std::string(path_[owner_depth]->name) + "'");
-  }
-
-  Error unknown_option(const Command& cmd, std::size_t i, std::string_view long_name) {
-    const std::string_view word = words_[i];
-    Error e = unexpected_argument(i);
-    const OptionWord option = split_option(word);
-    if (const std::size_t owner = owner_above(option); owner != 0) {
-      tip_owner(e, display_word(word.substr(0, word.find('='))), owner);
-      return e;
-    }
-    if (!long_name.empty()) {
-      std::vector<std::string_view> names;
-      for (const Arg& a : cmd.arguments) {
-        if (!a.long_name.empty()) names.push_back(a.long_name);
-        for (const Alias& alias : a.long_aliases)
-          if (alias.shown) names.push_back(alias.name);
-      }
-      for (std::size_t level = depth_ - 1; level-- > 0;)
-        for (const Arg& a : path_[level]->arguments)
-          if (a.is_global && !a.long_name.empty()) names.push_back(a.long_name);
-      if (find_option(cmd, OptionWord{"help", std::nullopt, true}) == nullptr) names.push_back("help");
-      if (!cmd.version.empty()) names.push_back("version");
-      if (auto best = nearest_name(long_name, names)) {
-        e.with_tip("a similar argument exists: '", "--" + std::string(*best), "'");
-        return e;
-      }
-    }
-    const bool takes_positionals = std::any_of(cmd.arguments.begin(), cmd.arguments.end(),
-                                               [](const Arg& a) { return a.is_positional(); });
-    if (takes_positionals)
-      e.with_tip("to pass '" + display_word(word) + "' as a value, use '", "-- " + display_word(word), "'");
-    return e;
-  }
-
-  // A letter of a word of short options that names no option of `cmd`: the
-  // letter is blamed, whole when it starts a UTF-8 sequence, and the tip
-  // names the short options `cmd` has.
-  Error unknown_letter(const Command& cmd, std::size_t i, std::size_t pos) {
-    const std::string_view word = words_[i];
-    const std::size_t length = std::clamp<std::size_t>(utf8::decode(word, pos).length, 1, word.size() - pos);
-    const std::string shown = "-" + display_word(word.substr(pos, length));
-    Error e = Error::usage(ErrorKind::ArgumentNotRecognized, "unexpected argument '" + shown + "' found", path(), i,
-                           words_, WordPart{pos, length});
-    if (const std::size_t owner = owner_above(short_letter(word, pos)); owner != 0) {
-      tip_owner(e, shown, owner);
-      return e;
-    }
-    std::vector<std::string> letters;
-    for (const Arg& a : cmd.arguments)
-      if (a.short_name != '\0') letters.push_back("'" + option_name(a, OptionNames::kShort) + "'");
-    const Arg help = help_option_of(cmd);
-    if (help.short_name != '\0') letters.push_back("'" + option_name(help, OptionNames::kShort) + "'");
-    if (!cmd.version.empty()) {
-      const Arg version = version_option_of(cmd);
-      if (version.short_name != '\0') letters.push_back("'" + option_name(version, OptionNames::kShort) + "'");
-    }
-    if (letters.empty()) {
-      e.with_tip("'" + command_name() + "' has no short options");
-      return e;
-    }
-    std::string list = letters.front();
-    for (std::size_t n = 1; n < letters.size(); ++n) list += (n + 1 == letters.size() ? " and " : ", ") + letters[n];
-    e.with_tip("'" + shown + "' is not an option of '" + command_name() + "', whose short options are " + list);
-    return e;
-  }
-
-  Error unexpected_value(std::size_t i, const std::string& option, std::string_view value, WordPart part = {}) {
-    return Error::usage(ErrorKind::ValueInvalid,
-                        "unexpected value " + quote_word(value) + " for '" + option + "' found; no more were expected",
-                        path(), i, words_, part);
-  }
-
-  // Why `accepts` refused `value`: its type, its choices or its codec.
-  static std::string value_reason(const Arg& arg, std::string_view value) {
-    if (const std::string_view problem = value_problem(arg.type, value); !problem.empty()) return std::string(problem);
-    if (!arg.is_choice(value)) {
-      std::string list;
-      for (const std::string_view c : arg.choice_list) list += (list.empty() ? "" : ", ") + display_word(c);
-      return "possible values are " + list;
-    }
-    std::string why;
-    if (arg.codec != nullptr && !arg.codec->check(value, why))
-      return why.empty() ? "not a valid " + std::string(arg.codec->name) : why;
-    return "not a valid value";
-  }
-
-  [[gnu::cold, gnu::noinline]] Error invalid_value(std::size_t i, const Arg& arg, std::string_view value,
-                                                   WordPart part = {}) {
-    // No word is a flag's value: an argument that takes one is declared wrong.
-    if (arg.type == ValueType::kFlag)
-      return grammar_invalid("'" + describe_arg(arg) + "' of '" + command_name() +
-                             "' takes a value, but its type is a flag");
-    Error e = Error::usage(ErrorKind::ValueInvalid,
-                           "invalid value " + quote_word(value) + " for '" + describe_arg(arg) + "': " +
-                               value_reason(arg, value),
-                           path(), i, words_, part);
-    if (value_problem(arg.type, value).empty() && !arg.is_choice(value)) {
-      std::vector<std::string_view> choices(arg.choice_list.begin(), arg.choice_list.end());
-      if (auto best = nearest_name(value, choices)) e.with_tip("a similar value exists: '", std::string(*best), "'");
-    }
-    return e;
-  }
-
-  // The grammar, not the words, is at fault. No usage line: it would be read
-  // from the same faulty declarations.
-  Error grammar_invalid(std::string detail) const {
-    CommandPath p;
-    p.program = program_name(words_.empty() ? std::string_view{} : words_[0], path_[0]->name);
-    return Error::usage(ErrorKind::GrammarInvalid, "the command-line grammar is invalid: " + std::move(detail),
-                        std::move(p));
-  }
-
-  Error too_deep(const CommandPath& p) const {
-    return grammar_invalid("'" + path_name(p) + "' has sub-commands nested deeper than the " +
-                           std::to_string(kMaxDepth) + " levels the parser can match");
-  }
-
-  // "kiv live start": the program name and the commands below the root.
-  static std::string path_name(const CommandPath& p) {
-    std::string name = p.program;
-    for (std::size_t d = 1; d < p.depth; ++d) name += " " + std::string(p.commands[d].name);
-    return name;
-  }
-  std::string command_name() const { return path_name(path()); }
-
-  CommandPath path() const { return path(depth_); }
-  // The commands down to `depth` levels.
-  CommandPath path(std::size_t depth) const {
-    CommandPath p;
-    p.program = program_name(words_.empty() ? std::string_view{} : words_[0], path_[0]->name);
-    for (std::size_t d = 0; d < depth; ++d) p.push(*path_[d]);
-    return p;
-  }
+  // What an error is built from: the words and the commands walked through.
+  detail::Walked walked() const { return {words_, std::span<const Command* const>(path_.data(), depth_)}; }
 
   ArgList words_;
   Matches& out_;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "argwright/check/command.hpp"
-#include "argwright/render/help.hpp"
+#include "argwright/check/builtin_commands.hpp"
 
 namespace argwright {
 namespace {
