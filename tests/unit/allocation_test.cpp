@@ -1,4 +1,5 @@
-// Heap allocations of building the grammar and of parsing.
+// Heap allocations of building the grammar and of parsing, and showing an
+// error when no memory is left.
 //
 // This executable replaces the global operator new and delete with versions
 // that count, on the calling thread only, while a `Counting` scope is open;
@@ -16,6 +17,7 @@
 
 #include "cli/cli.hpp"
 #include "argwright/check/command.hpp"
+#include "argwright/program/program.hpp"
 
 namespace {
 
@@ -24,8 +26,10 @@ const char* volatile g_sink = nullptr;
 
 thread_local bool t_counting = false;
 thread_local std::size_t t_allocations = 0;
+thread_local bool t_refusing = false;
 
 void* allocate(std::size_t size) {
+  if (t_refusing) throw std::bad_alloc();
   if (t_counting) ++t_allocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
@@ -115,6 +119,59 @@ TEST(Allocation, SuccessfulParseAllocatesOnlyForTheRecord) {
     RecordProperty(row.key, static_cast<int>(counted));
     EXPECT_TRUE(parsed_ok) << row.what;
     EXPECT_LE(counted, row.bound) << row.what;
+  }
+}
+
+// Refuses every allocation on this thread while it lives.
+class Refusing {
+ public:
+  Refusing() { t_refusing = true; }
+  ~Refusing() { t_refusing = false; }
+  Refusing(const Refusing&) = delete;
+  Refusing& operator=(const Refusing&) = delete;
+};
+
+std::string contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  return text;
+}
+
+// An error is laid out when it is shown. With no memory to lay it out,
+// `report` still says what went wrong, and never reports success for a help
+// or version it could not show.
+TEST(Allocation, ReportWithoutMemory) {
+  struct Row {
+    std::vector<std::string_view> words;
+    int status;
+    std::string_view err;
+    std::string_view out = "";
+  };
+  const Row rows[] = {
+      {{"kiv", "foobar"}, argwright::kExitUsage, "error: unrecognized subcommand 'foobar'\n"},
+      {{"kiv", "poll"}, argwright::kExitUsage, "error: the following required arguments were not provided:\n  <ID>\n"},
+      {{"kiv", "--help"}, argwright::kExitSoftware, "kiv: cannot lay out the message: Cannot allocate memory\n"},
+      // A version line short enough to need no memory is shown.
+      {{"kiv", "--version"}, argwright::kExitSuccess, "", "kiv 1.10.3\n"},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = cli::parse_args(std::span<const std::string_view>(row.words));
+    ASSERT_FALSE(parsed) << row.words[1];
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(err, nullptr);
+    int status = 0;
+    {
+      Refusing refusing;
+      status = argwright::report(parsed.error(), out, err);
+    }
+    EXPECT_EQ(status, row.status) << row.words[1];
+    EXPECT_EQ(contents(out), row.out) << row.words[1];
+    EXPECT_EQ(contents(err), row.err) << row.words[1];
+    std::fclose(out);
+    std::fclose(err);
   }
 }
 
