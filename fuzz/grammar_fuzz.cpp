@@ -77,6 +77,7 @@
 
 #include "argwright/check/command.hpp"
 #include "argwright/walk/complete.hpp"
+#include "argwright/walk/cursor.hpp"
 #include "argwright/walk/environment.hpp"
 #include "argwright/render/help.hpp"
 #include "argwright/walk/matches.hpp"

@@ -15,6 +15,7 @@
 #include "cli/convert.hpp"
 #include "cli/text_form.hpp"
 #include "argwright/walk/matches.hpp"
+#include "argwright/walk/format_error.hpp"
 #include "argwright/walk/parser.hpp"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "argwright/errors/error.hpp"
+#include "argwright/walk/format_error.hpp"
 #include "argwright/render/style.hpp"
 #include "argwright/walk/suggest.hpp"
 #include "argwright/text/utf8.hpp"

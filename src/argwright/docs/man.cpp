@@ -8,7 +8,7 @@
 #include "argwright/docs/docs.hpp"
 #include "argwright/docs/model.hpp"
 #include "argwright/render/help.hpp"
-#include "argwright/program/program.hpp"
+#include "argwright/docs/exit_statuses.hpp"
 #include "argwright/text/utf8.hpp"
 
 namespace argwright::docs {

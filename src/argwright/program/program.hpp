@@ -52,22 +52,6 @@ inline constexpr int kExitUsage = 2;      // the command line does not fit the g
 inline constexpr int kExitSoftware = 70;  // EX_SOFTWARE: a fault of the program itself
 inline constexpr int kExitIoError = 74;   // EX_IOERR: output could not be written
 
-// What each status means, for a program's manual page, so that the page
-// cannot drift from what `report` does.
-struct ExitStatusDoc {
-  int status;
-  std::string_view meaning;
-};
-
-inline constexpr ExitStatusDoc kExitStatusDocs[] = {
-    {kExitSuccess, "Success: the command line was accepted, or the help or version that was asked for was printed"},
-    {kExitUsage,
-     "Usage error: the command line does not fit the grammar, or names no command where one is needed (the "
-     "program or a command group given alone). The reason, or that help, is printed on standard error"},
-    {kExitSoftware, "Internal error, such as running out of memory or a fault in the program's own grammar"},
-    {kExitIoError, "Output could not be written, for example to a closed standard output or a full disk"},
-};
-
 // Where the text of an error goes, and the status it ends the program with.
 enum class Channel : unsigned char { kStandardOutput, kStandardError };
 

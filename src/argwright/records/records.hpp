@@ -21,6 +21,7 @@
 
 #include "argwright/text/arg_list.hpp"
 #include "argwright/errors/error.hpp"
+#include "argwright/walk/format_error.hpp"
 #include "argwright/walk/matches.hpp"
 #include "argwright/walk/parser.hpp"
 #include "argwright/records/record_binding.hpp"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "argwright/grammar/builtin_texts.hpp"
+#include "argwright/walk/cursor.hpp"
 #include "argwright/walk/parser.hpp"
 #include "argwright/grammar/spelling.hpp"
 #include "argwright/values/value.hpp"

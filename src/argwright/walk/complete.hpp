@@ -3,7 +3,7 @@
 // Given the words typed so far, the last being the word under the cursor
 // (empty when the cursor follows a blank), `complete` asks the parser's own
 // walk where it stands at the cursor (`walk_to_cursor` in
-// "argwright/walk/parser.hpp") and says what may come there: sub-command names,
+// "argwright/walk/cursor.hpp") and says what may come there: sub-command names,
 // option names not yet given (the global ones of the commands above
 // included), a value's choices that the parser reads there as values, or
 // that a file name is due. Anything the

@@ -26,7 +26,8 @@
 
 #include "argwright/text/arg_list.hpp"
 #include "argwright/values/arg_match.hpp"
-#include "argwright/check/command.hpp"
+#include "argwright/grammar/command_def.hpp"
+#include "argwright/tables/arg_openings.hpp"
 
 namespace argwright {
 

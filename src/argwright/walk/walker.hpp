@@ -29,7 +29,7 @@
 #include "argwright/tables/subcommand_index.hpp"
 #include "argwright/values/value.hpp"
 #include "argwright/walk/after_words.hpp"
-#include "argwright/walk/complete.hpp"
+#include "argwright/walk/cursor.hpp"
 #include "argwright/walk/parser.hpp"
 #include "argwright/walk/value_words.hpp"
 #include "argwright/walk/walk_errors.hpp"
