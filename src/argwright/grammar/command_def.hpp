@@ -108,7 +108,9 @@ namespace detail {
 // do, and the engine's tests, to show that a table that does not serve its
 // command is never trusted.
 struct CommandTables {
-  static constexpr void attach(Command& c, const SubcommandIndex* subcommands) noexcept { c.subcommand_table_ = subcommands; }
+  static constexpr void attach(Command& c, const SubcommandIndex* subcommands) noexcept {
+    c.subcommand_table_ = subcommands;
+  }
   static constexpr void attach(Command& c, const ArgOpenings* arguments, bool checked) noexcept {
     c.argument_table_ = arguments;
     c.arguments_checked_ = checked;

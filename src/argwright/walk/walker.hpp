@@ -126,9 +126,6 @@ class Parser {
     return nullptr;
   }
 
-  // Whether an option word of `cmd` (or a global one above it) has the
-  // short name `c`: only such a word starting with a digit is an option.
-
   // Matches the words of `cmd` from `start`. Returns the index at which the
   // selected sub-command's words begin, or kDone.
   // Inlined into `run`, its one caller: a call per level would return its
@@ -186,7 +183,8 @@ class Parser {
         if (options_ended) return fault([=, this] { return unexpected_argument(walked(), i); });
         if (same_name(word, "help")) return help_command(i + 1);
         const std::size_t index = find_subcommand(cmd, word);
-        if (index == SubcommandIndex::npos) return fault([=, this, &cmd] { return unknown_subcommand(walked(), cmd, i); });
+        if (index == SubcommandIndex::npos)
+          return fault([=, this, &cmd] { return unknown_subcommand(walked(), cmd, i); });
         if (index >= cmd.subcommands.size()) return fault([=, this, &cmd] { return stale_index(walked(), cmd); });
         if (depth_ == kMaxDepth) return fault([=, this] { return too_deep(walked()); });
         const Command* sub = &cmd.subcommands[index];
@@ -256,18 +254,12 @@ class Parser {
     return at < cmd.arguments.size() && is_signed_type(cmd.arguments[at].type);
   }
 
-  // Completing, after the words of `cmd` before the cursor: what the word
-  // under it may be, unless taking an option's value stopped the walk there.
-
   // Completing: whether `arg`, whose match is `slot`, was given and may not
   // be given again. Repeated options, counts and negatable flags may.
   static bool given_for_good(const Arg& arg, const ArgMatch& slot) {
     return arg.kind != ArgKind::kAppend && arg.kind != ArgKind::kCount && !arg.is_negatable &&
            slot.source == Source::kCommandLine;
   }
-
-  // Completing: the walk ends at the cursor with `arg`'s value due there,
-  // from `offset` of the word on.
 
   // The match slot of `arg`, an argument of `cmd`: slots are added in
   // declaration order.
@@ -286,16 +278,6 @@ class Parser {
       if (names_arg(args[k], option)) return {&args[k], depth_ - 1, false, k};
     return lookup_further(cmd, option);
   }
-
-  // `--name`, `--name=value` or `--name value`. Returns the last index consumed.
-
-  // `-x`, `-xvalue`, `-x=value` or `-x value`, or a flag followed by more
-  // short options (see `match_cluster`). Returns the last index consumed.
-
-  // `-abc`, `-abo value`, `-aboVALUE`, `-abo=VALUE`: short options run
-  // together, read a letter at a time by the rules of `attached_value`. Only
-  // a word whose first letter is a flag with more letters after it comes
-  // here. Errors blame the letter at fault. Returns the last index consumed.
 
   // Options are matched in words, but a word of short options blames one
   // letter of it, and a value attached to a letter the letter and the rest.
@@ -349,15 +331,6 @@ class Parser {
   [[gnu::cold, gnu::noinline]] Error missing_arguments(std::size_t level) {
     return detail::missing_arguments(walked(), out_, level);
   }
-  // After the words: the checks left for each command, from the innermost
-  // up (see `run`); the innermost's variables and required arguments were
-  // checked where its words ended.
-
-  // `help [COMMAND]...` from `start`: the help of the command the words name
-  // below the current one, which the walk's path takes on. Each word must
-  // name a sub-command of the one before it; `help` names the help command,
-  // which has none. -h or --help among the words asks for the help command's
-  // own help, as `--help` does on any command.
 
   // Options and the values they take (see "argwright/walk/walker_options.hpp").
   bool declares_short(const Command& cmd, char c) const;

@@ -9,7 +9,8 @@ namespace argwright::detail {
 // Completing, after the words of `cmd` before the cursor: what the word
 // under it may be, unless taking an option's value stopped the walk there.
 template <bool kCompleting>
-inline auto Parser<kCompleting>::at_cursor(const Command& cmd, bool options_ended, bool in_list, std::size_t next_positional) -> Result<std::size_t> {
+inline auto Parser<kCompleting>::at_cursor(const Command& cmd, bool options_ended, bool in_list,
+                                           std::size_t next_positional) -> Result<std::size_t> {
   if (stopped_) return kDone;
   const std::size_t i = end();
   const std::string_view word = words_[i];

@@ -15,6 +15,8 @@ inline auto Parser<kCompleting>::declares_short(const Command& cmd, char c) cons
   return static_cast<bool>(lookup(cmd, letter));
 }
 
+// `lookup` past the command's own names: a flag's `--no-` name, and the
+// global options of the commands above.
 template <bool kCompleting>
 auto Parser<kCompleting>::lookup_further(const Command& cmd, const OptionWord& option) const -> Found {
   const auto found = [](const Arg& a, const Command& owner, std::size_t level, bool negated) {
@@ -114,8 +116,15 @@ auto Parser<kCompleting>::match_cluster(const Command& cmd, std::size_t i) -> Re
   return i;
 }
 
+// What the option `found` names, given in word `i`, takes: nothing for a
+// flag or a count, else its value, attached to it (`attached`), the
+// declared one of an option whose value is optional, or the next word. In
+// a word of short options `letter` is the option's letter. Returns the last
+// index consumed.
 template <bool kCompleting>
-inline auto Parser<kCompleting>::take_value(const Command& cmd, const Found& found, std::size_t i, std::optional<std::string_view> attached, WordPart letter) -> Result<std::size_t> {
+inline auto Parser<kCompleting>::take_value(const Command& cmd, const Found& found, std::size_t i,
+                                            std::optional<std::string_view> attached, WordPart letter)
+    -> Result<std::size_t> {
   const Arg& arg = *found.arg;
   ArgMatch& slot = slot_of(found);
   if (!arg.takes_value()) {
