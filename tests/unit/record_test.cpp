@@ -466,6 +466,31 @@ TEST(RecordRoundTrip, GroupMemberThatNeedsAnotherMemberIsNotChosen) {
   expect_round_trip(*parsed, "tool --level");
 }
 
+// A positional at its default written only to reach a later one is given,
+// so what it requires is written too, even a flag at its own default.
+constexpr std::string_view kNeedsAll[] = {"all"};
+constexpr Arg kFillerNeedsArgs[] = {
+    argwright::flag<"all">().with_short('n').negatable().default_value("true"),
+    argwright::positional<"mode">().default_value("never").requires_args(kNeedsAll),
+    argwright::positional<"path">().with_type(ValueType::kPath),
+};
+constexpr auto kFillerNeedsRoot = command("tool", "A tool").args<kFillerNeedsArgs>();
+
+struct FillerNeeds {
+  bool all{};
+  std::string mode;
+  std::optional<std::filesystem::path> path;
+  static constexpr const argwright::Command& kCommand = kFillerNeedsRoot;
+  static constexpr auto kFields = argwright::fields<&FillerNeeds::all, &FillerNeeds::mode, &FillerNeeds::path>;
+  friend bool operator==(const FillerNeeds&, const FillerNeeds&) = default;
+};
+
+TEST(RecordRoundTrip, FillerPositionalGetsWhatItRequires) {
+  expect_round_trip(FillerNeeds{.all = true, .mode = "never", .path = "x"}, "tool --all never x");
+  expect_round_trip(FillerNeeds{.all = true, .mode = "never"}, "tool");
+  expect_round_trip(FillerNeeds{.all = false, .mode = "never", .path = "x"}, "tool --no-all never x");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

@@ -280,9 +280,26 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
   // that must be written is written, and nothing may be missing there. Those
   // declared `last()` stand apart: they take the words after `--`, which go
   // last of all, after a `--` of their own, and only when they are given.
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < positionals_.size(); ++i)
-    if (!positionals_[i].arg->is_last && positionals_[i].need == Positional::Need::kWritten) count = i + 1;
+  const auto written_count = [&] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < positionals_.size(); ++i)
+      if (!positionals_[i].arg->is_last && positionals_[i].need == Positional::Need::kWritten) n = i + 1;
+    return n;
+  };
+  // One at its default written to reach a later one is given, so what it
+  // requires is written with it; and that may be a positional further on.
+  for (bool filled = true; filled;) {
+    filled = false;
+    const std::size_t reach = written_count();
+    for (std::size_t i = 0; i < reach; ++i) {
+      Positional& p = positionals_[i];
+      if (p.arg->is_last || p.need != Positional::Need::kOptional || !may_write(*p.arg)) continue;
+      p.need = Positional::Need::kWritten;
+      filled = true;
+    }
+    if (filled) write_needed_defaults();
+  }
+  const std::size_t count = written_count();
   std::vector<std::string_view> words;
   std::vector<std::string_view> last_words;
   const Arg* last_positional = nullptr;  // the one given
