@@ -487,7 +487,7 @@ struct FillerNeeds {
 
 TEST(RecordRoundTrip, FillerPositionalGetsWhatItRequires) {
   expect_round_trip(FillerNeeds{.all = true, .mode = "never", .path = "x"}, "tool --all never x");
-  expect_round_trip(FillerNeeds{.all = true, .mode = "never"}, "tool");
+  expect_round_trip(FillerNeeds{.all = true, .mode = "never", .path = std::nullopt}, "tool");
   expect_round_trip(FillerNeeds{.all = false, .mode = "never", .path = "x"}, "tool --no-all never x");
 }
 
