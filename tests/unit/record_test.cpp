@@ -486,9 +486,9 @@ struct FillerNeeds {
 };
 
 TEST(RecordRoundTrip, FillerPositionalGetsWhatItRequires) {
-  expect_round_trip(FillerNeeds{.all = true, .mode = "never", .path = "x"}, "tool --all never x");
+  expect_round_trip(FillerNeeds{.all = true, .mode = "never", .path = "x"}, "tool never x --all");
   expect_round_trip(FillerNeeds{.all = true, .mode = "never", .path = std::nullopt}, "tool");
-  expect_round_trip(FillerNeeds{.all = false, .mode = "never", .path = "x"}, "tool --no-all never x");
+  expect_round_trip(FillerNeeds{.all = false, .mode = "never", .path = "x"}, "tool never x --no-all");
 }
 
 // A required trailing list takes at least one word, so an empty one has no
