@@ -11,7 +11,7 @@
 //    in `GrammarCheck<rule, "culprit", where...>`, e.g. GrammarCheck<
 //    Rule::kDuplicateLongName, "--level", "in the arguments", "kAddArgs">,
 //    whose static assertion states the rule;
-//  - `check_grammar` (in "argwright/walk/parser.hpp") answers for a grammar built at
+//  - `check_grammar` (in "argwright/walk/check_grammar.hpp") answers for a grammar built at
 //    run time, as an Error of kind GrammarInvalid that names the rule and the
 //    culprit;
 //  - the predicates below (`is_sound` and one per group of rules) answer yes
