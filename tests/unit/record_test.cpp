@@ -491,6 +491,46 @@ TEST(RecordRoundTrip, FillerPositionalGetsWhatItRequires) {
   expect_round_trip(FillerNeeds{.all = false, .mode = "never", .path = "x"}, "tool never x --no-all");
 }
 
+// What a filler positional requires is written with it, so the filler may
+// be written only when that breaks no relation either: here the flag it
+// requires conflicts with a positional given before it. A variable can
+// give such a record (`path` from the environment); words cannot, and the
+// way back says so instead of writing words that fail to parse.
+constexpr std::string_view kConflictsWithCount[] = {"count"};
+constexpr Arg kFillerConflictArgs[] = {
+    argwright::flag<"all">().with_short('n').negatable().default_value("true").conflicts_with(kConflictsWithCount),
+    argwright::positional<"count">().with_type(ValueType::kU32),
+    argwright::positional<"mode">().default_value("never").requires_args(kNeedsAll),
+    argwright::positional<"path">().with_type(ValueType::kPath).env("TOOL_PATH"),
+};
+constexpr auto kFillerConflictRoot = command("tool", "A tool").args<kFillerConflictArgs>();
+
+struct FillerConflict {
+  bool all{};
+  std::optional<std::uint32_t> count;
+  std::string mode;
+  std::optional<std::filesystem::path> path;
+  static constexpr const argwright::Command& kCommand = kFillerConflictRoot;
+  static constexpr auto kFields = argwright::fields<&FillerConflict::all, &FillerConflict::count,
+                                                    &FillerConflict::mode, &FillerConflict::path>;
+  friend bool operator==(const FillerConflict&, const FillerConflict&) = default;
+};
+
+TEST(RecordRoundTrip, FillerWhoseRequirementConflictsIsNotWritten) {
+  const std::vector<std::string> line = {"tool", "5"};
+  constexpr std::string_view kVariables[] = {"TOOL_PATH=x"};
+  const argwright::Environment env{std::span<const std::string_view>(kVariables)};
+  const auto parsed = argwright::parse_record<FillerConflict>(line, env);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  ASSERT_EQ(*parsed, (FillerConflict{.all = true, .count = 5, .mode = "never", .path = "x"}));
+  const auto words = argwright::to_args(*parsed);
+  ASSERT_FALSE(words) << argwright::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'tool' field 'mode' as arguments: it is at its default while the later positional 'path' "
+            "is given, and written to fill its place it breaks a relation");
+  expect_round_trip(FillerConflict{.all = true, .count = 5, .mode = "never", .path = std::nullopt}, "tool 5");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

@@ -147,35 +147,50 @@ bool CommandWords::write_left_out(std::string_view id) {
   return false;
 }
 
-// Whether writing `arg` as well breaks no relation with what is written: it
-// conflicts with none of it, needs nothing that cannot be written, and no
-// group of which at most one is given gets a second member from it and what
-// it needs; and whether words can give it at all: of the positionals
-// declared last(), only the first takes the words after '--'.
-bool CommandWords::may_write(const Arg& arg) const {
-  if (arg.is_positional() && arg.is_last) {
-    const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
-    if (first_last != positionals_.end() && first_last->arg != &arg) return false;
-  }
-  auto writable = [&](std::string_view id) {
-    return is_written(id) || std::ranges::any_of(left_out_, [&](const LeftOut& l) { return l.arg->id == id; }) ||
-           std::ranges::any_of(positionals_, [&](const Positional& p) {
-             return p.arg->id == id && p.need == Positional::Need::kOptional;
-           });
-  };
-  for (const std::string_view id : arg.conflict_ids)
-    if (is_written(id)) return false;
-  for (const Arg* other : written_)
-    if (std::ranges::find(other->conflict_ids, arg.id) != other->conflict_ids.end()) return false;
+// The argument `id` at its default, not written yet, that words could
+// still give: a left-out option or flag, or a positional at its default.
+const Arg* CommandWords::unwritten_default(std::string_view id) const {
+  for (const LeftOut& l : left_out_)
+    if (l.arg->id == id) return l.arg;
   for (const Positional& p : positionals_)
-    if (p.need == Positional::Need::kWritten &&
-        std::ranges::find(p.arg->conflict_ids, arg.id) != p.arg->conflict_ids.end())
+    if (p.arg->id == id && p.need == Positional::Need::kOptional) return p.arg;
+  return nullptr;
+}
+
+// Whether writing `arg` as well breaks no relation with what is written.
+// Writing it writes what it needs too, and what that needs in turn, so the
+// whole of that set is checked: each member can be written at all, none
+// conflicts with what is written or with another member, and no group of
+// which at most one is given gets a second member from it. Words can give
+// a positional declared last() only when it is the first such: only that
+// one takes the words after '--'.
+bool CommandWords::may_write(const Arg& arg) const {
+  const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
+  std::vector<const Arg*> brought{&arg};
+  for (std::size_t k = 0; k < brought.size(); ++k) {
+    const Arg& member = *brought[k];
+    if (member.is_positional() && member.is_last && first_last != positionals_.end() && first_last->arg != &member)
       return false;
-  // What it needs is written with it: an argument that needs another of its
-  // own group of at most one can never be written there.
-  const auto given_with_it = [&](std::string_view id) {
-    return id == arg.id || std::ranges::find(arg.required_ids, id) != arg.required_ids.end();
+    for (const std::string_view id : member.required_ids) {
+      if (is_written(id) || std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; })) continue;
+      const Arg* needed = unwritten_default(id);
+      if (needed == nullptr) return false;
+      brought.push_back(needed);
+    }
+  }
+  const auto is_brought = [&](std::string_view id) {
+    return std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; });
   };
+  for (const Arg* member : brought) {
+    for (const std::string_view id : member->conflict_ids)
+      if (is_written(id) || is_brought(id)) return false;
+    for (const Arg* other : written_)
+      if (std::ranges::find(other->conflict_ids, member->id) != other->conflict_ids.end()) return false;
+    for (const Positional& p : positionals_)
+      if (p.need == Positional::Need::kWritten &&
+          std::ranges::find(p.arg->conflict_ids, member->id) != p.arg->conflict_ids.end())
+        return false;
+  }
   for (const ArgGroup& group : groups_) {
     if (group.rule == ArgGroup::Rule::kAtLeastOne) continue;
     std::size_t written = 0;
@@ -185,11 +200,11 @@ bool CommandWords::may_write(const Arg& arg) const {
       const auto before = group.ids.begin() + static_cast<std::ptrdiff_t>(i);
       if (std::find(group.ids.begin(), before, id) != before) continue;  // named twice
       if (is_written(id)) ++written;
-      else if (given_with_it(id)) ++added;
+      else if (is_brought(id)) ++added;
     }
     if (added > 0 && written + added > 1) return false;
   }
-  return std::ranges::all_of(arg.required_ids, writable);
+  return true;
 }
 
 // Values at their defaults are left out, but those a relation needs given

@@ -115,6 +115,7 @@ class CommandWords {
   void add_option(const Arg& arg, std::string word);
   bool is_written(std::string_view id) const;
   bool write_left_out(std::string_view id);
+  const Arg* unwritten_default(std::string_view id) const;
   bool may_write(const Arg& arg) const;
   void write_needed_defaults();
   bool fail(const Arg& arg, std::string reason);
