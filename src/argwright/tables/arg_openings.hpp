@@ -16,6 +16,7 @@
 
 #include "argwright/grammar/arg.hpp"
 #include "argwright/values/arg_match.hpp"
+#include "argwright/tables/long_names.hpp"
 #include "argwright/tables/table_origin.hpp"
 
 namespace argwright {
@@ -81,6 +82,8 @@ struct ArgOpenings {
   // The positions of the arguments for which `has_after_rules` holds, so
   // that the work after the words visits only those.
   std::span<const std::uint16_t> after_rules;
+  // The arguments' long names (see "argwright/tables/long_names.hpp").
+  LongNames long_names;
   // The array the slots were made for (see "argwright/tables/table_origin.hpp").
   const void* built_for = nullptr;
   std::size_t count = 0;
@@ -128,7 +131,17 @@ struct OpeningsStorage {
     return out;
   }();
 
-  static constexpr ArgOpenings openings{slots, must_give, after_rules, std::data(Args), kCount};
+  static constexpr std::size_t kLongNameCount = long_name_count(Args);
+  static constexpr std::array<LongNameSlot, kLongNameCount> long_names = long_name_slots<kLongNameCount>(Args);
+  static constexpr std::array<std::uint32_t, long_name_bucket_count(kLongNameCount)> long_name_buckets =
+      detail::long_name_buckets<long_name_bucket_count(kLongNameCount)>(long_names);
+
+  static constexpr ArgOpenings openings{slots,
+                                        must_give,
+                                        after_rules,
+                                        LongNames{long_names, long_name_buckets},
+                                        std::data(Args),
+                                        kCount};
 };
 
 }  // namespace detail

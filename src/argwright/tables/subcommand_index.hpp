@@ -24,6 +24,7 @@
 
 #include "argwright/grammar/command_def.hpp"
 #include "argwright/grammar/limits.hpp"
+#include "argwright/text/name_bytes.hpp"
 #include "argwright/tables/table_origin.hpp"
 
 namespace argwright {
@@ -34,21 +35,6 @@ struct NameSlot {
   std::string_view name;
   std::uint16_t index;  // in the parent's sub-command array
 };
-
-// Little-endian reads of 8 and 4 bytes, the same at compile time and at run
-// time, so that a table computed by the compiler serves lookups at run time.
-constexpr std::uint64_t read_le(const char* p, std::size_t n) noexcept {
-  if !consteval {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t v = 0;
-      std::memcpy(&v, p, n);
-      return v;
-    }
-  }
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  return v;
-}
 
 // A hash of every byte of `word`. Sub-command names are short: a word of up
 // to 8 bytes costs two loads and two multiplies.
@@ -82,21 +68,6 @@ constexpr std::size_t displaced(std::uint64_t hash, std::uint32_t displacement, 
   std::uint64_t x = (hash ^ (std::uint64_t{displacement} * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
   x ^= x >> 29;
   return static_cast<std::size_t>(x) & mask;
-}
-
-// Compares bytes with word loads: two loads that may overlap cover any
-// length from 4 to 16 bytes without a library call.
-constexpr bool same_bytes(const char* a, const char* b, std::size_t n) noexcept {
-  if !consteval {
-    if (n >= 8 && n <= 16)
-      return read_le(a, 8) == read_le(b, 8) && read_le(a + n - 8, 8) == read_le(b + n - 8, 8);
-    if (n >= 4 && n < 8)
-      return read_le(a, 4) == read_le(b, 4) && read_le(a + n - 4, 4) == read_le(b + n - 4, 4);
-    if (n > 16) return std::memcmp(a, b, n) == 0;
-  }
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
 }
 
 }  // namespace detail

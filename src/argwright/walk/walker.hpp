@@ -139,6 +139,7 @@ class Parser {
       return fault([=, this, &cmd] { return too_many_arguments(walked(), cmd.arguments.size()); });
     if (!out_.open(cmd.arguments, openings))
       return fault([=, this] { return too_many_on_path(walked()); });
+    openings_ = openings;
     // Variables to read and relations to check: most commands have none.
     const bool after_rules = has_after_rules(cmd, openings);
     if (after_rules || !cmd.groups.empty()) [[unlikely]]
@@ -269,11 +270,18 @@ class Parser {
   ArgMatch& slot_of(const Found& found) { return out_.slot_at(found.level, found.index); }
 
   // The argument an option word names: one of `cmd`'s own, or a global one
-  // declared above it.
-  // The command's own arguments are searched as `find_option` does, by
+  // declared above it. A long name is found in the table of `cmd`'s long
+  // names when its arguments have one (`--no-` names included); else the
+  // command's own arguments are searched as `find_option` does, by
   // position, so that the slot's index comes with the argument.
   [[gnu::always_inline]] Found lookup(const Command& cmd, const OptionWord& option) const {
     const std::span<const Arg> args = cmd.arguments;
+    if (option.is_long && openings_ != nullptr) [[likely]] {
+      const LongNames::Hit hit = openings_->long_names.find(option.name);
+      if (hit.index != LongNames::Hit::npos) [[likely]]
+        return {&args[hit.index], depth_ - 1, hit.negated, hit.index};
+      return lookup_global(option);
+    }
     for (std::size_t k = 0; k < args.size(); ++k)
       if (names_arg(args[k], option)) return {&args[k], depth_ - 1, false, k};
     return lookup_further(cmd, option);
@@ -335,6 +343,7 @@ class Parser {
   // Options and the values they take (see "argwright/walk/walker_options.hpp").
   bool declares_short(const Command& cmd, char c) const;
   [[gnu::noinline]] Found lookup_further(const Command& cmd, const OptionWord& option) const;
+  [[gnu::noinline]] Found lookup_global(const OptionWord& option) const;
   Result<std::size_t> match_long(const Command& cmd, std::size_t i);
   Result<std::size_t> match_short(const Command& cmd, std::size_t i);
   [[gnu::cold, gnu::noinline]] Result<std::size_t> match_cluster(const Command& cmd, std::size_t i);
@@ -368,6 +377,9 @@ class Parser {
   unsigned levels_with_relations_ = 0;
   unsigned levels_incomplete_ = 0;
   const Arg* trailing_arg_ = nullptr;
+  // The compiled tables of the innermost command's arguments, when they
+  // serve them.
+  const ArgOpenings* openings_ = nullptr;
   // Completing: where the walk stopped, and whether taking a value did.
   // (A parse has no cursor: its place is empty, so that it costs nothing to build.)
   struct NoPlace {};

@@ -19,10 +19,18 @@ inline auto Parser<kCompleting>::declares_short(const Command& cmd, char c) cons
 // global options of the commands above.
 template <bool kCompleting>
 auto Parser<kCompleting>::lookup_further(const Command& cmd, const OptionWord& option) const -> Found {
+  if (const Arg* a = find_negated(cmd, option))
+    return Found{a, depth_ - 1, true, static_cast<std::size_t>(a - cmd.arguments.data())};
+  return lookup_global(option);
+}
+
+// The global options of the commands above the innermost one, nearest
+// first, by name or by the `--no-` name of a negatable one.
+template <bool kCompleting>
+auto Parser<kCompleting>::lookup_global(const OptionWord& option) const -> Found {
   const auto found = [](const Arg& a, const Command& owner, std::size_t level, bool negated) {
     return Found{&a, level, negated, static_cast<std::size_t>(&a - owner.arguments.data())};
   };
-  if (const Arg* a = find_negated(cmd, option)) return found(*a, cmd, depth_ - 1, true);
   for (std::size_t level = depth_ - 1; level-- > 0;) {
     const Command& owner = *path_[level];
     for (const Arg& a : owner.arguments) {
