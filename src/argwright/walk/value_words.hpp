@@ -68,4 +68,36 @@ namespace argwright::detail {
     store_choice(slot, arg, word);
 }
 
+// `accepts` and then `store`, with a number read once: checked and kept in
+// one pass over its digits instead of one for each. False, with the slot
+// as it was, when `word` is no value of `arg`.
+[[gnu::always_inline]] inline bool read_value(ArgMatch& slot, const Arg& arg, std::string_view word, std::size_t i) {
+  const bool plain = arg.choice_list.empty() && arg.codec == nullptr;
+  if (plain && arg.type == ValueType::kText) [[likely]] {
+    if (!is_ascii(word) && !utf8::is_valid(word)) [[unlikely]]
+      return false;
+    slot.source = Source::kCommandLine;
+    slot.word = static_cast<std::uint32_t>(i);
+    slot.text = word;
+    return true;
+  }
+  if (plain && is_integer_type(arg.type)) {
+    std::optional<std::uint64_t> number;
+    if (arg.type == ValueType::kU64 || arg.type == ValueType::kU32) {
+      number = parse_unsigned(word, max_of(arg.type));
+    } else if (const auto n = parse_signed(word, max_of(arg.type))) {
+      number = static_cast<std::uint64_t>(*n);
+    }
+    if (!number) [[unlikely]]
+      return false;
+    slot.source = Source::kCommandLine;
+    slot.word = static_cast<std::uint32_t>(i);
+    slot.number = *number;
+    return true;
+  }
+  if (!accepts(arg, word)) return false;
+  store(slot, arg, word, i);
+  return true;
+}
+
 }  // namespace argwright::detail

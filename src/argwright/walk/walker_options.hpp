@@ -183,16 +183,16 @@ inline auto Parser<kCompleting>::take_value(const Command& cmd, const Found& fou
   } else {
     return fault([=, this, &arg] { return value_missing(walked(), arg, i, letter); });
   }
-  if (!accepts(arg, value))
-    return fault([=, this, &arg] {
-      return invalid_value(walked(), last, arg, value, last == i ? to_end(i, letter) : WordPart{});
-    });
+  const auto invalid = [=, this, &arg] {
+    return invalid_value(walked(), last, arg, value, last == i ? to_end(i, letter) : WordPart{});
+  };
   if (arg.kind == ArgKind::kAppend) {
+    if (!accepts(arg, value)) return fault(invalid);
     out_.append_value(slot, value);
     slot.source = Source::kCommandLine;
     slot.word = static_cast<std::uint32_t>(last);
-  } else {
-    store(slot, arg, value, last);
+  } else if (!read_value(slot, arg, value, last)) {
+    return fault(invalid);
   }
   return last;
 }
