@@ -13,9 +13,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh cargo rustc librust-clap-dev librust-serde-json-dev nlohmann-json3-dev \
   libc++-19-dev libc++abi-19-dev googletest
 
-# Two jobs at most: the machines this runs on have two cores, shared.
+# A job a core, six at most: the largest units (a level of 1,000 commands,
+# the large benchmark grammar) take 1.5 GB or more each to compile, three
+# times that under the sanitizers, and every machine here has 24 GB.
 jobs=$(nproc)
-((jobs <= 2)) || jobs=2
+((jobs <= 6)) || jobs=6
 
 stage_start=$SECONDS
 stage() {
