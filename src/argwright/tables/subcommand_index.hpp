@@ -82,7 +82,7 @@ struct SubcommandIndex {
   // The index of the sub-command that `word` names (by name or alias), or
   // `npos`.
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-  constexpr std::size_t find(std::string_view word) const noexcept {
+  [[gnu::always_inline]] constexpr std::size_t find(std::string_view word) const noexcept {
     const std::uint64_t h = detail::word_hash(word);
     const std::uint32_t d = displacements[static_cast<std::size_t>(h) & (displacements.size() - 1)];
     const detail::NameSlot& slot = slots[detail::displaced(h, d, slots.size() - 1)];
