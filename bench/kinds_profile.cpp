@@ -84,6 +84,38 @@ constexpr Command kKindsSubs[] = {argwright::command("run", "Run").args<kKindsRu
 constexpr Command kKinds =
     argwright::command("tool", "A tool").args<kKindsRootArgs>().with_subcommands<kKindsSubs>().require_subcommand();
 
+// A command of as many options as curl has on one level, to show what the
+// table of long names buys: the same arguments in a copy of the command
+// without its compiled tables are searched one by one, as for a grammar
+// built at run time.
+constexpr std::size_t kWideCount = 300;
+struct WideNames {
+  std::array<std::array<char, 16>, kWideCount> text{};
+  constexpr std::string_view operator[](std::size_t i) const { return {text[i].data(), 10}; }
+};
+constexpr WideNames kWideNames = [] {
+  WideNames out;
+  for (std::size_t i = 0; i < kWideCount; ++i) {
+    std::size_t n = 0;
+    for (const char c : std::string_view("option-")) out.text[i][n++] = c;
+    out.text[i][n++] = static_cast<char>('0' + i / 100);
+    out.text[i][n++] = static_cast<char>('0' + i / 10 % 10);
+    out.text[i][n++] = static_cast<char>('0' + i % 10);
+  }
+  return out;
+}();
+constexpr auto kWideArgs = [] {
+  std::array<Arg, kWideCount> out{};
+  for (std::size_t i = 0; i < kWideCount; ++i) out[i] = argwright::option(kWideNames[i], kWideNames[i], "V");
+  return out;
+}();
+constexpr Command kWide = argwright::command("wide", "A wide tool").args<kWideArgs>();
+const Command kWideSearched = [] {
+  Command c = argwright::command("wide", "A wide tool");
+  c.arguments = kWideArgs;
+  return c;
+}();
+
 struct Line {
   const char* what;
   const Command* grammar;
@@ -107,6 +139,10 @@ const std::vector<Line>& lines() {
       {"a negated flag", &kKinds, {"tool", "run", "--name", "n", "--no-progress", "file"}},
       {"an optional value left out", &kKinds, {"tool", "run", "--name", "n", "--color", "file"}},
       {"a flag with a conflict declared", &kKinds, {"tool", "run", "--name", "n", "--dry-run", "file"}},
+      {"300 options: the first, table", &kWide, {"wide", "--option-000", "v"}},
+      {"300 options: the last, table", &kWide, {"wide", "--option-299", "v"}},
+      {"300 options: the first, searched", &kWideSearched, {"wide", "--option-000", "v"}},
+      {"300 options: the last, searched", &kWideSearched, {"wide", "--option-299", "v"}},
   };
   return all;
 }

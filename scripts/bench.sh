@@ -21,7 +21,7 @@ bash scripts/install-bench-deps.sh
 build=build/bench
 results=bench/RESULTS.md
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j 2 --target kiv_bench kiv_profile kiv_kinds_profile
+cmake --build --preset bench -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target kiv_bench kiv_profile kiv_kinds_profile
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "== load average before: $load_before"
@@ -63,8 +63,10 @@ collected() { instructions_in 'cli::parse_args*' "$build/bench/kiv_profile" "$1"
 # What each kind of argument costs the engine's parse: every line of
 # kiv_kinds_profile, and its difference from the same grammar's line that
 # uses no kind (the second) or, for that line, from the plain grammar's.
+# Lines of a command of 300 options ("300 options: ...") go to a table of
+# their own, the table of long names against the search without it.
 kinds_table() {
-  local i what words few many count base=0 plain=0
+  local i what words few many count base=0 plain=0 wide="" 
   echo "## The cost of each kind of argument (callgrind)"
   echo
   echo "Instructions per call of the engine's parse (\`kinds_bench::parse_line\`, \`bench/kinds_profile.cpp\`)"
@@ -77,6 +79,10 @@ kinds_table() {
     few=$(kinds_collected 1000 "$i")
     many=$(kinds_collected 2000 "$i")
     count=$(((many - few) / 1000))
+    if [[ $what == "300 options: "* ]]; then
+      wide+="| ${what#300 options: } | \`$words\` | $count |"$'\n'
+      continue
+    fi
     if ((i == 0)); then
       plain=$count
       echo "| $what | \`$words\` | $count | |"
@@ -87,6 +93,16 @@ kinds_table() {
       echo "| $what | \`$words\` | $count | $((count - base)) |"
     fi
   done < <("$build/bench/kiv_kinds_profile" list)
+  if [[ -n $wide ]]; then
+    echo
+    echo "A command of 300 options, as curl has on one level, finding the one given: through the table of long names"
+    echo "its constant array gets, and searched one by one in a copy of the command without that table (as for a"
+    echo "grammar built at run time)."
+    echo
+    echo "| option given, found by | words | instructions |"
+    echo "|---|---|---:|"
+    printf '%s' "$wide"
+  fi
 }
 kinds_collected() { instructions_in 'kinds_bench::parse_line*' "$build/bench/kiv_kinds_profile" "$1" "$2"; }
 

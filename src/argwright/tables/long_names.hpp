@@ -58,13 +58,23 @@ constexpr void for_each_long_name(const Arg& a, Visit&& visit) {
   for (const Alias& alias : a.long_aliases) visit(alias.name);
 }
 
+// A 64-bit finaliser: every bit of `x` reaches the low bits a bucket is
+// read from.
+constexpr std::uint64_t mix_bits(std::uint64_t x) noexcept {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDu;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53u;
+  return x ^ (x >> 33);
+}
+
 // The hash of a name of `n` bytes for a wide command's table: its head, its
-// length and, past eight bytes, its last eight (`tail`), so that names
-// alike at the start (`max-count`, `max-depth`) spread too.
+// length and, past eight bytes, its last eight (`tail`), each mixed in
+// whole, so that names alike at the start (`option-001` to `option-299`,
+// whose first eight bytes take three values) spread too.
 constexpr std::uint64_t long_name_hash(std::uint64_t head, std::uint64_t tail, std::size_t n) noexcept {
-  std::uint64_t h = (head ^ (n * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
-  if (n > 8) h = (h ^ tail) * 0xC4CEB9FE1A85EC53u;
-  return h ^ (h >> 32);
+  const std::uint64_t h = mix_bits(head ^ (n * 0x9E3779B97F4A7C15u));
+  return n > 8 ? mix_bits(h ^ tail) : h;
 }
 
 }  // namespace detail
