@@ -531,6 +531,32 @@ TEST(RecordRoundTrip, FillerWhoseRequirementConflictsIsNotWritten) {
   expect_round_trip(FillerConflict{.all = true, .count = 5, .mode = "never", .path = std::nullopt}, "tool 5");
 }
 
+// A group that wants a member written gets one whose writing breaks no
+// relation with the positionals words must fill to reach it: here `path`,
+// named first in the group, would need `name` written before it, and the
+// group would get both.
+constexpr std::string_view kPathOrName[] = {"path", "name"};
+constexpr argwright::ArgGroup kPathOrNameGroups[] = {argwright::exactly_one("pick", kPathOrName)};
+constexpr Arg kReachArgs[] = {
+    argwright::positional<"name">().default_value("x"),
+    argwright::positional<"path">().with_type(ValueType::kPath).default_value("auto"),
+};
+constexpr auto kReachRoot = command("tool", "A tool").args<kReachArgs>().with_groups(kPathOrNameGroups);
+
+struct Reach {
+  std::string name;
+  std::filesystem::path path;
+  static constexpr const argwright::Command& kCommand = kReachRoot;
+  static constexpr auto kFields = argwright::fields<&Reach::name, &Reach::path>;
+  friend bool operator==(const Reach&, const Reach&) = default;
+};
+
+TEST(RecordRoundTrip, GroupMemberChosenWithThePositionalsBeforeIt) {
+  const auto parsed = argwright::parse_record<Reach>({"tool", "x"});
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  expect_round_trip(*parsed, "tool x");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

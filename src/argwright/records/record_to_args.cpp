@@ -158,29 +158,38 @@ const Arg* CommandWords::unwritten_default(std::string_view id) const {
 }
 
 // Whether writing `arg` as well breaks no relation with what is written.
-// Writing it writes what it needs too, and what that needs in turn, so the
-// whole of that set is checked: each member can be written at all, none
-// conflicts with what is written or with another member, and no group of
-// which at most one is given gets a second member from it. Words can give
-// a positional declared last() only when it is the first such: only that
-// one takes the words after '--'.
+// Writing it writes more: what it needs, and for a positional the ones
+// before it at their defaults, which words must fill to reach it; and what
+// those need in turn. The whole of that set is checked: each member can be
+// written at all, none conflicts with what is written or with another
+// member, and no group of which at most one is given gets a second member
+// from it. Words can give a positional declared last() only when it is the
+// first such: only that one takes the words after '--'.
 bool CommandWords::may_write(const Arg& arg) const {
   const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
   std::vector<const Arg*> brought{&arg};
+  const auto is_brought = [&](std::string_view id) {
+    return std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; });
+  };
   for (std::size_t k = 0; k < brought.size(); ++k) {
     const Arg& member = *brought[k];
     if (member.is_positional() && member.is_last && first_last != positionals_.end() && first_last->arg != &member)
       return false;
+    if (member.is_positional() && !member.is_last) {
+      for (const Positional& p : positionals_) {
+        if (p.arg == &member) break;
+        if (p.arg->is_last || p.need == Positional::Need::kWritten || is_brought(p.arg->id)) continue;
+        if (p.need == Positional::Need::kAbsent) return false;  // no word may stand for it
+        brought.push_back(p.arg);
+      }
+    }
     for (const std::string_view id : member.required_ids) {
-      if (is_written(id) || std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; })) continue;
+      if (is_written(id) || is_brought(id)) continue;
       const Arg* needed = unwritten_default(id);
       if (needed == nullptr) return false;
       brought.push_back(needed);
     }
   }
-  const auto is_brought = [&](std::string_view id) {
-    return std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; });
-  };
   for (const Arg* member : brought) {
     for (const std::string_view id : member->conflict_ids)
       if (is_written(id) || is_brought(id)) return false;
