@@ -107,6 +107,12 @@ constexpr std::size_t kShownWordLength = 48;
 }  // namespace
 
 std::string display_word(std::string_view word) {
+  // Most words are short and printable ASCII, shown as they are.
+  if (word.size() <= kShownWordLength) {
+    bool plain = true;
+    for (const char c : word) plain &= plain_ascii(static_cast<unsigned char>(c));
+    if (plain) return std::string(word);
+  }
   std::size_t end = 0;
   std::size_t count = 0;
   while (end < word.size() && count < kShownWordLength) {

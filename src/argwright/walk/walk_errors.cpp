@@ -49,6 +49,7 @@ void tip_owner(const Walked& w, Error& e, const std::string& shown, std::size_t 
 CommandPath Walked::path(std::size_t depth) const {
   CommandPath p;
   p.program = program_name(words.empty() ? std::string_view{} : words[0], commands[0]->name);
+  p.commands.reserve(depth);
   for (std::size_t d = 0; d < depth; ++d) p.push(*commands[d]);
   return p;
 }
