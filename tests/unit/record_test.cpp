@@ -557,6 +557,41 @@ TEST(RecordRoundTrip, GroupMemberChosenWithThePositionalsBeforeIt) {
   expect_round_trip(*parsed, "tool x");
 }
 
+// What a group's chosen member needs is written with it before the next
+// group chooses: `new` needs `all`, and the second group, choosing after
+// the first without counting `all`, took `copy` too and got two members.
+constexpr std::string_view kNewOrHard[] = {"new", "hard"};
+constexpr std::string_view kCopyOrAll[] = {"copy", "all"};
+constexpr std::string_view kAllOnly[] = {"all"};
+constexpr std::string_view kHardOnly[] = {"hard"};
+constexpr argwright::ArgGroup kChainedGroups[] = {argwright::exactly_one("first", kNewOrHard),
+                                                  argwright::exactly_one("second", kCopyOrAll)};
+constexpr Arg kChainedArgs[] = {
+    argwright::flag<"all">().negatable().default_value("true"),
+    argwright::flag<"hard">().with_short('h').negatable().default_value("true"),
+    argwright::flag<"new">().with_short('n').negatable().default_value("true").conflicts_with(kHardOnly).requires_args(
+        kAllOnly),
+    argwright::flag<"copy">().with_short('c').negatable().default_value("true"),
+};
+constexpr auto kChainedRoot = command("tool", "A tool").args<kChainedArgs>().with_groups(kChainedGroups);
+
+struct Chained {
+  bool all{};
+  bool hard{};
+  bool new_{};
+  bool copy{};
+  static constexpr const argwright::Command& kCommand = kChainedRoot;
+  static constexpr auto kFields = argwright::fields<&Chained::all, &Chained::hard,
+                                                    argwright::field<"new", &Chained::new_>, &Chained::copy>;
+  friend bool operator==(const Chained&, const Chained&) = default;
+};
+
+TEST(RecordRoundTrip, GroupMemberWrittenWithWhatItNeeds) {
+  const auto parsed = argwright::parse_record<Chained>({"tool", "-c", "-h"});
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  expect_round_trip(*parsed, "tool --new --all");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,15 +158,13 @@ const Arg* CommandWords::unwritten_default(std::string_view id) const {
   return nullptr;
 }
 
-// Whether writing `arg` as well breaks no relation with what is written.
-// Writing it writes more: what it needs, and for a positional the ones
-// before it at their defaults, which words must fill to reach it; and what
-// those need in turn. The whole of that set is checked: each member can be
-// written at all, none conflicts with what is written or with another
-// member, and no group of which at most one is given gets a second member
-// from it. Words can give a positional declared last() only when it is the
-// first such: only that one takes the words after '--'.
-bool CommandWords::may_write(const Arg& arg) const {
+// What writing `arg` writes with it, `arg` first: what it needs, and for a
+// positional the ones before it at their defaults, which words must fill
+// to reach it; and what those need in turn. Nothing when some of it words
+// cannot give: a positional declared last() but the first such (only that
+// one takes the words after '--'), a positional that must stay absent
+// before one that is written, a requirement with no value to write.
+std::optional<std::vector<const Arg*>> CommandWords::brought_by(const Arg& arg) const {
   const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
   std::vector<const Arg*> brought{&arg};
   const auto is_brought = [&](std::string_view id) {
@@ -174,22 +173,36 @@ bool CommandWords::may_write(const Arg& arg) const {
   for (std::size_t k = 0; k < brought.size(); ++k) {
     const Arg& member = *brought[k];
     if (member.is_positional() && member.is_last && first_last != positionals_.end() && first_last->arg != &member)
-      return false;
+      return std::nullopt;
     if (member.is_positional() && !member.is_last) {
       for (const Positional& p : positionals_) {
         if (p.arg == &member) break;
         if (p.arg->is_last || p.need == Positional::Need::kWritten || is_brought(p.arg->id)) continue;
-        if (p.need == Positional::Need::kAbsent) return false;  // no word may stand for it
+        if (p.need == Positional::Need::kAbsent) return std::nullopt;
         brought.push_back(p.arg);
       }
     }
     for (const std::string_view id : member.required_ids) {
       if (is_written(id) || is_brought(id)) continue;
       const Arg* needed = unwritten_default(id);
-      if (needed == nullptr) return false;
+      if (needed == nullptr) return std::nullopt;
       brought.push_back(needed);
     }
   }
+  return brought;
+}
+
+// Whether writing `arg`, with what it brings (`brought_by`), breaks no
+// relation with what is written: none of it conflicts with what is
+// written or with another of it, and no group of which at most one is
+// given gets a second member from it.
+bool CommandWords::may_write(const Arg& arg) const {
+  const auto all = brought_by(arg);
+  if (!all) return false;
+  const std::vector<const Arg*>& brought = *all;
+  const auto is_brought = [&](std::string_view id) {
+    return std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; });
+  };
   for (const Arg* member : brought) {
     for (const std::string_view id : member->conflict_ids)
       if (is_written(id) || is_brought(id)) return false;
@@ -268,8 +281,14 @@ void CommandWords::write_needed_defaults() {
           chosen_gives = gives;
         }
       }
-      if (chosen == nullptr) chosen = first;
-      if (chosen != nullptr && write_left_out(chosen->id)) changed = true;
+      // What the member brings is written with it at once, so that the
+      // next group's choice counts it.
+      if (chosen != nullptr) {
+        if (const auto brought = brought_by(*chosen))
+          for (const Arg* b : *brought) changed = write_left_out(b->id) || changed;
+      } else if (first != nullptr && write_left_out(first->id)) {
+        changed = true;
+      }
     }
   }
 }

@@ -116,6 +116,7 @@ class CommandWords {
   bool is_written(std::string_view id) const;
   bool write_left_out(std::string_view id);
   const Arg* unwritten_default(std::string_view id) const;
+  std::optional<std::vector<const Arg*>> brought_by(const Arg& arg) const;
   bool may_write(const Arg& arg) const;
   void write_needed_defaults();
   bool fail(const Arg& arg, std::string reason);
