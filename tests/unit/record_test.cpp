@@ -592,6 +592,48 @@ TEST(RecordRoundTrip, GroupMemberWrittenWithWhatItNeeds) {
   expect_round_trip(*parsed, "tool --new --all");
 }
 
+// A codec that writes fewer digits than it reads: the words it gives for
+// 0.125 read back as 0.12. The way back reads its words again before it
+// gives them, and names the command instead of giving words that mean
+// another record.
+struct Ratio {
+  double value = 0;
+  friend bool operator==(const Ratio&, const Ratio&) = default;
+};
+[[maybe_unused]] bool cmdline_read(std::string_view word, Ratio& out, std::string& why) {
+  const auto value = argwright::parse_decimal(word);
+  if (!argwright::is_decimal_form(word) || !value) {
+    why = "expected a ratio such as 0.5";
+    return false;
+  }
+  out.value = *value;
+  return true;
+}
+[[maybe_unused]] std::string cmdline_write(const Ratio& ratio) {
+  const long hundredths = static_cast<long>(ratio.value * 100);
+  return std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+         std::to_string(hundredths % 10);
+}
+constexpr std::string_view cmdline_type_name(argwright::TypeTag<Ratio>) { return "RATIO"; }
+
+constexpr Arg kScaleArgs[] = {argwright::option<"ratio">().with_codec<Ratio>()};
+constexpr auto kScaleRoot = command("scale", "Scale").args<kScaleArgs>();
+
+struct Scale {
+  std::optional<Ratio> ratio;
+  static constexpr const argwright::Command& kCommand = kScaleRoot;
+  static constexpr auto kFields = argwright::fields<&Scale::ratio>;
+  friend bool operator==(const Scale&, const Scale&) = default;
+};
+
+TEST(RecordRoundTrip, WordsThatReadAsAnotherRecordAreNotGiven) {
+  expect_round_trip(Scale{.ratio = Ratio{0.5}}, "scale --ratio 0.50");
+  const auto words = argwright::to_args(Scale{.ratio = Ratio{0.125}});
+  ASSERT_FALSE(words) << argwright::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'scale' as arguments: the words planned for it parse to another record");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

@@ -23,6 +23,12 @@
 // default that, written to reach a later one, would break a relation. The
 // words are read back with no variables set.
 //
+// The words are parsed again before they are returned, and compared with
+// the record where it declares `==`: a record the planning cannot give
+// words for fails with an error (its field empty) that says what the words
+// read as, rather than reaching a program as words that mean something
+// else.
+//
 // `to_shell_line` joins words into one command line for POSIX sh, for logs
 // and `sh -c`: each word is quoted so that sh splits the line back into the
 // same words.
@@ -39,6 +45,9 @@
 #include <vector>
 
 #include "argwright/records/record_binding.hpp"
+#include "argwright/records/record_from_matches.hpp"
+#include "argwright/walk/matches.hpp"
+#include "argwright/walk/parser.hpp"
 
 namespace argwright {
 
@@ -248,6 +257,30 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
 
 }  // namespace record_detail
 
+namespace record_detail {
+
+// Why `words`, planned for `record`, do not give it back: they fail to
+// parse, or (where records compare) parse to another record.
+template <RootRecord R>
+std::optional<ArgsError> read_back(const R& record, const std::vector<std::string>& words) {
+  Matches matches;
+  const auto parsed = parse(R::kCommand, ArgList(words), matches);
+  const auto wrong = [](std::string why) { return ArgsError{std::string(R::kCommand.name), {}, std::move(why)}; };
+  if (!parsed) {
+    const Error& error = parsed.error();
+    return wrong("the words planned for it do not parse: " +
+                 (error.detail().empty() ? std::string(to_string(error.kind())) : error.detail()));
+  }
+  if constexpr (std::equality_comparable<R>) {
+    R again{};
+    if (read_record(matches.root(), again) || !(again == record))
+      return wrong("the words planned for it parse to another record");
+  }
+  return std::nullopt;
+}
+
+}  // namespace record_detail
+
 // The argument list, the root command's name first, that parses to `record`.
 template <RootRecord R>
 std::expected<std::vector<std::string>, ArgsError> to_args(const R& record) {
@@ -255,6 +288,7 @@ std::expected<std::vector<std::string>, ArgsError> to_args(const R& record) {
   std::vector<std::string> words{std::string(R::kCommand.name)};
   if (auto error = record_detail::append_command<RootSite<R>>(record, {true, {}}, words))
     return std::unexpected(std::move(*error));
+  if (auto error = record_detail::read_back(record, words)) return std::unexpected(std::move(*error));
   return words;
 }
 
