@@ -21,7 +21,7 @@ cmake --preset bench -DKIV_BENCH_GROWTH=ON >/dev/null
 targets=(kiv_large kiv_large_run kiv kiv_shared_libc kiv_profile kiv_grammar_data)
 grep -q '^kiv_peer_cli11:' <(cmake --build --preset bench --target help 2>/dev/null | sed 's/ .*//') &&
   targets+=(kiv_peer_cli11 kiv_peer_cli11_kiv)
-cmake --build --preset bench -j 2 --target "${targets[@]}"
+cmake --build --preset bench -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target "${targets[@]}"
 large=$build/bench/kiv_large
 cli11=$build/bench/kiv_peer_cli11
 cli11_kiv=$build/bench/kiv_peer_cli11_kiv
