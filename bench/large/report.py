@@ -265,6 +265,35 @@ if small_rows:
         w(f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} | {int(r[4]) / 1024:,.0f} MB | {int(r[5]) / 1024:,.0f} KB "
           f"| {int(r[6]) / 1024:,.0f} KB |\n")
     w("\n")
+    # The compile times as a chart: one group of bars a program, one bar a compiler.
+    compilers = list(dict.fromkeys(r[0] for r in small_rows))
+    programs = list(dict.fromkeys(r[1] for r in small_rows))
+    user = {(r[0], r[1]): r[2] for r in small_rows}
+    os.makedirs(charts_dir, exist_ok=True)
+    data_compile = os.path.join(out_dir, "small_tool.dat")
+    with open(data_compile, "w") as f:
+        for p in programs:
+            f.write(p + " " + " ".join(user.get((c, p), "0") for c in compilers) + "\n")
+    plots = ", ".join(f"'{data_compile}' using {k + 2}{':xtic(1)' if k == 0 else ''} title '{c}'"
+                      for k, c in enumerate(compilers))
+    script = f"""
+set terminal svg size 640,360 font 'sans,11'
+set output '{charts_dir}/small_tool_compile.svg'
+set title "The small tool (pantry's command line), one translation unit at -O2"
+set ylabel 'user seconds (least of three)'
+set key left top
+set yrange [0:*]
+set style data histograms
+set style histogram clustered
+set style fill solid 0.8
+set grid ytics
+plot {plots}
+"""
+    try:
+        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+        w("Chart: [compile time beside the peers](charts/small_tool_compile.svg).\n\n")
+    except (OSError, subprocess.CalledProcessError) as e:
+        w(f"(No chart: gnuplot failed: {e}.)\n\n")
 
 size_rows = rows("sizes.tsv")
 if size_rows:
