@@ -34,6 +34,7 @@
 // same words.
 #pragma once
 
+#include <concepts>
 #include <expected>
 #include <cstdint>
 #include <optional>
