@@ -97,7 +97,8 @@ kinds_table() {
     echo
     echo "A command of 300 options, as curl has on one level, finding the one given: through the table of long names"
     echo "its constant array gets, and searched one by one in a copy of the command without that table (as for a"
-    echo "grammar built at run time)."
+    echo "grammar built at run time). Most of each figure is opening the command's 300 slots, a 19 KB copy that"
+    echo "callgrind counts a byte at a time (\`rep movsb\`); the lookup is the difference between the lines."
     echo
     echo "| option given, found by | words | instructions |"
     echo "|---|---|---:|"
