@@ -634,6 +634,85 @@ TEST(RecordRoundTrip, WordsThatReadAsAnotherRecordAreNotGiven) {
             "cannot write 'scale' as arguments: the words planned for it parse to another record");
 }
 
+// A group that wants a member is given one that leaves the next group a
+// member it may be given: `ratio` (a `last()` positional) would do for the
+// first group, but it conflicts with both members of the second that are
+// at their defaults, so `hard` is chosen, and `all` for the second.
+constexpr std::string_view kRatioOrHard[] = {"ratio", "hard"};
+constexpr std::string_view kCopyFileOrAll[] = {"copy", "file", "all"};
+constexpr std::string_view kAllAndCopy[] = {"all", "copy"};
+constexpr argwright::ArgGroup kLookaheadGroups[] = {argwright::exactly_one("first", kRatioOrHard),
+                                                    argwright::exactly_one("second", kCopyFileOrAll)};
+constexpr Arg kLookaheadArgs[] = {
+    argwright::flag<"all">().negatable().default_value("true"),
+    argwright::flag<"hard">().with_short('h').negatable().default_value("true"),
+    argwright::positional<"ratio">().with_type(ValueType::kF64).default_value("-1").last().conflicts_with(
+        kAllAndCopy),
+    argwright::count("file", "file"),
+    argwright::flag<"copy">().with_short('c').negatable().default_value("true").conflicts_with(kHardOnly),
+};
+constexpr auto kLookaheadRoot = command("tool", "A tool").args<kLookaheadArgs>().with_groups(kLookaheadGroups);
+
+struct Lookahead {
+  bool all{};
+  bool hard{};
+  double ratio{};
+  std::uint64_t file{};
+  bool copy{};
+  static constexpr const argwright::Command& kCommand = kLookaheadRoot;
+  static constexpr auto kFields = argwright::fields<&Lookahead::all, &Lookahead::hard, &Lookahead::ratio,
+                                                    &Lookahead::file, &Lookahead::copy>;
+  friend bool operator==(const Lookahead&, const Lookahead&) = default;
+};
+
+TEST(RecordRoundTrip, GroupMemberLeavesTheNextGroupOne) {
+  const auto parsed = argwright::parse_record<Lookahead>({"tool", "-h", "--all"});
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  expect_round_trip(*parsed, "tool --hard --all");
+}
+
+// The positionals at their defaults before one that is given are written
+// together, with what they require, or not at all: `from` requires `mode`,
+// which conflicts with `dest`, the next filler. Only a variable gives such
+// a record (`to`), and the way back says which positional cannot be
+// written, where it wrote `from` and `dest` one at a time and then `mode`.
+constexpr std::string_view kNeedsMode[] = {"mode"};
+constexpr std::string_view kNeedsFrom[] = {"from"};
+constexpr std::string_view kConflictsDest[] = {"dest"};
+constexpr Arg kFillersArgs[] = {
+    argwright::option<"mode">().default_value("x").conflicts_with(kConflictsDest).requires_args(kNeedsFrom),
+    argwright::positional<"from">().with_type(ValueType::kI64).default_value("0").requires_args(kNeedsMode),
+    argwright::positional<"dest">().with_type(ValueType::kPath).default_value("out"),
+    argwright::positional<"to">().with_type(ValueType::kI64).env("TOOL_TO"),
+};
+constexpr auto kFillersRoot = command("tool", "A tool").args<kFillersArgs>();
+
+struct Fillers {
+  std::string mode;
+  std::int64_t from{};
+  std::filesystem::path dest;
+  std::optional<std::int64_t> to;
+  static constexpr const argwright::Command& kCommand = kFillersRoot;
+  static constexpr auto kFields =
+      argwright::fields<&Fillers::mode, &Fillers::from, &Fillers::dest, &Fillers::to>;
+  friend bool operator==(const Fillers&, const Fillers&) = default;
+};
+
+TEST(RecordRoundTrip, FillersWrittenTogetherOrNotAtAll) {
+  constexpr std::string_view kVariables[] = {"TOOL_TO=7"};
+  const argwright::Environment env{std::span<const std::string_view>(kVariables)};
+  const std::vector<std::string> line = {"tool"};
+  const auto parsed = argwright::parse_record<Fillers>(line, env);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  ASSERT_EQ(parsed->to, 7);
+  const auto words = argwright::to_args(*parsed);
+  ASSERT_FALSE(words) << argwright::to_shell_line(*words);
+  EXPECT_EQ(words.error().message(),
+            "cannot write 'tool' field 'from' as arguments: it is at its default while the later positional 'to' "
+            "is given, and written to fill its place it breaks a relation");
+  expect_round_trip(Fillers{.mode = "x", .from = 0, .dest = "out", .to = std::nullopt}, "tool");
+}
+
 // A required trailing list takes at least one word, so an empty one has no
 // words that parse back to it; a list that is given comes back whole.
 constexpr Arg kExecArgs[] = {argwright::positional("argv", "ARGV").trailing().required()};

@@ -229,6 +229,25 @@ bool CommandWords::may_write(const Arg& arg) const {
   return true;
 }
 
+// Whether, with `arg` written and what it brings, every group that still
+// wants a member has one that may be written.
+bool CommandWords::leaves_members_for_others(const Arg& arg) const {
+  CommandWords trial = *this;
+  if (const auto brought = trial.brought_by(arg))
+    for (const Arg* b : *brought) trial.write_left_out(b->id);
+  for (const ArgGroup& group : groups_) {
+    if (group.rule == ArgGroup::Rule::kAtMostOne ||
+        std::ranges::any_of(group.ids, [&](std::string_view id) { return trial.is_written(id); }))
+      continue;
+    const bool some = std::ranges::any_of(group.ids, [&](std::string_view id) {
+      const Arg* member = trial.unwritten_default(id);
+      return member != nullptr && trial.may_write(*member);
+    });
+    if (!some) return false;
+  }
+  return true;
+}
+
 // Values at their defaults are left out, but those a relation needs given
 // (a value given at its default is given, for relations as for the parser):
 // one that an argument written requires, and one of a group of which at
@@ -263,22 +282,24 @@ void CommandWords::write_needed_defaults() {
             ++n;
         return n;
       };
+      // Before both, one that leaves every other group still wanting a
+      // member one it may be given: a member that conflicts with all of
+      // another group's would leave that group none.
       const Arg* chosen = nullptr;
       const Arg* first = nullptr;
       std::size_t chosen_gives = 0;
+      bool chosen_leaves = false;
       for (const std::string_view id : group.ids) {
-        const Arg* candidate = nullptr;
-        for (const LeftOut& l : left_out_)
-          if (l.arg->id == id) candidate = l.arg;
-        for (const Positional& p : positionals_)
-          if (p.arg->id == id && p.need == Positional::Need::kOptional) candidate = p.arg;
+        const Arg* candidate = unwritten_default(id);
         if (candidate == nullptr) continue;
         if (first == nullptr) first = candidate;
         if (!may_write(*candidate)) continue;
         const std::size_t gives = groups_wanting(candidate->id);
-        if (chosen == nullptr || gives > chosen_gives) {
+        const bool leaves = leaves_members_for_others(*candidate);
+        if (chosen == nullptr || (leaves && !chosen_leaves) || (leaves == chosen_leaves && gives > chosen_gives)) {
           chosen = candidate;
           chosen_gives = gives;
+          chosen_leaves = leaves;
         }
       }
       // What the member brings is written with it at once, so that the
@@ -329,17 +350,18 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
       if (!positionals_[i].arg->is_last && positionals_[i].need == Positional::Need::kWritten) n = i + 1;
     return n;
   };
-  // One at its default written to reach a later one is given, so what it
-  // requires is written with it; and that may be a positional further on.
+  // Those at their defaults before the last positional written are written
+  // to reach it, and given then: they are written together, with what they
+  // require (which may be a positional further on), when all of that breaks
+  // no relation, and none of them otherwise.
   for (bool filled = true; filled;) {
     filled = false;
     const std::size_t reach = written_count();
-    for (std::size_t i = 0; i < reach; ++i) {
-      Positional& p = positionals_[i];
-      if (p.arg->is_last || p.need != Positional::Need::kOptional || !may_write(*p.arg)) continue;
-      p.need = Positional::Need::kWritten;
-      filled = true;
-    }
+    if (reach == 0) break;
+    const Arg& furthest = *positionals_[reach - 1].arg;
+    if (!may_write(furthest)) break;
+    if (const auto brought = brought_by(furthest))
+      for (const Arg* b : *brought) filled = write_left_out(b->id) || filled;
     if (filled) write_needed_defaults();
   }
   const std::size_t count = written_count();
@@ -366,8 +388,9 @@ bool CommandWords::append_to(std::vector<std::string>& out, std::string_view nam
       return fail(*p.arg, "it is absent while the later positional '" + std::string(positionals_[count - 1].arg->id) +
                               "' is given, and positionals are filled in order");
     // At its default, it is written only to reach a later one, and given
-    // then: no list of words gives the record when that breaks a relation.
-    if (p.need == Positional::Need::kOptional && !may_write(*p.arg))
+    // then: no list of words gives the record when that breaks a relation
+    // (the filling above writes it whenever it does not).
+    if (p.need == Positional::Need::kOptional)
       return fail(*p.arg, "it is at its default while the later positional '" +
                               std::string(positionals_[count - 1].arg->id) +
                               "' is given, and written to fill its place it breaks a relation");

@@ -128,6 +128,7 @@ class CommandWords {
   const Arg* unwritten_default(std::string_view id) const;
   std::optional<std::vector<const Arg*>> brought_by(const Arg& arg) const;
   bool may_write(const Arg& arg) const;
+  bool leaves_members_for_others(const Arg& arg) const;
   void write_needed_defaults();
   bool fail(const Arg& arg, std::string reason);
 
