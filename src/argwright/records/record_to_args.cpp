@@ -148,6 +148,13 @@ bool CommandWords::write_left_out(std::string_view id) {
   return false;
 }
 
+namespace {
+// Whether one of `args` has the id `id`.
+bool has_id(const std::vector<const Arg*>& args, std::string_view id) {
+  return std::ranges::any_of(args, [&](const Arg* a) { return a->id == id; });
+}
+}  // namespace
+
 // The argument `id` at its default, not written yet, that words could
 // still give: a left-out option or flag, or a positional at its default.
 const Arg* CommandWords::unwritten_default(std::string_view id) const {
@@ -167,9 +174,6 @@ const Arg* CommandWords::unwritten_default(std::string_view id) const {
 std::optional<std::vector<const Arg*>> CommandWords::brought_by(const Arg& arg) const {
   const auto first_last = std::ranges::find_if(positionals_, [](const Positional& p) { return p.arg->is_last; });
   std::vector<const Arg*> brought{&arg};
-  const auto is_brought = [&](std::string_view id) {
-    return std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; });
-  };
   for (std::size_t k = 0; k < brought.size(); ++k) {
     const Arg& member = *brought[k];
     if (member.is_positional() && member.is_last && first_last != positionals_.end() && first_last->arg != &member)
@@ -177,13 +181,13 @@ std::optional<std::vector<const Arg*>> CommandWords::brought_by(const Arg& arg) 
     if (member.is_positional() && !member.is_last) {
       for (const Positional& p : positionals_) {
         if (p.arg == &member) break;
-        if (p.arg->is_last || p.need == Positional::Need::kWritten || is_brought(p.arg->id)) continue;
+        if (p.arg->is_last || p.need == Positional::Need::kWritten || has_id(brought, p.arg->id)) continue;
         if (p.need == Positional::Need::kAbsent) return std::nullopt;
         brought.push_back(p.arg);
       }
     }
     for (const std::string_view id : member.required_ids) {
-      if (is_written(id) || is_brought(id)) continue;
+      if (is_written(id) || has_id(brought, id)) continue;
       const Arg* needed = unwritten_default(id);
       if (needed == nullptr) return std::nullopt;
       brought.push_back(needed);
@@ -200,12 +204,9 @@ bool CommandWords::may_write(const Arg& arg) const {
   const auto all = brought_by(arg);
   if (!all) return false;
   const std::vector<const Arg*>& brought = *all;
-  const auto is_brought = [&](std::string_view id) {
-    return std::ranges::any_of(brought, [&](const Arg* b) { return b->id == id; });
-  };
   for (const Arg* member : brought) {
     for (const std::string_view id : member->conflict_ids)
-      if (is_written(id) || is_brought(id)) return false;
+      if (is_written(id) || has_id(brought, id)) return false;
     for (const Arg* other : written_)
       if (std::ranges::find(other->conflict_ids, member->id) != other->conflict_ids.end()) return false;
     for (const Positional& p : positionals_)
@@ -222,7 +223,7 @@ bool CommandWords::may_write(const Arg& arg) const {
       const auto before = group.ids.begin() + static_cast<std::ptrdiff_t>(i);
       if (std::find(group.ids.begin(), before, id) != before) continue;  // named twice
       if (is_written(id)) ++written;
-      else if (is_brought(id)) ++added;
+      else if (has_id(brought, id)) ++added;
     }
     if (added > 0 && written + added > 1) return false;
   }

@@ -257,10 +257,6 @@ std::optional<ArgsError> append_command(const typename Site::Record& record, con
   return error;
 }
 
-}  // namespace record_detail
-
-namespace record_detail {
-
 // Why `words`, planned for `record`, do not give it back: they fail to
 // parse, or (where records compare) parse to another record.
 template <RootRecord R>

@@ -42,12 +42,15 @@ struct LongNameSlot {
 
 inline constexpr std::string_view kNegationPrefix = "no-";
 
-// The head of `no-` followed by `name`, at compile time.
-constexpr std::uint64_t negated_head(std::string_view name) noexcept {
+// Up to eight bytes of a slot's whole name (`no-` and the flag's name for
+// a negation, which no array holds together) from position `from`, read as
+// `name_head` reads them; at compile time.
+constexpr std::uint64_t whole_name_bytes(bool negated, std::string_view name, std::size_t from) noexcept {
+  const std::size_t prefix = negated ? kNegationPrefix.size() : 0;
   std::array<char, 8> bytes{};
   std::size_t n = 0;
-  for (const char c : kNegationPrefix) bytes[n++] = c;
-  for (std::size_t i = 0; i < name.size() && n < bytes.size(); ++i) bytes[n++] = name[i];
+  for (std::size_t at = from; at < prefix + name.size() && n < bytes.size(); ++at)
+    bytes[n++] = at < prefix ? kNegationPrefix[at] : name[at - prefix];
   return name_head(bytes.data(), n);
 }
 
@@ -150,7 +153,7 @@ constexpr std::array<LongNameSlot, kCount> long_name_slots(std::span<const Arg> 
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!args[i].is_negatable) continue;
     for_each_long_name(args[i], [&](std::string_view name) {
-      out[n++] = {negated_head(name), static_cast<std::uint32_t>(kNegationPrefix.size() + name.size()),
+      out[n++] = {whole_name_bytes(true, name, 0), static_cast<std::uint32_t>(kNegationPrefix.size() + name.size()),
                   static_cast<std::uint16_t>(i), true, name};
     });
   }
@@ -167,19 +170,8 @@ constexpr std::array<std::uint32_t, kBuckets> long_name_buckets(const std::array
   std::array<std::uint32_t, kBuckets> out{};
   if constexpr (kBuckets != 0) {
     for (std::size_t k = 0; k < kCount; ++k) {
-      // The last eight bytes of the name: a negation's may reach into its
-      // `no-`, which no array holds together with the flag's name.
       const LongNameSlot& slot = slots[k];
-      std::uint64_t tail = 0;
-      if (slot.size > 8) {
-        std::array<char, 8> last{};
-        const std::size_t prefix = slot.negated ? kNegationPrefix.size() : 0;
-        for (std::size_t i = 0; i < last.size(); ++i) {
-          const std::size_t at = slot.size - last.size() + i;  // in the whole name
-          last[i] = at < prefix ? kNegationPrefix[at] : slot.name[at - prefix];
-        }
-        tail = name_head(last.data(), last.size());
-      }
+      const std::uint64_t tail = slot.size > 8 ? whole_name_bytes(slot.negated, slot.name, slot.size - 8) : 0;
       std::size_t b = long_name_hash(slot.head, tail, slot.size) & (kBuckets - 1);
       while (out[b] != 0) b = (b + 1) & (kBuckets - 1);
       out[b] = static_cast<std::uint32_t>(k + 1);
